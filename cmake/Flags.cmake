@@ -1,0 +1,10 @@
+# Maps, routes and replays must come out identical on every machine:
+# no fused multiply-add contraction, no fast-math, no host-specific tuning.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+if(VANDREL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VANDREL_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,1 @@
+#include "mapgen/map_spec.h"

@@ -1,0 +1,86 @@
+// One match's complete simulation state and the rules that change it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/records.h"
+
+namespace vandrel {
+
+inline constexpr int64_t kTurnTicks = 20;
+
+struct GameState {
+    MatchMode mode = MatchMode::TurnBased;
+    Difficulty difficulty = Difficulty::Medium;
+    bool remote = false;
+    int32_t rivalCount = 1;
+    bool localDefeated = false;
+    int64_t tick = 0;
+    int32_t resolveTicksLeft = 0;
+    int64_t subTick = 0;
+    std::vector<Planet> planets;
+    std::vector<HazardField> fields;
+    std::map<std::pair<uint64_t, uint64_t>, Route> routeCache;
+    std::map<std::pair<uint64_t, int32_t>, int32_t> fieldHistory;
+    std::vector<int32_t> arrivalCache;
+    std::vector<Fleet> fleets;
+    int32_t winner = 0;
+    bool gameOver = false;
+
+    GameState() = default;
+    // A new local match: every other member as for a fresh match, then rivalCount computed.
+    GameState(MatchMode mode, Difficulty difficulty, std::vector<Planet> planets,
+              std::vector<HazardField> fields);
+
+    // Turn resolution.
+    bool launch(int32_t seat, uint64_t source, uint64_t target, int32_t ships);
+    bool launch(const FleetOrder& order) { return launch(order.seat, order.source, order.target, order.ships); }
+    void commitTurn();
+    void startResolving();
+    bool cancelOrdersFrom(uint64_t planet);
+    std::vector<Impact> advance(int64_t hundredths);
+    void stepTick(std::vector<Impact>& impacts);
+
+    // Routes and hazards.
+    int32_t travelTicks(uint64_t source, uint64_t target);
+    const Route& route(uint64_t source, uint64_t target);
+    // A fleet of `fleets` (by index, or by reference into the vector) gets its cached
+    // prediction; any other Fleet record is a probe, predicted as if it were appended
+    // after every fleet in flight, without changing the state or its caches.
+    int32_t predictedArrivalShips(size_t fleetIndex);
+    int32_t predictedArrivalShips(const Fleet& fleet);
+    int32_t estimatedArrivalShips(const Fleet& fleet);
+
+    double timeInTicks() const { return double(tick) + double(subTick) / 100.0; }
+    int64_t turnNumber() const { return tick / kTurnTicks; }
+
+    void computeRivalCount();
+};
+
+// Ticks to fly in a straight line between two planets (no fields).
+int32_t straightTravelTicks(const Planet& from, const Planet& to);
+// The tick count for a path length with fields present.
+int32_t routeTicksForLength(double length);
+Route buildRoute(Vec2d from, Vec2d to, const std::vector<HazardField>& fields);
+Vec2d pointAlongRoute(const Route& route, double fraction);
+
+// The rival AI is linked in above the simulation; it installs itself here.
+// Without it, rivals issue no orders and matches still run to their end.
+using RivalActHook = void (*)(GameState& state, int32_t seat, Difficulty difficulty);
+using RivalTurnOrdersHook = std::vector<Fleet> (*)(const GameState& state, int32_t seat,
+                                                   Difficulty difficulty,
+                                                   const std::vector<FleetOrder>& queued);
+struct RivalHooks {
+    RivalActHook act = nullptr;
+    RivalTurnOrdersHook turnOrders = nullptr;
+};
+// Call once at start-up, before any match runs on another thread.
+void installRivalHooks(RivalHooks hooks);
+const RivalHooks& rivalHooks();
+
+}  // namespace vandrel

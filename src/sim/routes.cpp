@@ -1,0 +1,1 @@
+#include "sim/game_state.h"
