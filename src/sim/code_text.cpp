@@ -34,6 +34,7 @@ namespace {
 bool isAsciiAlnum(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
+}  // namespace
 
 std::vector<std::string_view> splitAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -48,7 +49,6 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
         start = end + 1;
     }
 }
-}  // namespace
 
 bool inNameAlphabet(std::string_view text) {
     for (char c : text)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/records.h"
 
@@ -16,6 +17,9 @@ namespace vandrel {
 std::optional<int64_t> parseCodeNumber(std::string_view text);
 // Same, then limited to [lo, hi].
 std::optional<int32_t> parseCodeNumberIn(std::string_view text, int64_t lo, int64_t hi);
+
+// The pieces between separators; n separators give n + 1 pieces, empty ones included.
+std::vector<std::string_view> splitAt(std::string_view text, char separator);
 
 bool inNameAlphabet(std::string_view text);
 bool inIdAlphabet(std::string_view text);

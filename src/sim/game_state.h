@@ -13,6 +13,14 @@
 namespace vandrel {
 
 inline constexpr int64_t kTurnTicks = 20;
+inline constexpr int32_t kMaxSeat = 59;
+
+// The shared loss remainder of one (field, seat) pair once every predicted event up to `tick`
+// has been charged.
+struct RemainderStep {
+    int64_t tick = 0;
+    int32_t remainder = 0;
+};
 
 struct GameState {
     MatchMode mode = MatchMode::TurnBased;
@@ -28,6 +36,9 @@ struct GameState {
     std::map<std::pair<uint64_t, uint64_t>, Route> routeCache;
     std::map<std::pair<uint64_t, int32_t>, int32_t> fieldHistory;
     std::vector<int32_t> arrivalCache;
+    // Kept with arrivalCache: per (field index * 60 + seat), the remainders the predicted
+    // events leave behind, in tick order, so probes are predicted without another full pass.
+    std::vector<std::vector<RemainderStep>> arrivalRemainders;
     std::vector<Fleet> fleets;
     int32_t winner = 0;
     bool gameOver = false;
@@ -60,6 +71,17 @@ struct GameState {
     int64_t turnNumber() const { return tick / kTurnTicks; }
 
     void computeRivalCount();
+    // Every change to the fleets or their ships goes through this.
+    void clearArrivalCache() {
+        arrivalCache.clear();
+        arrivalRemainders.clear();
+    }
+
+private:
+    void fillArrivalCache();
+    // This tick's field losses; true when the fleet is finished (no ships, or lost in a core).
+    bool flyThroughFields(Fleet& fleet);
+    bool arrivalCacheFilled() const { return !fleets.empty() && arrivalCache.size() == fleets.size(); }
 };
 
 // Ticks to fly in a straight line between two planets (no fields).

@@ -1,1 +1,302 @@
+#include <algorithm>
+#include <cmath>
+
 #include "sim/game_state.h"
+
+namespace vandrel {
+
+namespace {
+
+Vec2d operator+(Vec2d a, Vec2d b) { return {a.x + b.x, a.y + b.y}; }
+Vec2d operator-(Vec2d a, Vec2d b) { return {a.x - b.x, a.y - b.y}; }
+Vec2d operator*(Vec2d a, double k) { return {a.x * k, a.y * k}; }
+double dot(Vec2d a, Vec2d b) { return a.x * b.x + a.y * b.y; }
+double length(Vec2d a) { return std::sqrt(dot(a, a)); }
+
+struct CircleHit {
+    bool meets = false;
+    double entry = 0;
+    double exit = 0;
+};
+
+CircleHit segmentAgainstCircle(Vec2d p, Vec2d q, Vec2d centre, double radius) {
+    const Vec2d d = q - p;
+    const double l2 = dot(d, d);
+    if (l2 == 0) return {};
+    const double u = dot(centre - p, d) / l2;
+    const Vec2d nearest = p + d * u;
+    const Vec2d off = centre - nearest;
+    const double h2 = dot(off, off);
+    const double s = (radius * radius - h2) / l2;
+    if (s < 0) return {};
+    const double v = std::sqrt(s);
+    if (u + v < 0 || u - v > 1) return {};
+    return {true, std::max(0.0, u - v), std::min(1.0, u + v)};
+}
+
+Vec2d centreOf(const HazardField& f) { return {double(f.x), double(f.y)}; }
+
+struct RouteBuilder {
+    Route route;
+    void add(Vec2d point) {
+        if (route.points.empty()) {
+            route.points.push_back(point);
+            route.distances.push_back(0);
+            return;
+        }
+        const double step = length(point - route.points.back());
+        if (step < 0.000001) return;
+        route.points.push_back(point);
+        route.distances.push_back(route.distances.back() + step);
+    }
+};
+
+// Spiral into the core, or bend the chord towards the centre of the first pulling field.
+void bendThroughPullField(RouteBuilder& builder, Vec2d s, Vec2d t,
+                          const std::vector<HazardField>& fields) {
+    const HazardField* pullField = nullptr;
+    CircleHit pullHit;
+    for (const HazardField& f : fields) {
+        if (f.pull == 0) continue;
+        const CircleHit hit = segmentAgainstCircle(s, t, centreOf(f), f.radius);
+        if (hit.meets && (!pullField || hit.entry < pullHit.entry)) {
+            pullField = &f;
+            pullHit = hit;
+        }
+    }
+    if (!pullField) return;
+    const Vec2d c = centreOf(*pullField);
+    const Vec2d chord = t - s;
+    const double a = pullHit.entry, b = pullHit.exit;
+    const Vec2d entry = s + chord * a;
+    builder.add(entry);
+    if (pullField->coreRadius != 0 && segmentAgainstCircle(s, t, c, pullField->coreRadius).meets) {
+        Vec2d r = entry - c;
+        for (int i = 0; i < 16; ++i) {
+            if (length(r) <= pullField->coreRadius) break;
+            r = {0.7 * r.x - 0.45 * r.y, 0.7 * r.y + 0.45 * r.x};
+            builder.add(c + r);
+        }
+        builder.add(c);
+        return;
+    }
+    for (int i = 1; i <= 7; ++i) {
+        const double v = i / 8.0;
+        const Vec2d w = s + chord * (a + (b - a) * v);
+        const double weight = (1 - v) * 4 * v * pullField->pull / 100;
+        builder.add(w + (c - w) * weight);
+    }
+    builder.add(s + chord * b);
+}
+
+}  // namespace
+
+int32_t straightTravelTicks(const Planet& from, const Planet& to) {
+    const double dx = double(int64_t(to.x) - from.x);
+    const double dy = double(int64_t(to.y) - from.y);
+    return int32_t(std::ceil(std::hypot(dx, dy) / 7.0));
+}
+
+int32_t routeTicksForLength(double pathLength) {
+    const long long n = std::llround(pathLength * 65536.0);
+    const long long ticks = (n + 458751) / 458752;
+    return int32_t(std::max(1LL, ticks));
+}
+
+Route buildRoute(Vec2d s, Vec2d t, const std::vector<HazardField>& fields) {
+    RouteBuilder builder;
+    builder.add(s);
+    bendThroughPullField(builder, s, t, fields);
+    builder.add(t);
+
+    Route& route = builder.route;
+    std::vector<double> entryDistance(fields.size(), -1.0);
+    for (size_t k = 0; k + 1 < route.points.size(); ++k) {
+        const Vec2d p = route.points[k], q = route.points[k + 1];
+        const double segmentLength = length(q - p);
+        bool hitCore = false;
+        double coreEntry = 0;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const HazardField& f = fields[i];
+            if (f.loss != 0 && entryDistance[i] < 0) {
+                const CircleHit hit = segmentAgainstCircle(p, q, centreOf(f), f.radius);
+                if (hit.meets) entryDistance[i] = route.distances[k] + hit.entry * segmentLength;
+            }
+            if (f.coreRadius != 0) {
+                const CircleHit hit = segmentAgainstCircle(p, q, centreOf(f), f.coreRadius);
+                if (hit.meets && (!hitCore || hit.entry < coreEntry)) {
+                    hitCore = true;
+                    coreEntry = hit.entry;
+                }
+            }
+        }
+        if (hitCore) {
+            route.lost = true;
+            route.points.resize(k + 1);
+            route.distances.resize(k + 1);
+            builder.add(p + (q - p) * coreEntry);
+            break;
+        }
+    }
+
+    const double total = route.distances.back();
+    std::vector<std::pair<double, FieldCrossing>> entered;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (entryDistance[i] >= 0 && entryDistance[i] <= total)
+            entered.push_back({entryDistance[i], {routeTicksForLength(entryDistance[i]), uint64_t(i)}});
+    }
+    std::stable_sort(entered.begin(), entered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& e : entered) route.crossings.push_back(e.second);
+    route.travelTicks = routeTicksForLength(total);
+    return route;
+}
+
+Vec2d pointAlongRoute(const Route& route, double fraction) {
+    if (route.points.empty()) return {};
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const double d = fraction * route.distances.back();
+    const auto after = std::upper_bound(route.distances.begin(), route.distances.end(), d);
+    if (after == route.distances.end()) return route.points.back();
+    const size_t i = size_t(after - route.distances.begin());
+    if (i == 0) return route.points.front();
+    const double span = route.distances[i] - route.distances[i - 1];
+    const double k = span > 0 ? (d - route.distances[i - 1]) / span : 0.0;
+    const Vec2d a = route.points[i - 1], b = route.points[i];
+    return a + (b - a) * k;
+}
+
+const Route& GameState::route(uint64_t source, uint64_t target) {
+    const auto key = std::make_pair(source, target);
+    auto it = routeCache.find(key);
+    if (it != routeCache.end()) return it->second;
+    const Planet& s = planets.at(source);
+    const Planet& t = planets.at(target);
+    Route built = buildRoute({double(s.x), double(s.y)}, {double(t.x), double(t.y)}, fields);
+    return routeCache.emplace(key, std::move(built)).first->second;
+}
+
+int32_t GameState::travelTicks(uint64_t source, uint64_t target) {
+    if (fields.empty() || source == target) return straightTravelTicks(planets.at(source), planets.at(target));
+    return route(source, target).travelTicks;
+}
+
+namespace {
+
+// One charge of a field's loss against ships, with the shared remainder of (field, seat).
+int32_t chargeLoss(int32_t ships, int32_t loss, int32_t& remainder) {
+    const int64_t v = int64_t(ships) * loss + remainder;
+    remainder = int32_t(v % 100);
+    return int32_t(std::max<int64_t>(0, ships - v / 100));
+}
+
+size_t remainderSlot(uint64_t fieldIndex, int32_t seat) { return size_t(fieldIndex) * (kMaxSeat + 1) + size_t(seat); }
+
+bool seatInRange(int32_t seat) { return seat >= 0 && seat <= kMaxSeat; }
+
+}  // namespace
+
+bool GameState::flyThroughFields(Fleet& fleet) {
+    const Route& r = route(fleet.source, fleet.target);
+    for (const FieldCrossing& c : r.crossings) {
+        if (fleet.launchTick + c.tickOffset != tick) continue;
+        int32_t& remainder = fieldHistory[{c.fieldIndex, fleet.seat}];
+        fleet.ships = chargeLoss(fleet.ships, fields[c.fieldIndex].loss, remainder);
+        if (fleet.ships <= 0) return true;
+    }
+    return r.lost && tick >= fleet.arrivalTick;
+}
+
+void GameState::fillArrivalCache() {
+    arrivalCache.assign(fleets.size(), 0);
+    arrivalRemainders.assign(fields.size() * (kMaxSeat + 1), {});
+    if (fields.empty()) {
+        for (size_t i = 0; i < fleets.size(); ++i) arrivalCache[i] = fleets[i].ships;
+        return;
+    }
+    struct Event {
+        int64_t tick;
+        uint32_t fleet;
+        uint64_t field;
+    };
+    std::vector<Event> events;
+    std::vector<const Route*> routes(fleets.size());
+    for (size_t i = 0; i < fleets.size(); ++i) {
+        const Fleet& f = fleets[i];
+        arrivalCache[i] = f.ships;
+        routes[i] = &route(f.source, f.target);
+        for (const FieldCrossing& c : routes[i]->crossings) {
+            const int64_t at = f.launchTick + c.tickOffset;
+            // A fleet lands at its arrival tick; crossings beyond it never happen.
+            if (at > tick && at <= f.arrivalTick) events.push_back({at, uint32_t(i), c.fieldIndex});
+        }
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
+    std::map<std::pair<uint64_t, int32_t>, int32_t> history = fieldHistory;
+    for (const Event& e : events) {
+        int32_t& ships = arrivalCache[e.fleet];
+        if (ships <= 0) continue;
+        const int32_t seat = fleets[e.fleet].seat;
+        int32_t& remainder = history[{e.field, seat}];
+        ships = chargeLoss(ships, fields[e.field].loss, remainder);
+        if (seatInRange(seat)) arrivalRemainders[remainderSlot(e.field, seat)].push_back({e.tick, remainder});
+    }
+    for (size_t i = 0; i < fleets.size(); ++i)
+        if (routes[i]->lost) arrivalCache[i] = 0;
+}
+
+int32_t GameState::predictedArrivalShips(size_t fleetIndex) {
+    if (fields.empty()) return fleets.at(fleetIndex).ships;
+    if (!arrivalCacheFilled()) fillArrivalCache();
+    return arrivalCache.at(fleetIndex);
+}
+
+int32_t GameState::predictedArrivalShips(const Fleet& fleet) {
+    if (!fleets.empty() && &fleet >= fleets.data() && &fleet < fleets.data() + fleets.size())
+        return predictedArrivalShips(size_t(&fleet - fleets.data()));
+    if (fields.empty()) return fleet.ships;
+    if (!arrivalCacheFilled()) fillArrivalCache();
+    // A probe: charged after every fleet in flight. A route enters each field once, so the
+    // probe's own charges never meet each other's remainders.
+    const Route& r = route(fleet.source, fleet.target);
+    int32_t ships = fleet.ships;
+    for (const FieldCrossing& c : r.crossings) {
+        if (ships <= 0) break;
+        const int64_t at = fleet.launchTick + c.tickOffset;
+        if (at <= tick || at > fleet.arrivalTick) continue;
+        int32_t remainder = 0;
+        bool known = false;
+        if (seatInRange(fleet.seat) && !arrivalRemainders.empty()) {
+            const auto& steps = arrivalRemainders[remainderSlot(c.fieldIndex, fleet.seat)];
+            const auto after = std::upper_bound(steps.begin(), steps.end(), at,
+                                                [](int64_t t, const RemainderStep& s) { return t < s.tick; });
+            if (after != steps.begin()) {
+                remainder = std::prev(after)->remainder;
+                known = true;
+            }
+        }
+        if (!known) {
+            const auto h = fieldHistory.find({c.fieldIndex, fleet.seat});
+            remainder = h == fieldHistory.end() ? 0 : h->second;
+        }
+        ships = chargeLoss(ships, fields[c.fieldIndex].loss, remainder);
+    }
+    return r.lost ? 0 : ships;
+}
+
+int32_t GameState::estimatedArrivalShips(const Fleet& fleet) {
+    if (fields.empty()) return fleet.ships;
+    const Route& r = route(fleet.source, fleet.target);
+    if (r.lost) return 0;
+    int32_t ships = fleet.ships;
+    for (const FieldCrossing& c : r.crossings) {
+        if (fleet.launchTick + c.tickOffset <= tick) continue;
+        const auto h = fieldHistory.find({c.fieldIndex, fleet.seat});
+        int32_t remainder = h == fieldHistory.end() ? 0 : h->second;
+        ships = chargeLoss(ships, fields[c.fieldIndex].loss, remainder);
+        if (ships <= 0) break;
+    }
+    return ships;
+}
+
+}  // namespace vandrel
