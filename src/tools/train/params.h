@@ -1,0 +1,19 @@
+// The 1,829 network parameters as one flat vector, in table order: W1, b1, W2, b2, W3, b3, Wn, bn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ai/very_hard_net.h"
+
+namespace vandrel {
+
+inline constexpr size_t kVhParamCount = sizeof(VeryHardWeights) / sizeof(float);
+
+std::vector<double> flattenWeights(const VeryHardWeights& weights);
+VeryHardWeights unflattenWeights(const std::vector<double>& params);
+
+// The generated source file the game compiles in.
+std::string weightsSource(const VeryHardWeights& weights, const std::string& provenance);
+
+}  // namespace vandrel
