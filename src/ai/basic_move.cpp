@@ -1,0 +1,92 @@
+#include "ai/basic_move.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ai/projection.h"
+
+namespace vandrel {
+
+namespace {
+
+struct Launch {
+    uint64_t source = 0;
+    uint64_t target = 0;
+    int32_t ships = 0;
+};
+
+bool hasFleetTowards(const GameState& state, int32_t seat, uint64_t target) {
+    return std::any_of(state.fleets.begin(), state.fleets.end(),
+                       [&](const Fleet& f) { return f.seat == seat && f.target == target; });
+}
+
+// The most productive capture for its cost in travel and ships, or nothing.
+std::optional<Launch> bestAttack(GameState& state, int32_t seat, Difficulty difficulty) {
+    std::optional<Launch> best;
+    double bestScore = -1.0;
+    const size_t count = state.planets.size();
+    for (uint64_t t = 0; t < count; ++t) {
+        if (state.planets[t].owner == seat || hasFleetTowards(state, seat, t)) continue;
+        for (uint64_t s = 0; s < count; ++s) {
+            if (state.planets[s].owner != seat) continue;
+            const Planet& target = state.planets[t];
+            const int32_t travel = state.travelTicks(s, t);
+            const int64_t growth =
+                target.owner == 0
+                    ? 0
+                    : ((state.tick + travel - 1) / kTurnTicks - state.tick / kTurnTicks) * target.production;
+            const int64_t need = int64_t(target.ships) + growth + 1;
+            const int32_t ships = state.planets[s].ships;
+            const int32_t available = difficulty == Difficulty::Medium ? ships - 4 : ships / 2;
+            if (need > available) continue;
+            const Fleet probe = makeProbe(state, seat, s, t, available);
+            if (state.predictedArrivalShips(probe) < need) continue;
+            const double score = double(target.production) / double(travel + need);
+            if (score > bestScore) {
+                bestScore = score;
+                best = Launch{s, t, std::max(smallestSufficientFleet(state, probe, need, available), available / 2)};
+            }
+        }
+    }
+    return best;
+}
+
+// Half the ships of the first well-stocked planet go to the own planet nearest an enemy.
+std::optional<Launch> reinforcement(GameState& state, int32_t seat) {
+    const size_t count = state.planets.size();
+    const bool hasFields = !state.fields.empty();
+    std::optional<uint64_t> front;
+    int32_t frontTravel = 0;
+    for (uint64_t s = 0; s < count; ++s) {
+        if (state.planets[s].owner != seat) continue;
+        for (uint64_t j = 0; j < count; ++j) {
+            const int32_t owner = state.planets[j].owner;
+            if (owner == 0 || owner == seat) continue;
+            if (hasFields && state.route(s, j).lost) continue;
+            const int32_t travel = state.travelTicks(s, j);
+            if (!front || travel < frontTravel) {
+                front = s;
+                frontTravel = travel;
+            }
+        }
+    }
+    if (!front) return std::nullopt;
+    for (uint64_t j = 0; j < count; ++j) {
+        const Planet& p = state.planets[j];
+        if (p.owner != seat || j == *front || p.ships <= 11) continue;
+        const int32_t half = p.ships / 2;
+        if (state.predictedArrivalShips(makeProbe(state, seat, j, *front, half)) > 0) return Launch{j, *front, half};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void basicMove(GameState& state, int32_t seat, Difficulty difficulty) {
+    std::optional<Launch> move = bestAttack(state, seat, difficulty);
+    if (!move || move->ships <= 0) move = reinforcement(state, seat);
+    if (move) state.launch(seat, move->source, move->target, move->ships);
+}
+
+}  // namespace vandrel
