@@ -25,9 +25,6 @@ constexpr int32_t kSpacingSquared = kPlanetSpacing * kPlanetSpacing;
 constexpr int32_t kLargeFrom = 16;
 constexpr int32_t kRelaxPasses = 96;
 constexpr int32_t kSmallAttempts = 16;
-// Rows of a large layout are at most 968 / 97 + 1 = 10, so its cells number at most
-// 240 + 9; a small layout has 15.
-constexpr int32_t kMaxCells = 256;
 
 constexpr int32_t kHomeShips = 32;
 constexpr int32_t kHomeProduction = 3;
@@ -41,7 +38,7 @@ int32_t ceilInt(double v) { return int32_t(std::ceil(v)); }
 
 // Positions of the galaxy being laid out, as flat coordinate arrays.
 struct Positions {
-    std::array<CellPosition, kMaxCells> at;
+    std::array<CellPosition, kMaxGridCells> at;
     int32_t count = 0;
 
     void add(CellPosition p) { at[size_t(count++)] = p; }
@@ -70,7 +67,7 @@ void placeInitialCells(const MapGeometry& g, Mt19937& rng, Positions& out) {
 
     out.add(cellPosition(g, first));
     out.add(cellPosition(g, m));
-    std::array<int32_t, kMaxCells> order;
+    std::array<int32_t, kMaxGridCells> order;
     for (int32_t c = 0; c < cells; ++c) order[c] = c;
     shuffleList(rng, order.data(), size_t(cells));
     for (int32_t i = 0; i < cells && out.count < g.candidates - 1; ++i) {

@@ -17,6 +17,9 @@ inline constexpr int32_t kMaxPlanets = 60;
 inline constexpr int32_t kMaxCrowns = 5;
 // Planets of a generated map are never closer than this.
 inline constexpr int32_t kPlanetSpacing = 97;
+// Rows of a large layout are at most 968 / 97 + 1 = 10, so its cells number at most
+// 240 + 9; a small layout has 15.
+inline constexpr int32_t kMaxGridCells = 256;
 
 struct MapGeometry {
     // Clamped settings.

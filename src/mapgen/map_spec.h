@@ -45,6 +45,8 @@ struct MapSpec {
     std::string code() const;
     std::string listingCode() const;
     std::string shareLink() const;
+
+    bool operator==(const MapSpec&) const = default;
 };
 
 // One draw from a per-thread MT19937 seeded once from the system's random source.
