@@ -3,7 +3,13 @@
 # Usage: scripts/deps.sh [extra packages...]   Quick and silent when nothing is missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev "$@")
+packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  # fetching and building GLFW and raylib from Debian's source packages (scripts/raylib.sh)
+  dpkg-dev xz-utils ca-certificates debian-archive-keyring
+  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev libgl-dev
+  # the game's end-to-end tests: a virtual display, window automation, screenshots
+  xvfb xauth xdotool imagemagick x11-utils x11-apps libgl1-mesa-dri
+  "$@")
 
 missing=()
 for p in "${packages[@]}"; do

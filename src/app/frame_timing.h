@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vandrel {
+
+// Ends the frame that BeginDrawing started: shows it, keeps to 60 frames a second without
+// spinning, takes in the input that arrived, and then lets the thread sleep until more input
+// arrives or `waitMilliseconds` pass. The very first frame is finished without any wait.
+void finishFrame(bool firstFrame, int waitMilliseconds);
+
+}  // namespace vandrel

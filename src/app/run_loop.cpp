@@ -1,0 +1,146 @@
+#include "app/run_loop.h"
+
+#include <raylib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/frame_timing.h"
+#include "app/graphics_log.h"
+#include "app/idle_wait.h"
+#include "app/startup_log.h"
+#include "menus/palette.h"
+#include "platform/clock.h"
+#include "platform/own_folder.h"
+#include "platform/termination.h"
+#include "play/galaxy_sketch.h"
+#include "play/galaxy_view.h"
+#include "play/letterbox.h"
+#include "play/match.h"
+
+namespace vandrel {
+
+namespace {
+
+// A picture shipped beside the program; a missing file leaves the texture empty.
+Texture2D loadPicture(const char* name) {
+    std::filesystem::path path = ownFolder() / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
+    Texture2D texture = LoadTexture(path.string().c_str());
+    if (texture.id != 0) SetTextureFilter(texture, TEXTURE_FILTER_BILINEAR);
+    return texture;
+}
+
+void unloadPicture(Texture2D& texture) {
+    if (texture.id != 0) UnloadTexture(texture);
+    texture = {};
+}
+
+// Everything the run loop owns for the whole run, besides the window.
+struct Game {
+    Match match = makeBackgroundMatch();
+    GalaxyView view;
+    Texture2D galaxyIcon = {};
+    Letterbox letterbox;
+    int64_t lastFrameMs = 0;
+};
+
+void drawCurrentScreen(const Game& game) {
+    // Screens are chosen here, first match first: the victory celebration, the replay player,
+    // the set-up screens, the online screens, a campaign menu page, and then by appScreen the
+    // main menu, the match set-up or the play screen with the end-of-match screen over it.
+    // Until they exist, the match on screen is shown as it stands.
+    drawGalaxySketch(game.match.state, game.view);
+}
+
+void runFrame(Game& game) {
+    // 1. Letterbox from the window size.
+    game.letterbox = letterboxFor(float(GetScreenWidth()), float(GetScreenHeight()));
+
+    // 2. The monotonic clock.
+    int64_t now = monotonicMilliseconds();
+    int64_t elapsed = now - game.lastFrameMs;
+    game.lastFrameMs = now;
+    (void)elapsed;
+
+    // 3. Presence client, then records service.
+    // 4. Focus.
+    // 5. Friends service.
+    // 6. Launch intents.
+    // 7. A map received from a friend.
+    // 8. Online client.
+    // 9. Room-code keyboard entry; replays screen and player.
+    // 10. Match clock.
+    // 11. Automatic orders.
+    // 12. A won campaign level.
+    // 13. Victory celebration.
+
+    // 14. Pointer and selection.
+    Match& match = game.match;
+    settleSelection(match, game.view.floating);
+    if (match.viewResetPending) {
+        match.viewResetPending = false;
+        game.view.reset(match.state.planets, match.state.fields);
+    }
+
+    // 15. Queued pointer events to the input router.
+    // 16. Per-frame screen work that depends on the pointer; update notice.
+
+    // 17. Draw.
+    BeginDrawing();
+    ClearBackground(palette::background);
+    BeginMode2D(game.letterbox.camera());
+    drawCurrentScreen(game);
+    // Overlays: corner buttons, friends screen or notice, update message.
+    EndMode2D();
+}
+
+int idleWaitFor(const Game& game) {
+    IdleState idle;
+    idle.somethingMoves = matchIsMoving(game.match);
+    return idleWaitMilliseconds(idle);
+}
+
+}  // namespace
+
+int runLoop() {
+    SetTraceLogCallback(graphicsLogCallback);
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
+    InitWindow(960, 540, "Vandrel");
+    if (!IsWindowReady()) return fatalError("The game could not open its window.");
+    SetWindowMinSize(640, 360);
+    if (!IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE)) ToggleBorderlessWindowed();
+    ClearWindowState(FLAG_WINDOW_TOPMOST);
+    // Closing is the window's business; Escape is left to the screens.
+    SetExitKey(KEY_NULL);
+    installTerminationHandlers();
+    // The window input hook and the receiver of launch intents from other instances go here.
+    SetTargetFPS(60);
+
+    {
+        Game game;
+        game.galaxyIcon = loadPicture("galaxy-icon.png");
+        // The user-interface state, the online, presence and friends clients go here.
+        game.lastFrameMs = monotonicMilliseconds();
+
+        bool firstFrame = true;
+        while (true) {
+            runFrame(game);
+            finishFrame(firstFrame, firstFrame ? 0 : idleWaitFor(game));
+            if (firstFrame) {
+                logFirstFrameShown();
+                SetTraceLogCallback(nullptr);
+                firstFrame = false;
+            }
+            if (game.match.quitRequested || WindowShouldClose() || terminationRequested()) break;
+        }
+
+        // The presence goodbye and the online client's last request go here.
+        unloadPicture(game.galaxyIcon);
+        CloseWindow();
+    }
+    return 0;
+}
+
+}  // namespace vandrel

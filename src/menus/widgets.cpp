@@ -1,0 +1,89 @@
+#include "menus/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "menus/palette.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr float kSpacing = 1;
+
+float textWidth(const std::string& text, float size) {
+    return MeasureTextEx(GetFontDefault(), text.c_str(), size, kSpacing).x;
+}
+
+void drawText(const std::string& text, float left, float top, float size, Color colour) {
+    DrawTextEx(GetFontDefault(), text.c_str(), {left, top}, size, kSpacing, colour);
+}
+
+}  // namespace
+
+bool hit(Vector2 point, Rectangle rect) { return CheckCollisionPointRec(point, rect); }
+
+void label(const std::string& text, float x, float y, float size, Color colour, bool centred) {
+    float left = centred ? x - textWidth(text, size) / 2 : x;
+    drawText(text, left, y, size, colour);
+}
+
+void button(Rectangle rect, const std::string& text, bool primary, Vector2 pointer, bool enabled) {
+    Color fill = primary                        ? palette::accent
+                 : enabled && hit(pointer, rect) ? palette::line
+                                                 : palette::panel;
+    DrawRectangleRec(rect, fill);
+    DrawRectangleLinesEx(rect, 1, primary ? palette::text : palette::line);
+    Color ink = !enabled ? palette::dimText : primary ? palette::background : palette::text;
+    label(text, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, ink, true);
+}
+
+void panel(Rectangle rect) {
+    DrawRectangleRec(rect, palette::panel);
+    DrawRectangleLinesEx(rect, 1, palette::line);
+}
+
+void stepper(Rectangle minus, Rectangle plus, int value, int min, int max, Vector2 pointer) {
+    button(minus, "-", false, pointer, min < value);
+    button(plus, "+", false, pointer, value < max);
+    float middle = (minus.x + minus.width + plus.x) / 2;
+    label(std::to_string(value), middle, minus.y + 10, 24, palette::text, true);
+}
+
+void slider(float x0, float x1, float y, float value, Color colour, bool dragging) {
+    DrawLineEx({x0, y}, {x1, y}, 6, palette::line);
+    float knobX = x0 + (x1 - x0) * value / 100;
+    if (value > 0) DrawLineEx({x0, y}, {knobX, y}, 6, colour);
+    DrawCircleV({knobX, y}, dragging ? 12 : 10, colour);
+    DrawCircleV({knobX, y}, 4, palette::background);
+}
+
+int fittedFontSize(float size, float rectWidth, float measuredWidth) {
+    float fitted = std::floor(rectWidth * size / std::max(1.0f, measuredWidth));
+    return int(std::min(size, fitted));
+}
+
+void fittedText(const std::string& text, Rectangle rect, float size, Color colour, bool rightAligned) {
+    float fitted = float(fittedFontSize(size, rect.width, textWidth(text, size)));
+    float top = rect.y + (rect.height - fitted) / 2;
+    float left = rightAligned ? rect.x + rect.width - textWidth(text, fitted) : rect.x;
+    drawText(text, left, top, fitted, colour);
+}
+
+void starfield(int y0, int y1) {
+    DrawRectangleGradientV(0, y0, int(kCanvasWidth), y1 - y0, palette::bandTop, palette::background);
+    int span = std::max(1, y1 - y0 - 3);
+    for (int i = 0; i < 180; ++i) {
+        int x = (i * (i * 37 + 2791) + 19) % 960;
+        int y = y0 + 1 + (i * (i * 13 + 3571) + 31) % span;
+        float radius = i % 8 == 0 ? 1.4f : 0.8f;
+        DrawCircle(x, y, radius, Fade(palette::starlight, i % 4 == 0 ? 0.48f : 0.23f));
+    }
+}
+
+void dim(float alpha) {
+    DrawRectangle(0, 0, int(kCanvasWidth), int(kCanvasHeight), Fade(palette::background, alpha));
+}
+
+}  // namespace vandrel

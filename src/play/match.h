@@ -1,0 +1,102 @@
+// The record the play screen keeps for the match on screen; the main menu shows one behind
+// itself too (the background match).
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "mapgen/map_spec.h"
+#include "replay/replay_recorder.h"
+#include "sim/game_state.h"
+
+namespace vandrel {
+
+enum class AppScreen : int32_t { MainMenu = 0, GameSetup = 1, Playing = 2 };
+
+// An automatic order: the source keeps `keep` ships and sends its surplus to the targets.
+struct AutoOrder {
+    int32_t keep = 0;
+    int32_t peak = 0;  // highest garrison seen
+    std::vector<int32_t> targets;
+};
+
+struct OrderBook {
+    std::map<int32_t, AutoOrder> orders;  // by source planet index
+    int64_t lastTick = -1;                // the tick the orders last acted on
+};
+
+// A recent landing being shown on the galaxy.
+struct ImpactNotice {
+    Impact impact;
+    float age = 0;  // seconds
+};
+
+// What lay under a press in the galaxy: a planet, a fleet's marker or a fleet path.
+enum class GalaxyHitKind : int32_t { None = 0, Planet = 1, Fleet = 2, Path = 3 };
+
+struct GalaxyHit {
+    GalaxyHitKind kind = GalaxyHitKind::None;
+    int32_t planet = -1;   // the planet hit, or the target planet of the fleet or path
+    bool ownSide = false;  // the fleet or path is seat 1's
+    bool hasWindow = false;  // marker hits: the ticks in which the fleet lands
+    int64_t windowFirst = 0;
+    int64_t windowLast = 0;
+};
+
+struct Match {
+    GameState state;
+    ReplayRecorder recorder;
+    bool replaySaved = false;
+    std::optional<MapSpec> map;
+    int32_t mapSaveState = 0;
+    OrderBook orderBook;
+    AppScreen appScreen = AppScreen::MainMenu;
+    bool canResume = false;
+    bool paused = false;
+    bool quitRequested = false;
+    int32_t campaignUniverse = 0;
+    int32_t campaignLevel = 0;
+    bool isCampaign = false;
+    bool campaignReported = false;
+    bool victoryAcknowledged = false;
+    float victoryTime = 0;
+    std::vector<int32_t> selection;  // in selection order; the last one is the anchor
+    bool selectMore = false;
+    bool autoMode = false;
+    std::optional<int32_t> infoPlanet;
+    GalaxyHit pathFocus;
+    bool pathFocusOn = false;
+    int32_t pathFocusIndex = 0;
+    bool arrivalsOpen = false;
+    int32_t arrivalsPage = 0;
+    Rectangle panelRect = {};
+    bool panelMoved = false;
+    bool viewResetPending = true;
+    double fleetPercent = 50;
+    std::vector<ImpactNotice> notices;
+    std::optional<GameState> pendingState;  // present exactly while a server drives the match
+    int32_t ownServerSeat = 0;
+    double displayLag = 0;
+
+    // A new local match on the map; the override, when given, replaces its difficulty.
+    explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
+
+    bool serverDriven() const { return pendingState.has_value(); }
+};
+
+// The match behind the menus: a freshly generated galaxy of the default settings.
+Match makeBackgroundMatch();
+
+// Whether the match on screen changes from frame to frame by itself (its clock runs, a turn
+// resolves or landing notices are fading), so the run loop must not sleep.
+bool matchIsMoving(const Match& match);
+
+// Drops from the selection every planet seat 1 no longer owns and closes what depended on
+// it. Returns whether the floating fleet panel must be placed again.
+bool settleSelection(Match& match, bool floating);
+
+}  // namespace vandrel
