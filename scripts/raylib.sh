@@ -135,6 +135,8 @@ fetch() {
       continue
     fi
     mkdir -p "$work/src/$package"
+    # apt downloads as its unprivileged user when it can write where the files go.
+    if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$work/src/$package"; fi
     if ! (cd "$work/src/$package" && apt-get "${apt_opts[@]}" source --download-only "$package/$suite" >&2); then
       say "could not download $package $version from $suite"
       continue

@@ -29,14 +29,19 @@ void label(const std::string& text, float x, float y, float size, Color colour, 
     drawText(text, left, y, size, colour);
 }
 
+ButtonLook buttonLook(bool primary, bool hovered, bool enabled) {
+    ButtonLook look;
+    look.fill = primary ? palette::accent : enabled && hovered ? palette::line : palette::panel;
+    look.border = primary ? palette::text : palette::line;
+    look.ink = !enabled ? palette::dimText : primary ? palette::background : palette::text;
+    return look;
+}
+
 void button(Rectangle rect, const std::string& text, bool primary, Vector2 pointer, bool enabled) {
-    Color fill = primary                        ? palette::accent
-                 : enabled && hit(pointer, rect) ? palette::line
-                                                 : palette::panel;
-    DrawRectangleRec(rect, fill);
-    DrawRectangleLinesEx(rect, 1, primary ? palette::text : palette::line);
-    Color ink = !enabled ? palette::dimText : primary ? palette::background : palette::text;
-    label(text, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, ink, true);
+    ButtonLook look = buttonLook(primary, hit(pointer, rect), enabled);
+    DrawRectangleRec(rect, look.fill);
+    DrawRectangleLinesEx(rect, 1, look.border);
+    label(text, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, look.ink, true);
 }
 
 void panel(Rectangle rect) {

@@ -19,6 +19,12 @@ bool hit(Vector2 point, Rectangle rect);
 void label(const std::string& text, float x, float y, float size, Color colour, bool centred);
 
 // The pointer only picks the hover colour; `enabled` only changes the look.
+struct ButtonLook {
+    Color fill;
+    Color border;
+    Color ink;
+};
+ButtonLook buttonLook(bool primary, bool hovered, bool enabled);
 void button(Rectangle rect, const std::string& text, bool primary, Vector2 pointer, bool enabled);
 void panel(Rectangle rect);
 void stepper(Rectangle minus, Rectangle plus, int value, int min, int max, Vector2 pointer);

@@ -1,0 +1,87 @@
+#include "play/match.h"
+
+#include <gtest/gtest.h>
+
+namespace vandrel {
+namespace {
+
+MapSpec sevenPlanets() {
+    MapSettings settings = defaultMapSettings();
+    settings.seed = 12345;
+    return MapSpec::fromSettings(settings);
+}
+
+TEST(Match, StartsAsANewMatchOnItsMap) {
+    Match match(sevenPlanets());
+    EXPECT_EQ(match.state.planets.size(), 7u);
+    ASSERT_TRUE(match.map.has_value());
+    EXPECT_EQ(match.map->code(), sevenPlanets().code());
+    EXPECT_EQ(match.fleetPercent, 50);
+    EXPECT_TRUE(match.viewResetPending);
+    EXPECT_EQ(match.appScreen, AppScreen::MainMenu);
+    EXPECT_FALSE(match.canResume);
+    EXPECT_FALSE(match.serverDriven());
+    EXPECT_TRUE(match.selection.empty());
+}
+
+TEST(Match, DifficultyOverrideReplacesTheMapsDifficulty) {
+    Match match(sevenPlanets(), Difficulty::Hard);
+    EXPECT_EQ(match.state.difficulty, Difficulty::Hard);
+}
+
+int32_t planetOwnedBy(const Match& match, int32_t owner, int32_t skip = -1) {
+    for (size_t i = 0; i < match.state.planets.size(); ++i)
+        if (match.state.planets[i].owner == owner && int32_t(i) != skip) return int32_t(i);
+    return -1;
+}
+
+TEST(Match, SettlingDropsLostPlanetsFromTheSelection) {
+    Match match(sevenPlanets());
+    int32_t own = planetOwnedBy(match, 1);
+    int32_t neutral = planetOwnedBy(match, 0);
+    ASSERT_GE(own, 0);
+    ASSERT_GE(neutral, 0);
+
+    match.selection = {own};
+    match.arrivalsOpen = true;
+    EXPECT_FALSE(settleSelection(match, true));
+    EXPECT_EQ(match.selection, std::vector<int32_t>{own});
+    EXPECT_TRUE(match.arrivalsOpen);
+
+    // A planet lost while selected leaves; the floating panel is placed again.
+    match.selection = {neutral, own};
+    match.panelMoved = true;
+    EXPECT_TRUE(settleSelection(match, true));
+    EXPECT_EQ(match.selection, std::vector<int32_t>{own});
+    EXPECT_FALSE(match.panelMoved);
+    EXPECT_FALSE(match.arrivalsOpen);
+
+    // Nothing left: the selection modes end.
+    match.selection = {neutral};
+    match.selectMore = true;
+    match.autoMode = true;
+    EXPECT_FALSE(settleSelection(match, false));
+    EXPECT_TRUE(match.selection.empty());
+    EXPECT_FALSE(match.selectMore);
+    EXPECT_FALSE(match.autoMode);
+}
+
+TEST(Match, MovesOnlyWhilePlayedAndSomethingRuns) {
+    Match match(sevenPlanets());
+    EXPECT_FALSE(matchIsMoving(match));  // turn-based, behind the menus
+    match.appScreen = AppScreen::Playing;
+    EXPECT_FALSE(matchIsMoving(match));  // planning
+    match.state.resolveTicksLeft = 5;
+    EXPECT_TRUE(matchIsMoving(match));
+    match.state.resolveTicksLeft = 0;
+    match.notices.push_back({});
+    EXPECT_TRUE(matchIsMoving(match));
+    match.notices.clear();
+    match.state.mode = MatchMode::RealTime;
+    EXPECT_TRUE(matchIsMoving(match));
+    match.paused = true;
+    EXPECT_FALSE(matchIsMoving(match));
+}
+
+}  // namespace
+}  // namespace vandrel
