@@ -10,7 +10,10 @@ namespace vandrel::testing {
 
 inline Planet planetAt(int32_t x, int32_t y, int32_t owner, int32_t ships, int32_t production = 2) {
     Planet planet;
-    planet.name = "P" + std::to_string(x) + "-" + std::to_string(y);
+    planet.name = "P";
+    planet.name += std::to_string(x);
+    planet.name += "-";
+    planet.name += std::to_string(y);
     planet.x = x;
     planet.y = y;
     planet.owner = owner;
