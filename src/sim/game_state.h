@@ -22,6 +22,19 @@ struct RemainderStep {
     int32_t remainder = 0;
 };
 
+// The field losses a probe meets on its way: each charge is a field's loss percentage and the
+// shared remainder it finds there, which do not depend on the probe's ship count.
+struct ProbeLosses {
+    struct Charge {
+        int32_t loss = 0;
+        int32_t remainder = 0;
+    };
+    bool lost = false;
+    std::vector<Charge> charges;  // in route order
+};
+// The ships a probe with these losses lands with.
+int32_t landingShips(const ProbeLosses& losses, int32_t ships);
+
 struct GameState {
     MatchMode mode = MatchMode::TurnBased;
     Difficulty difficulty = Difficulty::Medium;
@@ -65,6 +78,9 @@ struct GameState {
     // after every fleet in flight, without changing the state or its caches.
     int32_t predictedArrivalShips(size_t fleetIndex);
     int32_t predictedArrivalShips(const Fleet& fleet);
+    // A probe's losses, for asking about many ship counts on one route at the price of one;
+    // landingShips(probeLosses(p), p.ships) equals predictedArrivalShips(p).
+    ProbeLosses probeLosses(const Fleet& probe);
     int32_t estimatedArrivalShips(const Fleet& fleet);
 
     double timeInTicks() const { return double(tick) + double(subTick) / 100.0; }
@@ -81,6 +97,8 @@ private:
     void fillArrivalCache();
     // This tick's field losses; true when the fleet is finished (no ships, or lost in a core).
     bool flyThroughFields(Fleet& fleet);
+    // The remainder a probe's charge in the field meets at tick `at`, after every fleet in flight.
+    int32_t probeRemainder(int32_t seat, uint64_t fieldIndex, int64_t at) const;
     bool arrivalCacheFilled() const { return !fleets.empty() && arrivalCache.size() == fleets.size(); }
 };
 

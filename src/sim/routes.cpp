@@ -264,24 +264,45 @@ int32_t GameState::predictedArrivalShips(const Fleet& fleet) {
         if (ships <= 0) break;
         const int64_t at = fleet.launchTick + c.tickOffset;
         if (at <= tick || at > fleet.arrivalTick) continue;
-        int32_t remainder = 0;
-        bool known = false;
-        if (seatInRange(fleet.seat) && !arrivalRemainders.empty()) {
-            const auto& steps = arrivalRemainders[remainderSlot(c.fieldIndex, fleet.seat)];
-            const auto after = std::upper_bound(steps.begin(), steps.end(), at,
-                                                [](int64_t t, const RemainderStep& s) { return t < s.tick; });
-            if (after != steps.begin()) {
-                remainder = std::prev(after)->remainder;
-                known = true;
-            }
-        }
-        if (!known) {
-            const auto h = fieldHistory.find({c.fieldIndex, fleet.seat});
-            remainder = h == fieldHistory.end() ? 0 : h->second;
-        }
+        int32_t remainder = probeRemainder(fleet.seat, c.fieldIndex, at);
         ships = chargeLoss(ships, fields[c.fieldIndex].loss, remainder);
     }
     return r.lost ? 0 : ships;
+}
+
+ProbeLosses GameState::probeLosses(const Fleet& fleet) {
+    ProbeLosses losses;
+    if (fields.empty()) return losses;
+    if (!arrivalCacheFilled()) fillArrivalCache();
+    const Route& r = route(fleet.source, fleet.target);
+    losses.lost = r.lost;
+    for (const FieldCrossing& c : r.crossings) {
+        const int64_t at = fleet.launchTick + c.tickOffset;
+        if (at <= tick || at > fleet.arrivalTick) continue;
+        losses.charges.push_back({fields[c.fieldIndex].loss, probeRemainder(fleet.seat, c.fieldIndex, at)});
+    }
+    return losses;
+}
+
+int32_t GameState::probeRemainder(int32_t seat, uint64_t fieldIndex, int64_t at) const {
+    if (seatInRange(seat) && !arrivalRemainders.empty()) {
+        const auto& steps = arrivalRemainders[remainderSlot(fieldIndex, seat)];
+        const auto after = std::upper_bound(steps.begin(), steps.end(), at,
+                                            [](int64_t t, const RemainderStep& s) { return t < s.tick; });
+        if (after != steps.begin()) return std::prev(after)->remainder;
+    }
+    const auto h = fieldHistory.find({fieldIndex, seat});
+    return h == fieldHistory.end() ? 0 : h->second;
+}
+
+int32_t landingShips(const ProbeLosses& losses, int32_t ships) {
+    if (losses.lost) return 0;
+    for (const ProbeLosses::Charge& charge : losses.charges) {
+        if (ships <= 0) break;
+        int32_t remainder = charge.remainder;
+        ships = chargeLoss(ships, charge.loss, remainder);
+    }
+    return ships;
 }
 
 int32_t GameState::estimatedArrivalShips(const Fleet& fleet) {
