@@ -48,6 +48,9 @@ struct CellPosition {
 };
 
 MapGeometry mapGeometry(const MapSettings& settings);
+// The same from the two powers it takes from std::pow, for the clamped density e:
+// w = 2^((100 - e) / 50) and the small layout's scale 2^((50 - e) / 100).
+MapGeometry mapGeometryFromPowers(const MapSettings& settings, double w, double smallScale);
 // Cell c lies in column c / rows and row c mod rows.
 CellPosition cellPosition(const MapGeometry& geometry, int32_t cell);
 
@@ -56,5 +59,7 @@ extern const std::array<const char*, 58> kPlanetNames;
 
 // generatePlanets on an engine the caller has seeded; leaves the engine after the last draw.
 std::vector<Planet> generatePlanetsWith(const MapSettings& settings, Mt19937& rng);
+// How many engine outputs generatePlanets consumes for these settings.
+int64_t generatorDraws(const MapSettings& settings);
 
 }  // namespace vandrel

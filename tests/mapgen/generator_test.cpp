@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -35,19 +36,6 @@ std::string planetText(const std::vector<Planet>& planets) {
                std::to_string(p.production);
     }
     return out;
-}
-
-// How many engine outputs generatePlanets consumes for these settings.
-long drawsFor(const MapSettings& s) {
-    Mt19937 rng(s.seed);
-    generatePlanetsWith(s, rng);
-    Mt19937 probe(s.seed);
-    long draws = 0;
-    while (!(probe == rng)) {
-        probe();
-        ++draws;
-    }
-    return draws;
 }
 
 TEST(MapGeometry, Clamping) {
@@ -167,6 +155,30 @@ TEST(MapGeometry, EverySettingHasAWorkableGrid) {
     }
 }
 
+// std::pow is not required to be correctly rounded, and libraries may differ in the last
+// bit where the power is not a whole power of two (those are exact everywhere). No planet
+// count and density lies so close to a rounding edge that one unit in the last place of
+// such a power changes the geometry, so every machine lays out the same field.
+TEST(MapGeometry, PowersOffByOneUlpGiveTheSameField) {
+    for (int32_t d = kMinPlanets; d <= kMaxPlanets; ++d) {
+        for (int32_t e = 0; e <= 100; ++e) {
+            const MapSettings s = settings(1, d, 0, e, 1);
+            const MapGeometry g = mapGeometry(s);
+            const double w = std::pow(2.0, double(100 - e) / 50.0);
+            const double small = std::pow(2.0, double(50 - e) / 100.0);
+            SCOPED_TRACE(testing::Message() << d << " planets density " << e);
+            for (double towards : {0.0, 1e9}) {
+                if ((100 - e) % 50 != 0) {
+                    ASSERT_EQ(mapGeometryFromPowers(s, std::nextafter(w, towards), small), g);
+                }
+                if ((50 - e) % 100 != 0) {
+                    ASSERT_EQ(mapGeometryFromPowers(s, w, std::nextafter(small, towards)), g);
+                }
+            }
+        }
+    }
+}
+
 TEST(GeneratePlanets, GoldenSevenPlanetMap) {
     const MapSettings s = settings(12345, 7, 0, 50, 1);
     EXPECT_EQ(planetText(generatePlanets(s)),
@@ -195,7 +207,7 @@ TEST(GeneratePlanets, GoldenSmallAndLargeMapsWithRivalsAndCrowns) {
 TEST(GeneratePlanets, DrawsConsumed) {
     struct Case {
         MapSettings s;
-        long draws;
+        int64_t draws;
     };
     const Case cases[] = {
         {settings(12345, 7, 0, 50, 1), 36},
@@ -205,7 +217,7 @@ TEST(GeneratePlanets, DrawsConsumed) {
         {settings(12345, 60, 5, 0, 5), 46559},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(drawsFor(c.s), c.draws) << c.s.planetCount << " planets";
+        EXPECT_EQ(generatorDraws(c.s), c.draws) << c.s.planetCount << " planets";
 }
 
 uint64_t fnv1a(uint64_t hash, const std::string& text) {
