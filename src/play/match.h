@@ -45,6 +45,8 @@ struct GalaxyHit {
     bool hasWindow = false;  // marker hits: the ticks in which the fleet lands
     int64_t windowFirst = 0;
     int64_t windowLast = 0;
+    Vector2 layoutPoint = {};  // where the press was, in layout units (the Path Focus box sits there)
+    Fleet fleet;               // marker hits: the fleet as it was pressed (the box follows it)
 };
 
 struct Match {
