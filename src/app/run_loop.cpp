@@ -17,6 +17,7 @@
 #include "play/galaxy_view.h"
 #include "play/letterbox.h"
 #include "play/match.h"
+#include "play/match_clock.h"
 
 namespace vandrel {
 
@@ -44,6 +45,7 @@ struct Game {
     Texture2D galaxyIcon = {};
     Letterbox letterbox;
     int64_t lastFrameMs = 0;
+    bool focusedBefore = false;
 };
 
 void drawCurrentScreen(const Game& game) {
@@ -62,22 +64,33 @@ void runFrame(Game& game) {
     int64_t now = monotonicMilliseconds();
     int64_t elapsed = now - game.lastFrameMs;
     game.lastFrameMs = now;
-    (void)elapsed;
 
     // 3. Presence client, then records service.
+
     // 4. Focus.
+    bool focused = IsWindowFocused();
+
     // 5. Friends service.
     // 6. Launch intents.
     // 7. A map received from a friend.
     // 8. Online client.
     // 9. Room-code keyboard entry; replays screen and player.
     // 10. Match clock.
+    Match& match = game.match;
+    ClockConditions clock;
+    clock.focused = focused;
+    clock.focusedBefore = game.focusedBefore;
+    clock.screen = match.appScreen;
+    clock.paused = match.paused;
+    clock.elapsedMs = elapsed;
+    if (matchClockRuns(clock)) updateMatch(match, elapsed);
+    game.focusedBefore = focused;
+
     // 11. Automatic orders.
     // 12. A won campaign level.
     // 13. Victory celebration.
 
     // 14. Pointer and selection.
-    Match& match = game.match;
     settleSelection(match, game.view.floating);
     if (match.viewResetPending) {
         match.viewResetPending = false;

@@ -8,7 +8,7 @@ namespace vandrel {
 
 Match::Match(const MapSpec& mapSpec, std::optional<Difficulty> difficultyOverride)
     : state(startState(mapSpec, difficultyOverride)), map(mapSpec) {
-    // The recorder takes its first frame here once replay recording exists.
+    recordFrame(recorder, state);
 }
 
 Match makeBackgroundMatch() { return Match(MapSpec::fromSettings(defaultMapSettings())); }
