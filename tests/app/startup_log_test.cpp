@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "test_folder.h"
 
 namespace vandrel {
 namespace {
@@ -35,22 +36,13 @@ void inFreshProcess(Body body) {
 class StartupLogTest : public testing::Test {
 protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() /
-                ("vandrel-startup-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base_);
-        fs::create_directories(base_);
+        base_ = test::freshTestFolder("vandrel-startup");
         setenv("LOCALAPPDATA", base_.c_str(), 1);
     }
     void TearDown() override { fs::remove_all(base_); }
 
     fs::path logPath() const { return base_ / "Vandrel" / "startup.log"; }
-    std::string logText() const {
-        std::ifstream in(logPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string logText() const { return test::readText(logPath()); }
 
     fs::path base_;
 };

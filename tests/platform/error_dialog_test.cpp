@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "environment.h"
+#include "test_folder.h"
 
 namespace vandrel {
 namespace {
@@ -19,10 +19,7 @@ using test::ScopedEnvironment;
 class ErrorDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("vandrel-dialog-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("vandrel-dialog");
         fs::create_directories(folder_ / "bin");
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -34,12 +31,7 @@ protected:
                             << (folder_ / "arguments").string() << "'\n";
         fs::permissions(tool, fs::perms::owner_all);
     }
-    std::string recordedArguments() const {
-        std::ifstream in(folder_ / "arguments");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string recordedArguments() const { return test::readText(folder_ / "arguments"); }
     bool toolRan() const { return fs::exists(folder_ / "arguments"); }
 
     fs::path folder_;
