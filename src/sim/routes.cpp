@@ -217,6 +217,7 @@ void GameState::fillArrivalCache() {
     struct Event {
         int64_t tick;
         uint32_t fleet;
+        uint32_t order;  // the crossing's place in its route
         uint64_t field;
     };
     std::vector<Event> events;
@@ -225,21 +226,34 @@ void GameState::fillArrivalCache() {
         const Fleet& f = fleets[i];
         arrivalCache[i] = f.ships;
         routes[i] = &route(f.source, f.target);
-        for (const FieldCrossing& c : routes[i]->crossings) {
-            const int64_t at = f.launchTick + c.tickOffset;
+        const std::vector<FieldCrossing>& crossings = routes[i]->crossings;
+        for (size_t k = 0; k < crossings.size(); ++k) {
+            const int64_t at = f.launchTick + crossings[k].tickOffset;
             // A fleet lands at its arrival tick; crossings beyond it never happen.
-            if (at > tick && at <= f.arrivalTick) events.push_back({at, uint32_t(i), c.fieldIndex});
+            if (at > tick && at <= f.arrivalTick) events.push_back({at, uint32_t(i), uint32_t(k), crossings[k].fieldIndex});
         }
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
-    std::map<std::pair<uint64_t, int32_t>, int32_t> history = fieldHistory;
+    // Gathering order breaks ties: events are gathered fleet by fleet, route order within one.
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.fleet != b.fleet ? a.fleet < b.fleet : a.order < b.order;
+    });
+    // A private copy of the remainders: flat for the seats a snapshot can hold, a map for any other.
+    std::vector<int32_t> history(fields.size() * (kMaxSeat + 1), 0);
+    std::map<std::pair<uint64_t, int32_t>, int32_t> otherHistory;
+    for (const auto& [key, remainder] : fieldHistory) {
+        if (seatInRange(key.second) && key.first < fields.size())
+            history[remainderSlot(key.first, key.second)] = remainder;
+        else
+            otherHistory[key] = remainder;
+    }
     for (const Event& e : events) {
         int32_t& ships = arrivalCache[e.fleet];
         if (ships <= 0) continue;
         const int32_t seat = fleets[e.fleet].seat;
-        int32_t& remainder = history[{e.field, seat}];
+        const bool flat = seatInRange(seat);
+        int32_t& remainder = flat ? history[remainderSlot(e.field, seat)] : otherHistory[{e.field, seat}];
         ships = chargeLoss(ships, fields[e.field].loss, remainder);
-        if (seatInRange(seat)) arrivalRemainders[remainderSlot(e.field, seat)].push_back({e.tick, remainder});
+        if (flat) arrivalRemainders[remainderSlot(e.field, seat)].push_back({e.tick, remainder});
     }
     for (size_t i = 0; i < fleets.size(); ++i)
         if (routes[i]->lost) arrivalCache[i] = 0;
