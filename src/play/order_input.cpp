@@ -1,0 +1,325 @@
+#include "play/order_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "menus/widgets.h"
+#include "play/auto_orders.h"
+#include "play/hit_test.h"
+#include "play/hud_layout.h"
+#include "play/panel_placement.h"
+#include "play/send_amounts.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr float kWheelZoomBase = 1.25f;
+constexpr double kSliderSnapAbove = 89;
+
+float distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool contains(const std::vector<int32_t>& list, int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool inGalaxyRegion(Vector2 point, const GalaxyView& view) {
+    return hit(point, Rectangle{0, kGalaxyTop, kCanvasWidth, view.regionHeight()});
+}
+
+bool floatingPanelShown(const Match& match, const GalaxyView& view) {
+    return view.floating && fleetControlsShown(match);
+}
+
+void viewChanged(Match& match, const GalaxyView& view) {
+    if (view.floating && !match.panelMoved) placeFloatingPanel(match, view);
+}
+
+void toggleSelected(Match& match, int32_t planet) {
+    auto found = std::find(match.selection.begin(), match.selection.end(), planet);
+    if (found == match.selection.end())
+        match.selection.push_back(planet);
+    else
+        match.selection.erase(found);
+}
+
+bool sameFocus(const GalaxyHit& a, const GalaxyHit& b) {
+    return a.kind == b.kind && a.planet == b.planet && a.ownSide == b.ownSide && a.hasWindow == b.hasWindow &&
+           a.windowFirst == b.windowFirst && a.windowLast == b.windowLast;
+}
+
+void pressInGalaxy(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
+                   Vector2 position) {
+    pointer.galaxyPress = true;
+    pointer.dragging = false;
+    pointer.pressPosition = position;
+    pointer.lastPosition = position;
+    pointer.pressedWhileLocked = turnResolving(match);
+    pointer.hit = galaxyHitAt(match, view, position, settings.hidePathBehindShips);
+}
+
+void moveGalaxyPress(Match& match, GalaxyView& view, PointerState& pointer, const PointerEvent& event) {
+    if (!pointer.dragging && distance(event.position, pointer.pressPosition) >= kDragDistance) pointer.dragging = true;
+    if (pointer.dragging) {
+        view.zoomAbout(pointer.lastPosition, event.position, 1);
+        pointer.lastPosition = event.position;
+        viewChanged(match, view);
+    }
+    if (event.type != PointerEventType::Release) return;
+    const bool tap = !pointer.dragging;
+    pointer.galaxyPress = false;
+    pointer.dragging = false;
+    if (tap) {
+        const std::vector<int32_t> before = match.selection;
+        tapGalaxy(match, view, pointer.hit, pointer.pressPosition, pointer.pressedWhileLocked);
+        if (match.selection != before) viewChanged(match, view);
+    }
+}
+
+void moveSlider(Match& match, PointerState& pointer, const PointerEvent& event) {
+    if (!turnResolving(match)) applyFleetPercent(match, sliderPercentAt(event.position.x, pointer.slider));
+    pointer.lastPosition = event.position;
+    if (event.type == PointerEventType::Release) pointer.sliderDragging = false;
+}
+
+void movePanel(Match& match, const GalaxyView& view, PointerState& pointer, const PointerEvent& event) {
+    match.panelRect = draggedPanel(match.panelRect, event.position, pointer.panelGrab, view);
+    match.panelMoved = true;
+    if (event.type == PointerEventType::Release) pointer.panelDragging = false;
+}
+
+// Presses on the heads-up display; filled in by the HUD's own press handler.
+void pressHud(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
+    (void)match;
+    (void)view;
+    (void)pointer;
+    (void)settings;
+    (void)position;
+}
+
+void press(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
+    pointer.sliderDragging = false;
+    pointer.galaxyPress = false;
+    pointer.dragging = false;
+    if (floatingPanelShown(match, view) && hit(position, match.panelRect)) {
+        if (turnResolving(match)) return;
+        const Rectangle handle{match.panelRect.x, match.panelRect.y, hud::floatingHandleWidth, match.panelRect.height};
+        if (hit(position, handle)) {
+            pointer.panelDragging = true;
+            pointer.panelGrab = {position.x - match.panelRect.x, position.y - match.panelRect.y};
+            return;
+        }
+        pressHud(match, view, pointer, settings, position);
+        return;
+    }
+    if (inGalaxyRegion(position, view)) {
+        pressInGalaxy(match, view, pointer, settings, position);
+        return;
+    }
+    pressHud(match, view, pointer, settings, position);
+}
+
+}  // namespace
+
+bool turnResolving(const Match& match) { return match.state.resolveTicksLeft > 0; }
+
+bool fleetControlsShown(const Match& match) {
+    return !match.selection.empty() && !match.state.gameOver && !match.state.localDefeated;
+}
+
+void endPointerDrags(PointerState& pointer) {
+    pointer.galaxyPress = false;
+    pointer.dragging = false;
+    pointer.pinchScale = 0;
+    pointer.sliderDragging = false;
+    pointer.panelDragging = false;
+}
+
+void routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
+                       const PointerEvent& event) {
+    switch (event.type) {
+    case PointerEventType::Cancel:
+        endPointerDrags(pointer);
+        return;
+    case PointerEventType::PinchBegin:
+        if (pointer.galaxyPress) {
+            pointer.pinchScale = std::max(1.0f, event.value);
+            pointer.dragging = true;
+        }
+        return;
+    case PointerEventType::PinchChange:
+        if (pointer.pinchScale > 0) {
+            const float scale = std::max(1.0f, event.value);
+            view.zoomAbout(event.position, event.position, scale / pointer.pinchScale);
+            pointer.pinchScale = scale;
+            viewChanged(match, view);
+        }
+        return;
+    case PointerEventType::PinchEnd:
+        pointer.pinchScale = 0;
+        return;
+    case PointerEventType::Wheel:
+        if (inGalaxyRegion(event.position, view) && !pointer.sliderDragging && !pointer.galaxyPress) {
+            view.zoomAbout(event.position, event.position, std::pow(kWheelZoomBase, event.value));
+            viewChanged(match, view);
+        }
+        return;
+    default:
+        break;
+    }
+    if (pointer.pinchScale > 0) return;  // the pinch owns the pointer until it ends
+
+    if (event.type == PointerEventType::Press) {
+        press(match, view, pointer, settings, event.position);
+    } else if (pointer.panelDragging) {
+        movePanel(match, view, pointer, event);
+    } else if (pointer.galaxyPress) {
+        moveGalaxyPress(match, view, pointer, event);
+    } else if (pointer.sliderDragging) {
+        moveSlider(match, pointer, event);
+    }
+}
+
+std::vector<PointerEvent> frameBasedEvents(const PointerState& pointer, const FrameMouse& mouse) {
+    std::vector<PointerEvent> events;
+    if (mouse.wheel != 0) events.push_back({PointerEventType::Wheel, mouse.position, mouse.wheel});
+    if (mouse.pressed)
+        events.push_back({PointerEventType::Press, mouse.position, 0});
+    else if (pointer.galaxyPress || pointer.sliderDragging || pointer.panelDragging)
+        events.push_back({mouse.down ? PointerEventType::Move : PointerEventType::Release, mouse.position, 0});
+    return events;
+}
+
+void tapGalaxy(Match& match, const GalaxyView& view, const GalaxyHit& hit, Vector2 point, bool pressedWhileLocked) {
+    if (hit.kind == GalaxyHitKind::Fleet || hit.kind == GalaxyHitKind::Path) {
+        if (match.pathFocusOn && sameFocus(match.pathFocus, hit)) {
+            match.pathFocusOn = false;
+            return;
+        }
+        match.selection.clear();
+        match.infoPlanet.reset();
+        match.pathFocus = hit;
+        match.pathFocusOn = true;
+        match.pathFocusIndex = 0;
+        return;
+    }
+
+    match.pathFocusOn = false;
+    const GameState& state = match.state;
+    const bool canAct = !state.gameOver && !state.localDefeated;
+    const bool locked = turnResolving(match) || pressedWhileLocked;
+    const std::optional<int32_t> found = planetNear(match, view, point, kPlanetTapReach);
+    if (!found) {
+        match.selection.clear();
+        match.infoPlanet.reset();
+        return;
+    }
+    const int32_t planet = *found;
+    const bool own = state.planets[size_t(planet)].owner == 1;
+    if (own && canAct) {
+        if (match.selection.empty() || match.selectMore || locked) {
+            if (locked && !contains(match.selection, planet)) match.selection.clear();
+            toggleSelected(match, planet);
+            match.infoPlanet.reset();
+        } else {
+            sendToPlanet(match, planet, view.floating);
+        }
+        return;
+    }
+    if (!own && canAct && !match.selection.empty() && !locked) {
+        sendToPlanet(match, planet, view.floating);
+        return;
+    }
+    match.selection.clear();
+    if (match.infoPlanet == planet)
+        match.infoPlanet.reset();
+    else
+        match.infoPlanet = planet;
+}
+
+void sendToPlanet(Match& match, int32_t target, bool floating) {
+    if (match.selection.size() == 1 && match.selection[0] == target) {
+        match.selection.clear();
+        return;
+    }
+    const SendAmounts amounts = sendAmounts(match);
+    if (amounts.total == 0 && !match.autoMode && !floating) return;
+
+    GameState& state = match.state;
+    std::vector<FleetOrder> orders;
+    for (int32_t source : match.selection) {
+        const int32_t ships = amounts.from(source);
+        if (source != target && ships > 0) orders.push_back({1, uint64_t(source), uint64_t(target), ships});
+    }
+    if (state.mode == MatchMode::TurnBased) {
+        if (match.autoMode) {
+            for (int32_t source : match.selection)
+                if (source != target)
+                    addAutomaticOrder(match, source, target, amounts.from(source), amounts.reserve());
+        } else {
+            for (const FleetOrder& order : orders) state.launch(order);
+        }
+    } else {
+        for (const FleetOrder& order : orders) state.launch(order);
+        if (!orders.empty() && !match.serverDriven()) recordFrame(match.recorder, state);
+    }
+    match.selection.clear();
+}
+
+double sliderPercentAt(float x, Rectangle slider) {
+    const double track = double(hud::sliderTrackRight(slider) - hud::sliderTrackLeft(slider));
+    if (track <= 0) return 0;
+    return std::clamp(100.0 * double(x - hud::sliderTrackLeft(slider)) / track, 0.0, 100.0);
+}
+
+void beginSliderDrag(PointerState& pointer, Match& match, float x, Rectangle slider) {
+    if (turnResolving(match)) return;
+    double percent = sliderPercentAt(x, slider);
+    if (std::llround(percent) > kSliderSnapAbove) percent = 100;
+    applyFleetPercent(match, percent);
+    pointer.sliderDragging = true;
+    pointer.slider = slider;
+    pointer.lastPosition = {x, slider.y + slider.height / 2};
+}
+
+void applyFleetPercent(Match& match, double percent) {
+    match.fleetPercent = std::clamp(percent, 0.0, 100.0);
+    if (!match.autoMode) return;
+    std::map<int32_t, AutoOrder>& orders = match.orderBook.orders;
+    const bool anyOrder = std::any_of(match.selection.begin(), match.selection.end(),
+                                      [&](int32_t planet) { return orders.count(planet) > 0; });
+    if (!anyOrder) return;
+    const int32_t largest = sendAmounts(match).largest;
+    const int32_t keep = int32_t(int64_t(largest) - roundHalfAway(double(largest) * match.fleetPercent / 100.0));
+    for (int32_t planet : match.selection) {
+        auto found = orders.find(planet);
+        if (found == orders.end()) continue;
+        found->second.keep = keep;
+        found->second.peak = std::max(found->second.peak, keep);
+    }
+}
+
+bool endTurn(Match& match, bool floating) {
+    if (!isPlanning(match.state) || !match.notices.empty()) return false;
+    const bool keepSelection = !floating && match.selection.size() <= 1 && !match.selectMore;
+    if (!keepSelection) match.selection.clear();
+    match.autoMode = false;
+    match.state.commitTurn();
+    recordFrame(match.recorder, match.state);
+    return true;
+}
+
+void resetSelection(Match& match) {
+    for (int32_t planet : match.selection) {
+        match.orderBook.orders.erase(planet);
+        if (planet >= 0) match.state.cancelOrdersFrom(uint64_t(planet));
+    }
+    match.selection.clear();
+}
+
+void openMainMenu(Match& match) {
+    match = makeBackgroundMatch();
+    match.appScreen = AppScreen::Playing;
+}
+
+}  // namespace vandrel
