@@ -86,20 +86,20 @@ public:
             p.at[size_t(k)] = c;
             return true;
         }
-        const int32_t from = bucketOf(p.at[size_t(k)]);
-        const int32_t slot = slotOf(from, k);
+        const int32_t from = bucketOfPosition_[size_t(k)];
+        const int32_t slot = slotOfPosition_[size_t(k)];
+        const int32_t to = bucketOf(c);
         setSlot(from, slot, kFar, kFar);
-        if (!clearAround(c)) {
+        if (!clearAround(c, to)) {
             setSlot(from, slot, int16_t(p.at[size_t(k)].x), int16_t(p.at[size_t(k)].y));
             return false;
         }
         p.at[size_t(k)] = c;
-        const int32_t to = bucketOf(c);
         if (to == from) {
             setSlot(from, slot, int16_t(c.x), int16_t(c.y));
         } else {
             ids_[size_t(from)][size_t(slot)] = -1;
-            insert(k, c);
+            insert(k, c, to);
         }
         return true;
     }
@@ -121,32 +121,28 @@ private:
         return (row + 1) * stride_ + column + 1;
     }
 
-    int32_t slotOf(int32_t bucket, int32_t k) const {
-        const Ids& ids = ids_[size_t(bucket)];
-        int32_t slot = 0;
-        while (ids[size_t(slot)] != k) ++slot;
-        return slot;
-    }
-
     void setSlot(int32_t bucket, int32_t slot, int16_t x, int16_t y) {
         slots_[size_t(bucket)][size_t(2 * slot)] = x;
         slots_[size_t(bucket)][size_t(2 * slot + 1)] = y;
     }
 
-    void insert(int32_t k, CellPosition c) {
-        const int32_t bucket = bucketOf(c);
+    void insert(int32_t k, CellPosition c) { insert(k, c, bucketOf(c)); }
+
+    void insert(int32_t k, CellPosition c, int32_t bucket) {
         Ids& ids = ids_[size_t(bucket)];
         for (int32_t slot = 0; slot < kBucketSlots; ++slot) {
             if (ids[size_t(slot)] >= 0) continue;
             ids[size_t(slot)] = int16_t(k);
             setSlot(bucket, slot, int16_t(c.x), int16_t(c.y));
+            bucketOfPosition_[size_t(k)] = int16_t(bucket);
+            slotOfPosition_[size_t(k)] = int8_t(slot);
             return;
         }
         overflowed_ = true;
     }
 
-    bool clearAround(CellPosition c) const {
-        const int32_t centre = bucketOf(c);
+    // Whether c, in bucket centre, keeps the spacing to every position in the grid.
+    bool clearAround(CellPosition c, int32_t centre) const {
 #if defined(__SSE2__) || defined(_M_X64)
         const int16_t x = int16_t(c.x), y = int16_t(c.y);
         const __m128i candidate = _mm_set_epi16(y, x, y, x, y, x, y, x);
@@ -183,6 +179,8 @@ private:
     bool overflowed_ = false;
     std::array<Slots, kMaxCols * kMaxRows> slots_;
     std::array<Ids, kMaxCols * kMaxRows> ids_;
+    std::array<int16_t, kMaxGridCells> bucketOfPosition_;
+    std::array<int8_t, kMaxGridCells> slotOfPosition_;
 };
 
 void placeInitialCells(const MapGeometry& g, Mt19937& rng, Positions& out) {
