@@ -1,0 +1,35 @@
+#include "play/celebration.h"
+
+#include <algorithm>
+
+#include "menus/palette.h"
+#include "menus/widgets.h"
+#include "play/effects.h"
+#include "play/hud_layout.h"
+#include "play/list_widgets.h"
+
+namespace vandrel {
+
+bool celebrationDue(const Match& match) {
+    const GameState& state = match.state;
+    return match.canResume && match.appScreen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
+           state.resolveTicksLeft == 0 && match.notices.empty() && !match.victoryAcknowledged;
+}
+
+void advanceCelebration(Match& match, int64_t elapsedMs) {
+    match.victoryTime = std::min(kVictorySeconds, match.victoryTime + float(elapsedMs) / 1000);
+}
+
+void buildCelebration(DrawList& list, const Match& match, const Texture2D& picture, Vector2 pointer) {
+    victoryCelebration(list, match.victoryTime, picture);
+    list.rect(hud::yayBackdrop, palette::background);
+    listButton(list, hud::yayButton, "Yay!", {true, hit(pointer, hud::yayButton), true});
+}
+
+bool pressCelebration(Match& match, Vector2 point) {
+    if (!hit(point, hud::yayButton)) return false;
+    match.victoryAcknowledged = true;
+    return true;
+}
+
+}  // namespace vandrel

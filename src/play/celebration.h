@@ -1,0 +1,24 @@
+// The victory celebration that replaces the play screen once seat 1 has won a real match and
+// the last landings have faded, until the player presses "Yay!".
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+
+#include "play/draw_list.h"
+#include "play/match.h"
+
+namespace vandrel {
+
+bool celebrationDue(const Match& match);
+
+// Runs the celebration's clock by a frame; it stops at 5 seconds.
+void advanceCelebration(Match& match, int64_t elapsedMs);
+
+void buildCelebration(DrawList& list, const Match& match, const Texture2D& picture, Vector2 pointer);
+
+// "Yay!" acknowledges the victory. True when the press was on it.
+bool pressCelebration(Match& match, Vector2 point);
+
+}  // namespace vandrel

@@ -1,0 +1,95 @@
+// A frame's drawing as plain data: the play screen computes its whole picture into a DrawList
+// (layout, labels, effect geometry) and then hands it to raylib in one pass. Computing the
+// list needs no window, so it can be measured and tested on its own.
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "play/letterbox.h"
+
+namespace vandrel {
+
+enum class DrawOp : uint8_t {
+    Circle,
+    Gradient,   // radial gradient disc
+    Ring,       // ring or ring sector, angles in degrees
+    Line,
+    Strip,      // joined thick polyline
+    Triangle,
+    Fan,        // first point is the centre
+    Poly,       // regular polygon
+    Rect,
+    RectLines,
+    VGradient,  // rectangle with a vertical gradient
+    Ellipse,
+    Text,
+    Texture,
+    Push,       // translate, then rotate (degrees), then scale
+    Pop,
+    ClipOn,     // canvas rectangle
+    ClipOff,
+};
+
+struct DrawCommand {
+    DrawOp op = DrawOp::Circle;
+    Color colour{};
+    Color colour2{};
+    Vector2 p{};
+    Vector2 q{};
+    Vector2 r{};
+    float a = 0;
+    float b = 0;
+    float c = 0;
+    float d = 0;
+    int32_t first = 0;  // into points or the text buffer, or the texture index
+    int32_t count = 0;  // points, or ring segments, or polygon sides
+};
+
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    std::vector<Vector2> points;
+    std::string textBuffer;  // texts, each ended by a NUL
+    std::vector<Texture2D> textures;
+
+    void clear();
+
+    void circle(Vector2 centre, float radius, Color colour);
+    void gradient(Vector2 centre, float radius, Color inner, Color outer);
+    void ring(Vector2 centre, float inner, float outer, float startDeg, float endDeg, int32_t segments, Color colour);
+    void line(Vector2 from, Vector2 to, float thick, Color colour);
+    void strip(std::span<const Vector2> points, float thick, Color colour);
+    void triangle(Vector2 a, Vector2 b, Vector2 c, Color colour);
+    void fan(std::initializer_list<Vector2> points, Color colour);
+    void poly(Vector2 centre, int32_t sides, float radius, float rotationDeg, Color colour);
+    void rect(Rectangle rect, Color colour);
+    void rectLines(Rectangle rect, float thick, Color colour);
+    void verticalGradient(Rectangle rect, Color top, Color bottom);
+    void ellipse(Vector2 centre, float radiusX, float radiusY, Color colour);
+    // Default font; `topLeft` is the top-left of the text.
+    void text(std::string_view text, Vector2 topLeft, float size, Color colour, float spacing = 1);
+    void texture(Texture2D texture, Rectangle source, Rectangle dest, Color tint);
+    void push(Vector2 translate, float rotationDeg = 0, Vector2 scale = {1, 1});
+    void pop();
+    void clip(Rectangle canvasRect);
+    void unclip();
+
+    const char* textAt(const DrawCommand& command) const { return textBuffer.data() + command.first; }
+};
+
+// Issues the list's raylib calls; clipping rectangles are mapped through the letterbox.
+void submitDrawList(const DrawList& list, const Letterbox& letterbox);
+
+// Colour helpers: `at` multiplies the opacity, `tinted` multiplies every channel by a tint,
+// `mix` blends linearly from a to b.
+Color at(Color colour, float opacity);
+Color tinted(Color colour, Color tint);
+Color mix(Color a, Color b, float f);
+
+}  // namespace vandrel

@@ -1,0 +1,380 @@
+#include "play/galaxy_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "menus/palette.h"
+#include "menus/seat_colour.h"
+#include "menus/widgets.h"
+#include "play/effects.h"
+#include "play/fleet_geometry.h"
+#include "play/hit_test.h"
+#include "play/label_placement.h"
+#include "play/match_clock.h"
+#include "play/path_focus.h"
+#include "play/send_amounts.h"
+#include "play/text_metrics.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr Color kDimTint{138, 138, 138, 110};
+constexpr Color kProductionRing{240, 192, 93, 255};
+constexpr Color kLostRoute{255, 125, 110, 255};
+constexpr Color kRepelledText{255, 207, 136, 255};
+constexpr Color kDiscShade{16, 30, 47, 255};
+constexpr size_t kLargeMapPlanets = 16;
+constexpr float kFleetLabelSize = 15;
+constexpr float kNoticeFade = 0.35f;
+
+struct FleetItem {
+    size_t index = 0;
+    int32_t track = 0;
+    FleetPlacement placement;
+    bool highlighted = true;
+};
+
+struct LabelItem {
+    Vector2 anchor{};
+    std::string text;
+    Color colour{};
+    bool shipCount = false;
+    Rectangle box{};
+};
+
+// Everything one frame of the galaxy works from.
+struct Frame {
+    Frame(Match& m, const GalaxyView& v, const PlaySettings& s, DrawList& l) : match(m), view(v), settings(s), list(l) {}
+    Match& match;
+    const GalaxyView& view;
+    const PlaySettings& settings;
+    DrawList& list;
+    float scale = 1;
+    float spread = 1;
+    bool focus = false;
+    bool largeMap = false;
+    double t = 0;
+    std::vector<FleetTrack> tracks;
+    std::vector<int32_t> trackOf;  // by source * planets + target, -1 when not made yet
+    std::vector<FleetItem> fleets;
+    std::vector<AutoOrderPath> autoPaths;
+    std::vector<LabelItem> dimLabels, brightLabels;
+};
+
+int32_t trackFor(Frame& f, uint64_t source, uint64_t target) {
+    size_t n = f.match.state.planets.size();
+    int32_t& slot = f.trackOf[size_t(source) * n + size_t(target)];
+    if (slot < 0) {
+        slot = int32_t(f.tracks.size());
+        f.tracks.push_back(fleetTrack(f.match.state, f.view, source, target));
+    }
+    return slot;
+}
+
+Rectangle visibleRegion(const GalaxyView& view) {
+    Vector2 a = screenToDraw(view, {0, kGalaxyTop});
+    Vector2 b = screenToDraw(view, {kCanvasWidth, kGalaxyTop + view.regionHeight()});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+Color groupTint(bool dimmed) { return dimmed ? kDimTint : kNoTint; }
+
+// Step 5's path style: faint and thin, but bold for the highlighted group in focus mode.
+void drawPath(Frame& f, std::span<const Vector2> points, Color seat, bool highlighted) {
+    bool bold = f.focus && highlighted;
+    float width = bold ? std::max(2.0f, 1.5f / f.scale) : 1.0f;
+    Color colour = at(seat, bold ? 0.82f : 0.24f);
+    f.list.strip(points, width, tinted(colour, groupTint(!highlighted)));
+}
+
+void collectFleets(Frame& f) {
+    GameState& state = f.match.state;
+    f.fleets.reserve(state.fleets.size());
+    for (size_t i = 0; i < state.fleets.size(); ++i) {
+        const Fleet& fleet = state.fleets[i];
+        FleetItem item;
+        item.index = i;
+        item.track = trackFor(f, fleet.source, fleet.target);
+        item.placement = placeFleet(state, f.tracks[size_t(item.track)], fleet, f.t);
+        item.highlighted = isHighlighted(f.match, i);
+        f.fleets.push_back(item);
+    }
+    f.autoPaths = autoOrderPaths(f.match, f.view);
+}
+
+void drawGroup(Frame& f, bool highlighted) {
+    const GameState& state = f.match.state;
+    Color own = seatColour(1);
+    for (const AutoOrderPath& path : f.autoPaths)
+        if (isHighlighted(f.match, path.source, path.target) == highlighted) drawPath(f, path.track.points, own, highlighted);
+    std::vector<Vector2> points;
+    for (const FleetItem& item : f.fleets) {
+        if (item.highlighted != highlighted) continue;
+        const Fleet& fleet = state.fleets[item.index];
+        const FleetTrack& track = f.tracks[size_t(item.track)];
+        if (pathStartsAtSource(f.match, fleet, f.settings.hidePathBehindShips))
+            drawPath(f, track.points, seatColour(fleet.seat), highlighted);
+        else
+            drawPath(f, trackFrom(track, item.placement.fraction), seatColour(fleet.seat), highlighted);
+    }
+    for (const FleetItem& item : f.fleets) {
+        if (item.highlighted != highlighted) continue;
+        const Fleet& fleet = state.fleets[item.index];
+        shipSprite(f.list, item.placement.position, item.placement.heading, 1, seatColour(fleet.seat),
+                   groupTint(!highlighted), float(90 * item.placement.progress));
+    }
+}
+
+std::string timeLeftText(const GameState& state, const Fleet& fleet, double t) {
+    return std::to_string(fleetTimeLeft(state, fleet, t)) + (state.mode == MatchMode::TurnBased ? "t" : "s");
+}
+
+// Ship counts beside every marker, and one time label per source, target and arrival tick,
+// near the middle of the path still ahead.
+void collectLabels(Frame& f) {
+    const GameState& state = f.match.state;
+    for (const FleetItem& item : f.fleets) {
+        const Fleet& fleet = state.fleets[item.index];
+        auto& labels = item.highlighted ? f.brightLabels : f.dimLabels;
+        labels.push_back({item.placement.position, std::to_string(fleet.ships), seatColour(fleet.seat), true, {}});
+    }
+    std::vector<const FleetItem*> byTrip;
+    byTrip.reserve(f.fleets.size());
+    for (const FleetItem& item : f.fleets) byTrip.push_back(&item);
+    auto tripKey = [&](const FleetItem* item) {
+        const Fleet& fleet = state.fleets[item->index];
+        return std::make_tuple(fleet.source, fleet.target, fleet.arrivalTick);
+    };
+    std::stable_sort(byTrip.begin(), byTrip.end(),
+                     [&](const FleetItem* a, const FleetItem* b) { return tripKey(a) < tripKey(b); });
+    std::vector<const FleetItem*> firsts;
+    for (size_t i = 0; i < byTrip.size(); ++i)
+        if (i == 0 || tripKey(byTrip[i]) != tripKey(byTrip[i - 1])) firsts.push_back(byTrip[i]);
+    // Time labels follow the fleets' order, like the ship counts.
+    std::sort(firsts.begin(), firsts.end(), [](const FleetItem* a, const FleetItem* b) { return a->index < b->index; });
+    for (const FleetItem* item : firsts) {
+        const Fleet& fleet = state.fleets[item->index];
+        const FleetTrack& track = f.tracks[size_t(item->track)];
+        Vector2 anchor = trackPoint(track, (item->placement.fraction + 1) / 2);
+        auto& labels = item->highlighted ? f.brightLabels : f.dimLabels;
+        labels.push_back({anchor, timeLeftText(state, fleet, f.t), seatColour(fleet.seat), false, {}});
+    }
+}
+
+void placeLabels(Frame& f) {
+    std::vector<Disc> discs;
+    discs.reserve(f.match.state.planets.size());
+    for (const Planet& planet : f.match.state.planets)
+        discs.push_back({drawPosition(f.view, planet), planetRadius(planet) + 2});
+    LabelPlacer placer(visibleRegion(f.view), std::move(discs));
+    auto placeKind = [&](std::vector<LabelItem>& labels, bool shipCounts) {
+        for (LabelItem& label : labels)
+            if (label.shipCount == shipCounts)
+                label.box = placer.place(label.anchor, textWidth(label.text, kFleetLabelSize) + 8, shipCounts);
+    };
+    placeKind(f.brightLabels, true);
+    placeKind(f.brightLabels, false);
+    placeKind(f.dimLabels, true);
+    placeKind(f.dimLabels, false);
+}
+
+void drawLabels(Frame& f, const std::vector<LabelItem>& labels, bool tint) {
+    Color toneTint = groupTint(tint);
+    for (const LabelItem& label : labels) {
+        f.list.rect(label.box, tinted(at(palette::background, 0.78f), toneTint));
+        f.list.text(label.text, {label.box.x + 4, label.box.y + 2}, kFleetLabelSize, tinted(label.colour, toneTint));
+    }
+}
+
+// Step 6: the routes a send to the hovered planet would take, on maps with fields.
+void drawSendPreview(Frame& f, Vector2 pointer, const SendAmounts& amounts) {
+    GameState& state = f.match.state;
+    if (state.fields.empty() || f.match.selection.empty()) return;
+    if (!hit(pointer, {0, kGalaxyTop, kCanvasWidth, f.view.regionHeight()})) return;
+    std::optional<int32_t> hovered = planetNear(f.match, f.view, pointer, kPlanetTapReach);
+    if (!hovered) return;
+    int32_t target = *hovered;
+    for (int32_t source : f.match.selection) {
+        if (source == target || amounts.from(source) <= 0) continue;
+        const FleetTrack& track = f.tracks[size_t(trackFor(f, uint64_t(source), uint64_t(target)))];
+        Color colour = track.lost ? kLostRoute : palette::accent;
+        f.list.strip(track.points, 2, colour);
+        if (f.match.selection.size() != 1) continue;
+        std::string text;
+        if (track.lost) {
+            text = "Lost in core";
+        } else {
+            int32_t ticks = state.travelTicks(uint64_t(source), uint64_t(target));
+            Fleet probe{1, uint64_t(source), uint64_t(target), amounts.from(source), state.tick, state.tick + ticks};
+            int32_t ships = state.estimatedArrivalShips(probe);
+            char buffer[64];
+            if (state.mode == MatchMode::TurnBased)
+                std::snprintf(buffer, sizeof buffer, "%d arrive / %dt", ships, (ticks + 19) / 20);
+            else
+                std::snprintf(buffer, sizeof buffer, "%d arrive / %.1fs", ships, double(ticks) / 10);
+            text = buffer;
+        }
+        Vector2 middle = trackPoint(track, 0.5);
+        f.list.text(text, {middle.x - textWidth(text, 16) / 2, middle.y - 20}, 16, colour);
+    }
+}
+
+void centredText(DrawList& list, const std::string& text, float x, float top, float size, Color colour) {
+    list.text(text, {x - textWidth(text, size) / 2, top}, size, colour);
+}
+
+std::string planetName(const Match& match, const Planet& planet) {
+    if (match.ownServerSeat == 0 || planet.owner == 0) return planet.name;
+    int32_t seat = planet.owner == 1 ? match.ownServerSeat : planet.owner == match.ownServerSeat ? 1 : planet.owner;
+    return planet.name + " P" + std::to_string(seat);
+}
+
+bool isSelected(const Match& match, int32_t planet) {
+    return std::find(match.selection.begin(), match.selection.end(), planet) != match.selection.end();
+}
+
+// Step 7.
+void drawPlanets(Frame& f, const SendAmounts& amounts) {
+    const Match& match = f.match;
+    const std::vector<Planet>& planets = match.state.planets;
+    for (size_t i = 0; i < planets.size(); ++i) {
+        const Planet& planet = planets[i];
+        int32_t index = int32_t(i);
+        Vector2 p = drawPosition(f.view, planet);
+        Color c = seatColour(planet.owner);
+        float r = planetRadius(planet);
+        bool owned = planet.owner != 0;
+        f.list.gradient(p, r + 13, at(c, 0.35f), at(c, 0));
+        f.list.circle(p, r, c);
+        f.list.circle({p.x + 1, p.y + 1}, r - 1.5f, mix(kDiscShade, c, 0.27f));
+        f.list.ring(p, r - 4, r - 2, 198, 276, 20, at(c, 0.74f));
+        if (planet.production == 7) f.list.ring(p, r + 2, r + 4, 0, 360, 48, kProductionRing);
+        bool selected = isSelected(match, index);
+        if (selected || match.infoPlanet == index) f.list.ring(p, r + 7, r + 9, 0, 360, 80, c);
+
+        int32_t garrison = planet.ships - amounts.from(index);
+        Color garrisonColour = palette::text;
+        if (match.autoMode && selected) {
+            auto order = match.orderBook.orders.find(index);
+            if (order != match.orderBook.orders.end()) {
+                garrison = order->second.keep;
+                garrisonColour = palette::accent;
+            }
+        }
+        float garrisonLift = owned && f.largeMap ? 15 : 10;
+        centredText(f.list, std::to_string(garrison), p.x, p.y - garrisonLift, 20, garrisonColour);
+        if (f.largeMap)
+            centredText(f.list, planetName(match, planet), p.x, p.y + r + 5, 16, c);
+        else
+            centredText(f.list, planetName(match, planet), p.x, p.y + r + 9, 19, c);
+        if (owned) {
+            std::string production = std::string("+").append(std::to_string(planet.production));
+            if (f.largeMap)
+                centredText(f.list, production, p.x, p.y + 3, 13, c);
+            else
+                centredText(f.list, production, p.x, p.y - r - 20, 16, c);
+        }
+    }
+}
+
+// Step 8: the landing effects, then each planet's latest notice as a fading label.
+void drawNotices(Frame& f) {
+    const Match& match = f.match;
+    const std::vector<Planet>& planets = match.state.planets;
+    std::vector<const ImpactNotice*> latest(planets.size(), nullptr);
+    for (const ImpactNotice& notice : match.notices) {
+        const Fleet& fleet = notice.impact.fleet;
+        if (fleet.target >= planets.size() || fleet.source >= planets.size()) continue;
+        const Planet& target = planets[size_t(fleet.target)];
+        Vector2 p = drawPosition(f.view, target);
+        Vector2 from = drawPosition(f.view, planets[size_t(fleet.source)]);
+        Vector2 d{p.x - from.x, p.y - from.y};
+        float length = std::sqrt(d.x * d.x + d.y * d.y);
+        d = length > 0 ? Vector2{d.x / length, d.y / length} : Vector2{1, 0};
+        landingEffect(f.list, notice, p, planetRadius(target), d, seatColour(fleet.seat),
+                      seatColour(notice.impact.previousOwner));
+        latest[size_t(fleet.target)] = &notice;
+    }
+    for (size_t i = 0; i < planets.size(); ++i) {
+        const ImpactNotice* notice = latest[i];
+        if (!notice) continue;
+        const Impact& impact = notice->impact;
+        float fade = std::min(1.0f, std::max(0.0f, (noticeLifetime(impact) - notice->age) / kNoticeFade));
+        if (fade <= 0) continue;
+        std::string text = impact.repelled ? "Fleet destroyed" : impact.fleet.seat == 1 ? "Captured by you" : "Captured by rival";
+        Color colour = impact.repelled ? kRepelledText : seatColour(impact.fleet.seat);
+        Vector2 p = drawPosition(f.view, planets[i]);
+        float top = p.y + planetRadius(planets[i]) + 31;
+        float width = textWidth(text, 15);
+        f.list.rect({p.x - (width + 14) / 2, top - 2, width + 14, 19}, at(palette::background, fade));
+        centredText(f.list, text, p.x, top, 15, at(colour, fade));
+    }
+}
+
+// Step 9, in canvas units.
+void drawPathFocus(Frame& f) {
+    PathFocusBox focus = pathFocusBox(f.match, f.view);
+    if (!focus.shown) return;
+    DrawList& list = f.list;
+    Rectangle box = focus.box;
+    Vector2 join{std::clamp(focus.anchor.x, box.x, box.x + box.width), std::clamp(focus.anchor.y, box.y, box.y + box.height)};
+    list.line(focus.anchor, join, 1.5f, palette::accent);
+    list.rect(box, palette::panel);
+    list.rectLines(box, 1, palette::accent);
+    float y = box.y + 10;
+    for (const std::string& line : focus.lines) {
+        list.text(line, {box.x + 10, y}, kPathFocusTextSize, palette::text);
+        y += kPathFocusLineHeight;
+    }
+    if (!focus.paged()) return;
+    char pageText[32];
+    std::snprintf(pageText, sizeof pageText, "%d / %d", focus.page + 1, focus.pages);
+    float pagerY = box.y + box.height - 10 - kPathFocusTextSize - 2;
+    bool first = focus.page == 0, last = focus.page + 1 == focus.pages;
+    list.text("<", {box.x + 10, pagerY}, kPathFocusTextSize, first ? palette::dimText : palette::text);
+    list.text(">", {box.x + box.width - 10 - textWidth(">", kPathFocusTextSize), pagerY}, kPathFocusTextSize,
+              last ? palette::dimText : palette::text);
+    centredText(list, pageText, box.x + box.width / 2, pagerY, kPathFocusTextSize, palette::dimText);
+}
+
+}  // namespace
+
+void drawGalaxyBackground(const GalaxyView& view) { starfield(64, int(kGalaxyTop + view.regionHeight())); }
+
+void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings, Vector2 pointer) {
+    Frame f(match, view, settings, list);
+    f.scale = view.drawScale();
+    f.spread = galaxySpread(view);
+    f.focus = focusMode(match);
+    f.largeMap = match.state.planets.size() >= kLargeMapPlanets;
+    f.t = displayTime(match);
+    size_t n = match.state.planets.size();
+    f.trackOf.assign(n * n, -1);
+
+    list.clip({0, kGalaxyTop, kCanvasWidth, view.regionHeight()});
+    list.push(galaxyTranslation(view), 0, {f.scale, f.scale});
+    for (const HazardField& field : match.state.fields)
+        fieldLook(list, field, drawPosition(view, double(field.x), double(field.y)), f.spread, view.floating);
+
+    collectFleets(f);
+    collectLabels(f);
+    placeLabels(f);
+    drawGroup(f, false);
+    drawLabels(f, f.dimLabels, true);
+    drawGroup(f, true);
+
+    SendAmounts amounts = sendAmounts(match);
+    drawSendPreview(f, pointer, amounts);
+    drawPlanets(f, amounts);
+    drawNotices(f);
+    drawLabels(f, f.brightLabels, match.pathFocusOn);
+    list.pop();
+    drawPathFocus(f);
+    list.unclip();
+}
+
+}  // namespace vandrel

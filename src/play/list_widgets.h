@@ -1,0 +1,28 @@
+// The widget kit's looks, emitted into a DrawList instead of drawn at once, so the heads-up
+// display can be computed away from the GPU like the galaxy. Same rules as menus/widgets.h.
+#pragma once
+
+#include <raylib.h>
+
+#include <string_view>
+
+#include "play/draw_list.h"
+
+namespace vandrel {
+
+void listLabel(DrawList& list, std::string_view text, float x, float y, float size, Color colour, bool centred);
+void listFittedText(DrawList& list, std::string_view text, Rectangle rect, float size, Color colour,
+                    bool rightAligned);
+void listPanel(DrawList& list, Rectangle rect);
+// A button frame in the common style, with an optional fill replacing the active fill.
+struct ButtonState {
+    bool active = false;
+    bool hovered = false;
+    bool enabled = true;
+};
+Color listButtonFrame(DrawList& list, Rectangle rect, ButtonState state, const Color* activeFill = nullptr);
+void listButton(DrawList& list, Rectangle rect, std::string_view caption, ButtonState state,
+                const Color* activeFill = nullptr);
+void listSlider(DrawList& list, float x0, float x1, float y, float value, Color colour, bool dragging);
+
+}  // namespace vandrel

@@ -1,0 +1,22 @@
+// The play screen as one picture: the galaxy, the heads-up display around it, and once the
+// match is over and its notices have faded, the dimmed screen with the final words.
+#pragma once
+
+#include <raylib.h>
+
+#include "play/draw_list.h"
+#include "play/galaxy_view.h"
+#include "play/match.h"
+#include "play/order_input.h"
+#include "play/play_settings.h"
+
+namespace vandrel {
+
+// Over, or seat 1 defeated, with nothing left to watch.
+bool matchSettled(const Match& match);
+
+// Everything but the starfield behind it (drawGalaxyBackground).
+void buildPlayScreen(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
+                     const PointerState& pointer, Vector2 pointerPosition);
+
+}  // namespace vandrel
