@@ -1,5 +1,6 @@
 #include "app/run_loop.h"
 
+#include <GLFW/glfw3.h>
 #include <raylib.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include "app/frame_timing.h"
 #include "app/graphics_log.h"
 #include "app/idle_wait.h"
+#include "app/input_hook.h"
 #include "app/startup_log.h"
+#include "ai/rival_ai.h"
 #include "menus/palette.h"
 #include "platform/clock.h"
 #include "platform/own_folder.h"
@@ -18,6 +21,10 @@
 #include "play/letterbox.h"
 #include "play/match.h"
 #include "play/match_clock.h"
+#include "play/auto_orders.h"
+#include "play/order_input.h"
+#include "play/panel_placement.h"
+#include "play/play_settings.h"
 
 namespace vandrel {
 
@@ -46,7 +53,42 @@ struct Game {
     Letterbox letterbox;
     int64_t lastFrameMs = 0;
     bool focusedBefore = false;
+    PlaySettings settings;
+    PointerState pointer;
+    Vector2 pointerPosition = {};  // canvas units
 };
+
+// The match the game opens with. Until the main menu exists it is played on the play screen.
+Match openingMatch() {
+    Match match = makeBackgroundMatch();
+    match.appScreen = AppScreen::Playing;
+    match.canResume = true;
+    return match;
+}
+
+// Step 15: the queued pointer events, or the frame-based ones without the hook.
+void deliverPointerEvents(Game& game, bool focused) {
+    Match& match = game.match;
+    auto route = [&](const PointerEvent& event) {
+        if (match.appScreen == AppScreen::Playing)
+            routePointerEvent(match, game.view, game.pointer, game.settings, event);
+    };
+    if (inputHookInstalled()) {
+        const float width = float(GetScreenWidth()), height = float(GetScreenHeight());
+        while (std::optional<PointerEvent> event = takeInputEvent()) {
+            event->position = game.letterbox.toCanvas({event->position.x * width, event->position.y * height});
+            route(*event);
+        }
+    } else {
+        FrameMouse mouse;
+        mouse.position = game.pointerPosition;
+        mouse.pressed = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+        mouse.down = IsMouseButtonDown(MOUSE_BUTTON_LEFT);
+        mouse.wheel = GetMouseWheelMove();
+        for (const PointerEvent& event : frameBasedEvents(game.pointer, mouse)) route(event);
+    }
+    if (!focused) endPointerDrags(game.pointer);
+}
 
 void drawCurrentScreen(const Game& game) {
     // Screens are chosen here, first match first: the victory celebration, the replay player,
@@ -87,17 +129,22 @@ void runFrame(Game& game) {
     game.focusedBefore = focused;
 
     // 11. Automatic orders.
+    if (match.canResume && match.appScreen == AppScreen::Playing) runAutomaticOrders(match);
     // 12. A won campaign level.
     // 13. Victory celebration.
 
     // 14. Pointer and selection.
-    settleSelection(match, game.view.floating);
+    Vector2 windowPointer = GetTouchPointCount() > 0 ? GetTouchPosition(0) : GetMousePosition();
+    game.pointerPosition = game.letterbox.toCanvas(windowPointer);
+    if (settleSelection(match, game.view.floating)) placeFloatingPanel(match, game.view);
     if (match.viewResetPending) {
         match.viewResetPending = false;
         game.view.reset(match.state.planets, match.state.fields);
+        endPointerDrags(game.pointer);
     }
 
     // 15. Queued pointer events to the input router.
+    deliverPointerEvents(game, focused);
     // 16. Per-frame screen work that depends on the pointer; update notice.
 
     // 17. Draw.
@@ -111,7 +158,7 @@ void runFrame(Game& game) {
 
 int idleWaitFor(const Game& game) {
     IdleState idle;
-    idle.somethingMoves = matchIsMoving(game.match);
+    idle.somethingMoves = matchIsMoving(game.match) || game.pointer.active();
     return idleWaitMilliseconds(idle);
 }
 
@@ -128,11 +175,15 @@ int runLoop() {
     // Closing is the window's business; Escape is left to the screens.
     SetExitKey(KEY_NULL);
     installTerminationHandlers();
-    // The window input hook and the receiver of launch intents from other instances go here.
+    if (!installInputHook(glfwGetCurrentContext()))
+        logLine("Windows input hook unavailable, using frame-based mouse input.");
+    // The receiver of launch intents from other instances goes here.
+    installRivalAi();
     SetTargetFPS(60);
 
     {
-        Game game;
+        Game game{openingMatch()};
+        game.view.floating = game.settings.fleetFloating;
         game.galaxyIcon = loadPicture("galaxy-icon.png");
         // The user-interface state, the online, presence and friends clients go here.
         game.lastFrameMs = monotonicMilliseconds();
@@ -151,6 +202,7 @@ int runLoop() {
 
         // The presence goodbye and the online client's last request go here.
         unloadPicture(game.galaxyIcon);
+        removeInputHook();
         CloseWindow();
     }
     return 0;

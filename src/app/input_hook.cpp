@@ -1,0 +1,93 @@
+#include "app/input_hook.h"
+
+#include <GLFW/glfw3.h>
+
+#include "app/pointer_contacts.h"
+
+namespace vandrel {
+
+namespace {
+
+// GLFW calls back with no room for our own data, and the window's user pointer belongs to
+// raylib: the hook keeps its state here. Only the main thread polls the window.
+struct Hook {
+    GLFWwindow* window = nullptr;
+    GLFWmousebuttonfun previousButton = nullptr;
+    GLFWcursorposfun previousCursor = nullptr;
+    GLFWscrollfun previousScroll = nullptr;
+    GLFWwindowfocusfun previousFocus = nullptr;
+    GLFWwindowclosefun previousClose = nullptr;
+    PointerContacts contacts;
+};
+
+Hook hook;
+
+Vector2 clientSize(GLFWwindow* window) {
+    int width = 0, height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    return {float(width), float(height)};
+}
+
+Vector2 cursor(GLFWwindow* window) {
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    return {float(x), float(y)};
+}
+
+void onButton(GLFWwindow* window, int button, int action, int mods) {
+    if (window == hook.window && button == GLFW_MOUSE_BUTTON_LEFT && action != GLFW_REPEAT) {
+        const ContactPhase phase = action == GLFW_PRESS ? ContactPhase::Down : ContactPhase::Up;
+        hook.contacts.contact(kMouseContact, phase, cursor(window), true, clientSize(window));
+    }
+    if (hook.previousButton) hook.previousButton(window, button, action, mods);
+}
+
+void onCursor(GLFWwindow* window, double x, double y) {
+    if (window == hook.window && hook.contacts.primaryIsMouse())
+        hook.contacts.contact(kMouseContact, ContactPhase::Move, {float(x), float(y)}, true, clientSize(window));
+    if (hook.previousCursor) hook.previousCursor(window, x, y);
+}
+
+void onScroll(GLFWwindow* window, double dx, double dy) {
+    if (window == hook.window && dy != 0) hook.contacts.wheel(cursor(window), float(dy), clientSize(window));
+    if (hook.previousScroll) hook.previousScroll(window, dx, dy);
+}
+
+void onFocus(GLFWwindow* window, int focused) {
+    if (window == hook.window && !focused) hook.contacts.endGesture();
+    if (hook.previousFocus) hook.previousFocus(window, focused);
+}
+
+void onClose(GLFWwindow* window) {
+    if (window == hook.window) hook.contacts.endGesture();
+    if (hook.previousClose) hook.previousClose(window);
+}
+
+}  // namespace
+
+bool installInputHook(GLFWwindow* window) {
+    if (!window || hook.window) return false;
+    hook.window = window;
+    hook.previousButton = glfwSetMouseButtonCallback(window, onButton);
+    hook.previousCursor = glfwSetCursorPosCallback(window, onCursor);
+    hook.previousScroll = glfwSetScrollCallback(window, onScroll);
+    hook.previousFocus = glfwSetWindowFocusCallback(window, onFocus);
+    hook.previousClose = glfwSetWindowCloseCallback(window, onClose);
+    return true;
+}
+
+void removeInputHook() {
+    if (!hook.window) return;
+    glfwSetMouseButtonCallback(hook.window, hook.previousButton);
+    glfwSetCursorPosCallback(hook.window, hook.previousCursor);
+    glfwSetScrollCallback(hook.window, hook.previousScroll);
+    glfwSetWindowFocusCallback(hook.window, hook.previousFocus);
+    glfwSetWindowCloseCallback(hook.window, hook.previousClose);
+    hook = Hook{};
+}
+
+bool inputHookInstalled() { return hook.window != nullptr; }
+
+std::optional<PointerEvent> takeInputEvent() { return hook.contacts.take(); }
+
+}  // namespace vandrel
