@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "ai/projection.h"
 
@@ -15,9 +16,12 @@ struct Launch {
     int32_t ships = 0;
 };
 
-bool hasFleetTowards(const GameState& state, int32_t seat, uint64_t target) {
-    return std::any_of(state.fleets.begin(), state.fleets.end(),
-                       [&](const Fleet& f) { return f.seat == seat && f.target == target; });
+// Per planet: a fleet of the seat is already on its way there.
+std::vector<bool> targetedBy(const GameState& state, int32_t seat) {
+    std::vector<bool> targeted(state.planets.size(), false);
+    for (const Fleet& f : state.fleets)
+        if (f.seat == seat && f.target < targeted.size()) targeted[f.target] = true;
+    return targeted;
 }
 
 // The most productive capture for its cost in travel and ships, or nothing.
@@ -25,8 +29,9 @@ std::optional<Launch> bestAttack(GameState& state, int32_t seat, Difficulty diff
     std::optional<Launch> best;
     double bestScore = -1.0;
     const size_t count = state.planets.size();
+    const std::vector<bool> targeted = targetedBy(state, seat);
     for (uint64_t t = 0; t < count; ++t) {
-        if (state.planets[t].owner == seat || hasFleetTowards(state, seat, t)) continue;
+        if (state.planets[t].owner == seat || targeted[t]) continue;
         for (uint64_t s = 0; s < count; ++s) {
             if (state.planets[s].owner != seat) continue;
             const Planet& target = state.planets[t];
@@ -39,12 +44,12 @@ std::optional<Launch> bestAttack(GameState& state, int32_t seat, Difficulty diff
             const int32_t ships = state.planets[s].ships;
             const int32_t available = difficulty == Difficulty::Medium ? ships - 4 : ships / 2;
             if (need > available) continue;
-            const Fleet probe = makeProbe(state, seat, s, t, available);
-            if (state.predictedArrivalShips(probe) < need) continue;
+            const ProbeLosses losses = state.probeLosses(makeProbe(state, seat, s, t, available));
+            if (landingShips(losses, available) < need) continue;
             const double score = double(target.production) / double(travel + need);
             if (score > bestScore) {
                 bestScore = score;
-                best = Launch{s, t, std::max(smallestSufficientFleet(state, probe, need, available), available / 2)};
+                best = Launch{s, t, std::max(smallestSufficientFleet(state, losses, need, available), available / 2)};
             }
         }
     }

@@ -2,96 +2,131 @@
 
 #include <algorithm>
 
+#include "ai/plan_cache.h"
 #include "ai/projection.h"
 
 namespace vandrel {
 
 namespace {
 
-bool arrivesEarlier(const Fleet& a, const Fleet& b) { return a.arrivalTick < b.arrivalTick; }
-
-// Every fleet in flight with the ships it will still have on landing, per target planet.
-std::vector<std::vector<Fleet>> incomingLists(GameState& state) {
-    std::vector<std::vector<Fleet>> incoming(state.planets.size());
-    for (size_t i = 0; i < state.fleets.size(); ++i) {
-        const int32_t ships = state.predictedArrivalShips(i);
-        if (ships <= 0) continue;
-        Fleet f = state.fleets[i];
-        f.ships = ships;
-        incoming[f.target].push_back(f);
-    }
-    for (std::vector<Fleet>& list : incoming) std::stable_sort(list.begin(), list.end(), arrivesEarlier);
-    return incoming;
-}
-
 // What each own planet can give away and still survive everything already heading its way.
-std::vector<int64_t> spareShips(const GameState& state, int32_t seat, const std::vector<std::vector<Fleet>>& incoming) {
-    std::vector<int64_t> spare(state.planets.size(), 0);
+void spareShips(const GameState& state, int32_t seat, const std::vector<std::vector<Fleet>>& incoming,
+                std::vector<int64_t>& spare) {
+    spare.assign(state.planets.size(), 0);
     for (size_t p = 0; p < state.planets.size(); ++p) {
         const Planet& planet = state.planets[p];
         if (planet.owner != seat) continue;
         const int64_t deficit = arrivalDeficit(incoming[p], seat, planet.production, state.tick, state.tick + 1);
         spare[p] = planet.ships - std::max<int64_t>(2, deficit);
     }
-    return spare;
+}
+
+// The walk over one target's candidates, recorded in the memo: which candidates it read and
+// the joint attack it proposes, if any.
+void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vector<Fleet>& candidates,
+                    HardPlanCache& cache, TargetMemo& memo) {
+    const Planet& target = state.planets[t];
+    const int64_t now = state.tick;
+    std::vector<Fleet> landings = memo.landings;
+    memo.examined.clear();
+    memo.walkStopped = false;
+    memo.chosen.clear();
+    memo.score = 0.0;
+    std::vector<Fleet> chosen;
+    int64_t total = 0;
+    for (Fleet c : candidates) {
+        memo.examined.push_back({c.source, c.ships});
+        const Garrison then = projectArrivals(memo.start, target.production, landings, now, c.arrivalTick);
+        const int64_t deficit = arrivalDeficit(landings, seat, target.production, c.arrivalTick, c.arrivalTick);
+        const int64_t need = then.owner == seat ? std::max<int64_t>(0, deficit - then.ships)
+                                                : std::max<int64_t>(1, deficit) + then.ships;
+        // One look at the route's losses answers every ship count asked below.
+        const ProbeLosses& losses = cache.probeLosses(c);
+        const int32_t arriving = landingShips(losses, c.ships);
+        if (arriving == 0) continue;
+        if (need >= 1) {
+            const int64_t margin = target.owner == 0 ? 0 : std::max<int64_t>(3, need / 4);
+            c.ships = smallestSufficientFleet(state, losses, need + margin, c.ships);
+            chosen.push_back(c);
+            total += c.ships;
+        }
+        if (need <= arriving) {
+            const double weight = target.owner == 0 ? 1.0 : target.owner == seat ? 2.5 : 2.0;
+            const double score =
+                double(target.production) * weight / (double(c.arrivalTick - now) + 8.0 + double(total) * 1.6);
+            if (!chosen.empty()) {
+                memo.chosen = std::move(chosen);
+                memo.score = score;
+            }
+            memo.walkStopped = true;
+            return;
+        }
+        c.ships = landingShips(losses, c.ships);
+        landings.insert(std::upper_bound(landings.begin(), landings.end(), c, arrivesEarlier), c);
+    }
+}
+
+// The memo answers for the target as long as the walk would read the same things again.
+bool memoHolds(const TargetMemo& memo, const HardPlanCache& cache, const Garrison& start,
+               const std::vector<Fleet>& landings, const std::vector<Fleet>& candidates) {
+    if (!memo.valid || !cache.lossesCurrent(memo)) return false;
+    if (memo.start.owner != start.owner || memo.start.ships != start.ships || memo.landings != landings) return false;
+    if (memo.ownedAnyway) return true;
+    const size_t read = memo.examined.size();
+    if (candidates.size() < read || (!memo.walkStopped && candidates.size() != read)) return false;
+    for (size_t i = 0; i < read; ++i)
+        if (candidates[i].source != memo.examined[i].source || candidates[i].ships != memo.examined[i].offer)
+            return false;
+    return true;
+}
+
+HardPlan planWith(GameState& state, int32_t seat, HardPlanCache& cache) {
+    const std::vector<std::vector<Fleet>>& incoming = cache.incoming();
+    std::vector<int64_t> spare;
+    spareShips(state, seat, incoming, spare);
+    const int64_t now = state.tick;
+    std::vector<Fleet> candidates;
+    HardPlan plan;
+
+    for (uint64_t t = 0; t < state.planets.size(); ++t) {
+        const Planet& target = state.planets[t];
+        const Garrison start{target.owner, target.ships};
+        candidates.clear();
+        for (uint64_t s = 0; s < state.planets.size(); ++s)
+            if (s != t && spare[s] > 0)
+                candidates.push_back({seat, s, t, int32_t(spare[s]), now, now + cache.travelTicks(s, t)});
+        sortByArrival(candidates);
+
+        TargetMemo& memo = cache.memo(t);
+        if (!memoHolds(memo, cache, start, incoming[t], candidates)) {
+            memo.valid = true;
+            memo.epoch = cache.epoch();
+            memo.start = start;
+            memo.landings = incoming[t];
+            const int64_t horizon = memo.landings.empty() ? now : memo.landings.back().arrivalTick;
+            memo.ownedAnyway = projectArrivals(start, target.production, memo.landings, now, horizon).owner == seat;
+            if (!memo.ownedAnyway) evaluateTarget(state, seat, t, candidates, cache, memo);
+        }
+        if (!memo.ownedAnyway && !memo.chosen.empty() && memo.score > plan.score) plan = {memo.chosen, memo.score};
+    }
+    return plan;
 }
 
 }  // namespace
 
 HardPlan hardPlan(GameState& state, int32_t seat) {
-    HardPlan plan;
-    const std::vector<std::vector<Fleet>> incoming = incomingLists(state);
-    const std::vector<int64_t> spare = spareShips(state, seat, incoming);
-    const int64_t now = state.tick;
-
-    for (uint64_t t = 0; t < state.planets.size(); ++t) {
-        const Planet& target = state.planets[t];
-        const Garrison start{target.owner, target.ships};
-        std::vector<Fleet> landings = incoming[t];
-        const int64_t horizon = landings.empty() ? now : landings.back().arrivalTick;
-        if (projectArrivals(start, target.production, landings, now, horizon).owner == seat) continue;
-
-        std::vector<Fleet> candidates;
-        for (uint64_t s = 0; s < state.planets.size(); ++s)
-            if (s != t && spare[s] > 0) candidates.push_back(makeProbe(state, seat, s, t, int32_t(spare[s])));
-        std::stable_sort(candidates.begin(), candidates.end(), arrivesEarlier);
-
-        std::vector<Fleet> chosen;
-        int64_t total = 0;
-        for (Fleet c : candidates) {
-            const Garrison then = projectArrivals(start, target.production, landings, now, c.arrivalTick);
-            const int64_t deficit = arrivalDeficit(landings, seat, target.production, c.arrivalTick, c.arrivalTick);
-            const int64_t need = then.owner == seat ? std::max<int64_t>(0, deficit - then.ships)
-                                                    : std::max<int64_t>(1, deficit) + then.ships;
-            const int32_t offer = c.ships;
-            const int32_t arriving = state.predictedArrivalShips(c);
-            if (arriving == 0) continue;
-            if (need >= 1) {
-                const int64_t margin = target.owner == 0 ? 0 : std::max<int64_t>(3, need / 4);
-                c.ships = smallestSufficientFleet(state, c, need + margin, offer);
-                chosen.push_back(c);
-                total += c.ships;
-            }
-            if (need <= arriving) {
-                const double weight = target.owner == 0 ? 1.0 : target.owner == seat ? 2.5 : 2.0;
-                const double score =
-                    double(target.production) * weight / (double(c.arrivalTick - now) + 8.0 + double(total) * 1.6);
-                if (score > plan.score && !chosen.empty()) plan = {chosen, score};
-                break;
-            }
-            c.ships = state.predictedArrivalShips(c);
-            const auto at = std::upper_bound(landings.begin(), landings.end(), c, arrivesEarlier);
-            landings.insert(at, c);
-        }
-    }
-    return plan;
+    HardPlanCache cache(state, seat);
+    return planWith(state, seat, cache);
 }
 
 void hardAct(GameState& state, int32_t seat) {
+    HardPlanCache cache(state, seat);
     for (size_t i = 0; i < state.planets.size(); ++i) {
-        const HardPlan plan = hardPlan(state, seat);
+        const HardPlan plan = planWith(state, seat, cache);
         if (plan.orders.empty()) return;
+        const size_t before = state.fleets.size();
         for (const Fleet& order : plan.orders) state.launch(seat, order.source, order.target, order.ships);
+        cache.launched(before);
     }
 }
 

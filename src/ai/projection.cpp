@@ -36,13 +36,17 @@ int64_t arrivalDeficit(const std::vector<Fleet>& arrivals, int32_t seat, int32_t
     return deficit;
 }
 
-int32_t smallestSufficientFleet(GameState& state, Fleet probe, int64_t required, int32_t offer) {
+int32_t smallestSufficientFleet(const GameState& state, const ProbeLosses& losses, int64_t required, int32_t offer) {
     if (state.fields.empty()) return int32_t(std::min<int64_t>(required, offer));
+    // With losses of at most 100% a fleet never lands with fewer ships for sailing with more,
+    // so when the whole offer falls short every probe of the bisection does: it ends at the offer.
+    const bool monotone = std::all_of(losses.charges.begin(), losses.charges.end(),
+                                      [](const ProbeLosses::Charge& c) { return c.loss <= 100; });
+    if (monotone && landingShips(losses, offer) < required) return offer;
     int32_t lo = 0, hi = offer;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        probe.ships = mid;
-        if (state.predictedArrivalShips(probe) < required)
+        if (landingShips(losses, mid) < required)
             lo = mid + 1;
         else
             hi = mid;

@@ -28,9 +28,9 @@ Garrison projectArrivals(Garrison planet, int32_t production, const std::vector<
 int64_t arrivalDeficit(const std::vector<Fleet>& arrivals, int32_t seat, int32_t production, int64_t after,
                        int64_t countFrom);
 
-// The fewest ships (at most `offer`) that the probe must carry to land with `required`; `offer`
-// when even that falls short. `probe` gives seat, route and ticks; its ship count is ignored.
-int32_t smallestSufficientFleet(GameState& state, Fleet probe, int64_t required, int32_t offer);
+// The fewest ships (at most `offer`) that land with `required` after the losses of `losses`;
+// `offer` when even that falls short. On a map without fields that is min(required, offer).
+int32_t smallestSufficientFleet(const GameState& state, const ProbeLosses& losses, int64_t required, int32_t offer);
 
 // A fleet record made only to ask for its predicted landing strength.
 Fleet makeProbe(GameState& state, int32_t seat, uint64_t source, uint64_t target, int32_t ships);

@@ -81,6 +81,8 @@ struct GameState {
     // A probe's losses, for asking about many ship counts on one route at the price of one;
     // landingShips(probeLosses(p), p.ships) equals predictedArrivalShips(p).
     ProbeLosses probeLosses(const Fleet& probe);
+    // The same with the probe's route, route(probe.source, probe.target), already at hand.
+    ProbeLosses probeLosses(const Fleet& probe, const Route& probeRoute);
     int32_t estimatedArrivalShips(const Fleet& fleet);
 
     double timeInTicks() const { return double(tick) + double(subTick) / 100.0; }

@@ -285,10 +285,14 @@ int32_t GameState::predictedArrivalShips(const Fleet& fleet) {
 }
 
 ProbeLosses GameState::probeLosses(const Fleet& fleet) {
+    if (fields.empty()) return {};
+    return probeLosses(fleet, route(fleet.source, fleet.target));
+}
+
+ProbeLosses GameState::probeLosses(const Fleet& fleet, const Route& r) {
     ProbeLosses losses;
     if (fields.empty()) return losses;
     if (!arrivalCacheFilled()) fillArrivalCache();
-    const Route& r = route(fleet.source, fleet.target);
     losses.lost = r.lost;
     for (const FieldCrossing& c : r.crossings) {
         const int64_t at = fleet.launchTick + c.tickOffset;

@@ -1,0 +1,53 @@
+// Hard keeps what a plan worked out for the next plan of the same call. Whatever it reuses,
+// every call must launch exactly what plans worked out from scratch would.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/hard_plan.h"
+#include "heavy_state.h"
+
+namespace vandrel {
+namespace {
+
+// Hard's call as the rules state it: every plan from nothing.
+void planFromScratch(GameState& state, int32_t seat) {
+    for (size_t i = 0; i < state.planets.size(); ++i) {
+        const HardPlan plan = hardPlan(state, seat);
+        if (plan.orders.empty()) return;
+        for (const Fleet& order : plan.orders) state.launch(seat, order.source, order.target, order.ships);
+    }
+}
+
+TEST(PlanReuseTest, ReusingPlansChangesNoLaunch) {
+    struct Shape {
+        int32_t planets, seats, fields;
+        size_t fleets;
+    };
+    const Shape shapes[] = {{8, 3, 0, 10}, {12, 3, 3, 40}, {20, 4, 0, 80}, {30, 5, 8, 150}, {60, 6, 16, 400}};
+    int plansCompared = 0;
+    for (const Shape& shape : shapes) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            bench::BusyShape busy;
+            busy.seed = seed * 7919u + uint32_t(shape.planets);
+            busy.planets = shape.planets;
+            busy.seats = shape.seats;
+            busy.fields = shape.fields;
+            busy.fleets = shape.fleets;
+            const GameState start = bench::busyState(busy, Difficulty::Hard);
+            for (int32_t seat = 1; seat <= shape.seats; ++seat) {
+                GameState reused = start, scratch = start;
+                hardAct(reused, seat);
+                planFromScratch(scratch, seat);
+                ASSERT_EQ(reused.fleets, scratch.fleets)
+                    << shape.planets << " planets, " << shape.fields << " fields, seed " << seed << ", seat " << seat;
+                ASSERT_EQ(reused.planets, scratch.planets);
+                plansCompared += int(reused.fleets.size() - start.fleets.size());
+            }
+        }
+    }
+    EXPECT_GT(plansCompared, 100);  // the positions do make Hard launch
+}
+
+}  // namespace
+}  // namespace vandrel
