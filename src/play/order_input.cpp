@@ -6,8 +6,10 @@
 #include "menus/widgets.h"
 #include "play/auto_orders.h"
 #include "play/hit_test.h"
+#include "play/hud.h"
 #include "play/hud_layout.h"
 #include "play/panel_placement.h"
+#include "play/path_focus.h"
 #include "play/send_amounts.h"
 
 namespace vandrel {
@@ -88,19 +90,22 @@ void movePanel(Match& match, const GalaxyView& view, PointerState& pointer, cons
     if (event.type == PointerEventType::Release) pointer.panelDragging = false;
 }
 
-// Presses on the heads-up display; filled in by the HUD's own press handler.
-void pressHud(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
-    (void)match;
-    (void)view;
-    (void)pointer;
-    (void)settings;
-    (void)position;
+// A press on a paged Path Focus box turns its page: back on its left half, on on its right.
+bool pressPathFocusBox(Match& match, const GalaxyView& view, Vector2 position) {
+    if (!match.pathFocusOn) return false;
+    const PathFocusBox box = pathFocusBox(match, view);
+    if (!box.shown || !box.paged() || !hit(position, box.box)) return false;
+    const bool back = position.x < box.box.x + box.box.width / 2;
+    match.pathFocusIndex = std::clamp(box.page + (back ? -1 : 1), 0, box.pages - 1);
+    return true;
 }
 
 void press(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
     pointer.sliderDragging = false;
     pointer.galaxyPress = false;
     pointer.dragging = false;
+    // The arrivals panel lies over the galaxy.
+    if (!view.floating && pressArrivals(match, settings, position)) return;
     if (floatingPanelShown(match, view) && hit(position, match.panelRect)) {
         if (turnResolving(match)) return;
         const Rectangle handle{match.panelRect.x, match.panelRect.y, hud::floatingHandleWidth, match.panelRect.height};
@@ -113,7 +118,7 @@ void press(Match& match, GalaxyView& view, PointerState& pointer, const PlaySett
         return;
     }
     if (inGalaxyRegion(position, view)) {
-        pressInGalaxy(match, view, pointer, settings, position);
+        if (!pressPathFocusBox(match, view, position)) pressInGalaxy(match, view, pointer, settings, position);
         return;
     }
     pressHud(match, view, pointer, settings, position);

@@ -322,6 +322,26 @@ TEST(OrderInput, RealTimeSendsLaunchAtOnce) {
     EXPECT_EQ(screen.match.state.planets[0].ships, 5);
 }
 
+TEST(OrderInput, PressesOutsideTheGalaxyGoToTheHud) {
+    Screen screen;
+    const Rectangle action = hud::actionButton;
+    screen.tap({action.x + 5, action.y + 5});  // "End turn"
+    EXPECT_EQ(screen.match.state.resolveTicksLeft, 20);
+    EXPECT_FALSE(screen.pointer.active());
+
+    // In the bottom bar the open arrivals panel lies over the galaxy and takes its presses.
+    Screen bottom(MatchMode::TurnBased, false);
+    bottom.tap(0);
+    ASSERT_EQ(bottom.match.selection, std::vector<int32_t>{0});
+    const Rectangle button = hud::arrivalsButton;
+    bottom.tap({button.x + 5, button.y + 5});
+    EXPECT_TRUE(bottom.match.arrivalsOpen);
+    bottom.tap({20, 300});  // outside the panel, inside the galaxy: closes it, nothing else
+    EXPECT_FALSE(bottom.match.arrivalsOpen);
+    EXPECT_FALSE(bottom.pointer.active());
+    EXPECT_EQ(bottom.match.selection, std::vector<int32_t>{0});
+}
+
 TEST(OrderInput, FrameBasedEventsFollowTheMouse) {
     PointerState idle;
     FrameMouse mouse;
