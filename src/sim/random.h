@@ -14,6 +14,7 @@ using Mt19937 = std::mt19937;
 // lo + (x mod r) for the first draw x >= (2^32 - r) mod r, with r = hi - lo + 1.
 inline int32_t uniformInt(Mt19937& rng, int32_t lo, int32_t hi) {
     const uint32_t r = uint32_t(hi) - uint32_t(lo) + 1u;
+    if (r == 0) return int32_t(uint32_t(rng()));  // the whole 32-bit range: every draw fits
     const uint32_t t = (0u - r) % r;
     uint32_t x;
     do {
