@@ -58,14 +58,6 @@ struct Game {
     Vector2 pointerPosition = {};  // canvas units
 };
 
-// The match the game opens with. Until the main menu exists it is played on the play screen.
-Match openingMatch() {
-    Match match = makeBackgroundMatch();
-    match.appScreen = AppScreen::Playing;
-    match.canResume = true;
-    return match;
-}
-
 // Step 15: the queued pointer events, or the frame-based ones without the hook.
 void deliverPointerEvents(Game& game, bool focused) {
     Match& match = game.match;
@@ -182,7 +174,8 @@ int runLoop() {
     SetTargetFPS(60);
 
     {
-        Game game{openingMatch()};
+        // Until the main menu exists, the opening match is played on the play screen.
+        Game game{playableBackgroundMatch()};
         game.view.floating = game.settings.fleetFloating;
         game.galaxyIcon = loadPicture("galaxy-icon.png");
         // The user-interface state, the online, presence and friends clients go here.

@@ -322,9 +322,13 @@ void resetSelection(Match& match) {
     match.selection.clear();
 }
 
-void openMainMenu(Match& match) {
-    match = makeBackgroundMatch();
+Match playableBackgroundMatch() {
+    Match match = makeBackgroundMatch();
     match.appScreen = AppScreen::Playing;
+    match.canResume = true;
+    return match;
 }
+
+void openMainMenu(Match& match) { match = playableBackgroundMatch(); }
 
 }  // namespace vandrel

@@ -70,6 +70,8 @@ bool endTurn(Match& match, bool floating);
 void resetSelection(Match& match);
 // "Main menu". Until the menus exist, a fresh background match is started on the play screen.
 void openMainMenu(Match& match);
+// Until the menus exist: a background match played on the play screen like a started one.
+Match playableBackgroundMatch();
 
 // Whether the fleet controls are shown (planets selected, the match still on for seat 1).
 bool fleetControlsShown(const Match& match);

@@ -342,6 +342,18 @@ TEST(OrderInput, PressesOutsideTheGalaxyGoToTheHud) {
     EXPECT_EQ(bottom.match.selection, std::vector<int32_t>{0});
 }
 
+TEST(OrderInput, MainMenuStartsAFreshMatchUntilTheMenusExist) {
+    Screen screen;
+    screen.match.selection = {0};
+    screen.match.state.tick = 40;
+    openMainMenu(screen.match);
+    EXPECT_EQ(screen.match.state.tick, 0);
+    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_TRUE(screen.match.viewResetPending);
+    EXPECT_EQ(screen.match.appScreen, AppScreen::Playing);
+    EXPECT_TRUE(screen.match.canResume);
+}
+
 TEST(OrderInput, FrameBasedEventsFollowTheMouse) {
     PointerState idle;
     FrameMouse mouse;
