@@ -1,0 +1,19 @@
+// Many arena matches on worker threads, with results that do not depend on the thread count.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mapgen/map_spec.h"
+#include "tools/arena/arena_match.h"
+#include "tools/arena/arena_options.h"
+
+namespace vandrel {
+
+// The map of game `index`: drawn from the run's seed and the game's index alone.
+MapSettings arenaMapSettings(const ArenaOptions& options, int32_t index);
+
+// Plays every game; the results are in game order.
+std::vector<ArenaMatchResult> runArena(const ArenaOptions& options);
+
+}  // namespace vandrel
