@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <raylib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -16,12 +17,16 @@
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"
-#include "play/galaxy_sketch.h"
+#include "play/effects.h"
 #include "play/galaxy_view.h"
 #include "play/letterbox.h"
 #include "play/match.h"
 #include "play/match_clock.h"
 #include "play/auto_orders.h"
+#include "play/celebration.h"
+#include "play/draw_list.h"
+#include "play/galaxy_draw.h"
+#include "play/play_screen.h"
 #include "play/order_input.h"
 #include "play/panel_placement.h"
 #include "play/play_settings.h"
@@ -56,14 +61,32 @@ struct Game {
     PlaySettings settings;
     PointerState pointer;
     Vector2 pointerPosition = {};  // canvas units
+    Texture2D victoryPicture = {};
+    bool victoryPictureLoaded = false;  // tried once, from the first victory on
+    DrawList frame;                     // the play screen's picture of this frame
 };
+
+// For end-to-end tests: VANDREL_TEST_MAP holds a map code to play instead of the opening match.
+std::optional<Match> testMatchFromEnvironment() {
+    const char* code = std::getenv("VANDREL_TEST_MAP");
+    if (!code || !*code) return std::nullopt;
+    std::optional<MapSpec> map = parseMapCode(code);
+    if (!map) return std::nullopt;
+    Match match(*map);
+    match.appScreen = AppScreen::Playing;
+    match.canResume = true;
+    return match;
+}
 
 // Step 15: the queued pointer events, or the frame-based ones without the hook.
 void deliverPointerEvents(Game& game, bool focused) {
     Match& match = game.match;
     auto route = [&](const PointerEvent& event) {
-        if (match.appScreen == AppScreen::Playing)
+        if (celebrationDue(match)) {
+            if (event.type == PointerEventType::Press) pressCelebration(match, event.position);
+        } else if (match.appScreen == AppScreen::Playing) {
             routePointerEvent(match, game.view, game.pointer, game.settings, event);
+        }
     };
     if (inputHookInstalled()) {
         const float width = float(GetScreenWidth()), height = float(GetScreenHeight());
@@ -82,12 +105,20 @@ void deliverPointerEvents(Game& game, bool focused) {
     if (!focused) endPointerDrags(game.pointer);
 }
 
-void drawCurrentScreen(const Game& game) {
+void drawCurrentScreen(Game& game) {
     // Screens are chosen here, first match first: the victory celebration, the replay player,
     // the set-up screens, the online screens, a campaign menu page, and then by appScreen the
     // main menu, the match set-up or the play screen with the end-of-match screen over it.
-    // Until they exist, the match on screen is shown as it stands.
-    drawGalaxySketch(game.match.state, game.view);
+    // Until the others exist, the celebration or the play screen is shown.
+    Match& match = game.match;
+    game.frame.clear();
+    if (celebrationDue(match)) {
+        buildCelebration(game.frame, match, game.victoryPicture, game.pointerPosition);
+    } else {
+        drawGalaxyBackground(game.view);
+        buildPlayScreen(game.frame, match, game.view, game.settings, game.pointer, game.pointerPosition);
+    }
+    submitDrawList(game.frame, game.letterbox);
 }
 
 void runFrame(Game& game) {
@@ -124,6 +155,13 @@ void runFrame(Game& game) {
     if (match.canResume && match.appScreen == AppScreen::Playing) runAutomaticOrders(match);
     // 12. A won campaign level.
     // 13. Victory celebration.
+    if (celebrationDue(match)) {
+        if (!game.victoryPictureLoaded) {
+            game.victoryPicture = loadPicture("victory-homecoming.png");
+            game.victoryPictureLoaded = true;
+        }
+        if (matchClockRuns(clock)) advanceCelebration(match, elapsed);
+    }
 
     // 14. Pointer and selection.
     Vector2 windowPointer = GetTouchPointCount() > 0 ? GetTouchPosition(0) : GetMousePosition();
@@ -150,7 +188,8 @@ void runFrame(Game& game) {
 
 int idleWaitFor(const Game& game) {
     IdleState idle;
-    idle.somethingMoves = matchIsMoving(game.match) || game.pointer.active();
+    bool celebrating = celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
+    idle.somethingMoves = matchIsMoving(game.match) || game.pointer.active() || celebrating;
     return idleWaitMilliseconds(idle);
 }
 
@@ -175,7 +214,8 @@ int runLoop() {
 
     {
         // Until the main menu exists, the opening match is played on the play screen.
-        Game game{playableBackgroundMatch()};
+        Game game;
+        game.match = testMatchFromEnvironment().value_or(playableBackgroundMatch());
         game.view.floating = game.settings.fleetFloating;
         game.galaxyIcon = loadPicture("galaxy-icon.png");
         // The user-interface state, the online, presence and friends clients go here.
@@ -195,6 +235,7 @@ int runLoop() {
 
         // The presence goodbye and the online client's last request go here.
         unloadPicture(game.galaxyIcon);
+        unloadPicture(game.victoryPicture);
         removeInputHook();
         CloseWindow();
     }
