@@ -35,6 +35,40 @@ struct ProbeLosses {
 // The ships a probe with these losses lands with.
 int32_t landingShips(const ProbeLosses& losses, int32_t ships);
 
+// Pointers to routeCache entries by (source, target), so the lookups every tick and every
+// prediction makes skip the tree. Map nodes stay put while the map lives and moving a map
+// keeps them, so a moved index holds; a copied state has nodes of its own, so a copied index
+// starts empty and fills again on use.
+class RouteIndex {
+public:
+    RouteIndex() = default;
+    RouteIndex(const RouteIndex&) {}
+    RouteIndex& operator=(const RouteIndex&) {
+        planetCount_ = 0;
+        slots_.clear();
+        return *this;
+    }
+    RouteIndex(RouteIndex&&) noexcept = default;
+    RouteIndex& operator=(RouteIndex&&) noexcept = default;
+
+    const Route* find(uint64_t source, uint64_t target, size_t planetCount) const {
+        return !slots_.empty() && planetCount == planetCount_ && source < planetCount && target < planetCount
+                   ? slots_[source * planetCount + target]
+                   : nullptr;
+    }
+    void remember(uint64_t source, uint64_t target, size_t planetCount, const Route* route) {
+        if (planetCount != planetCount_ || slots_.empty()) {
+            planetCount_ = planetCount;
+            slots_.assign(planetCount * planetCount, nullptr);
+        }
+        slots_[source * planetCount + target] = route;
+    }
+
+private:
+    size_t planetCount_ = 0;
+    std::vector<const Route*> slots_;
+};
+
 struct GameState {
     MatchMode mode = MatchMode::TurnBased;
     Difficulty difficulty = Difficulty::Medium;
@@ -47,6 +81,7 @@ struct GameState {
     std::vector<Planet> planets;
     std::vector<HazardField> fields;
     std::map<std::pair<uint64_t, uint64_t>, Route> routeCache;
+    RouteIndex routeIndex;  // derived from routeCache; not part of the state's value
     std::map<std::pair<uint64_t, int32_t>, int32_t> fieldHistory;
     std::vector<int32_t> arrivalCache;
     // Kept with arrivalCache: per (field index * 60 + seat), the remainders the predicted

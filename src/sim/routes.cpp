@@ -167,13 +167,17 @@ Vec2d pointAlongRoute(const Route& route, double fraction) {
 }
 
 const Route& GameState::route(uint64_t source, uint64_t target) {
+    if (const Route* known = routeIndex.find(source, target, planets.size())) return *known;
     const auto key = std::make_pair(source, target);
     auto it = routeCache.find(key);
-    if (it != routeCache.end()) return it->second;
-    const Planet& s = planets.at(source);
-    const Planet& t = planets.at(target);
-    Route built = buildRoute({double(s.x), double(s.y)}, {double(t.x), double(t.y)}, fields);
-    return routeCache.emplace(key, std::move(built)).first->second;
+    if (it == routeCache.end()) {
+        const Planet& s = planets.at(source);
+        const Planet& t = planets.at(target);
+        Route built = buildRoute({double(s.x), double(s.y)}, {double(t.x), double(t.y)}, fields);
+        it = routeCache.emplace(key, std::move(built)).first;
+    }
+    routeIndex.remember(source, target, planets.size(), &it->second);
+    return it->second;
 }
 
 int32_t GameState::travelTicks(uint64_t source, uint64_t target) {
