@@ -21,8 +21,8 @@ void spareShips(const GameState& state, int32_t seat, const std::vector<std::vec
     }
 }
 
-// The walk over one target's candidates, recorded in the memo: which candidates it read and
-// the joint attack it proposes, if any.
+// The walk over one target's candidates, recorded in the memo: what it read and decided at
+// each candidate, and the joint attack it proposes, if any.
 void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vector<Fleet>& candidates,
                     HardPlanCache& cache, TargetMemo& memo) {
     const Planet& target = state.planets[t];
@@ -35,18 +35,26 @@ void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vecto
     std::vector<Fleet> chosen;
     int64_t total = 0;
     for (Fleet c : candidates) {
-        memo.examined.push_back({c.source, c.ships});
+        TargetMemo::Examined& step = memo.examined.emplace_back();
+        step.source = c.source;
+        step.offer = c.ships;
         const Garrison then = projectArrivals(memo.start, target.production, landings, now, c.arrivalTick);
         const int64_t deficit = arrivalDeficit(landings, seat, target.production, c.arrivalTick, c.arrivalTick);
         const int64_t need = then.owner == seat ? std::max<int64_t>(0, deficit - then.ships)
                                                 : std::max<int64_t>(1, deficit) + then.ships;
+        step.need = need;
         // One look at the route's losses answers every ship count asked below.
-        const ProbeLosses& losses = cache.probeLosses(c);
+        const ProbeLosses& losses = cache.probeLosses(c, &step.lossesVersion);
         const int32_t arriving = landingShips(losses, c.ships);
-        if (arriving == 0) continue;
+        if (arriving == 0) {
+            step.ignored = true;
+            continue;
+        }
         if (need >= 1) {
             const int64_t margin = target.owner == 0 ? 0 : std::max<int64_t>(3, need / 4);
-            c.ships = smallestSufficientFleet(state, losses, need + margin, c.ships);
+            step.required = need + margin;
+            c.ships = smallestSufficientFleet(state, losses, step.required, c.ships);
+            step.ships = c.ships;
             chosen.push_back(c);
             total += c.ships;
         }
@@ -66,17 +74,34 @@ void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vecto
     }
 }
 
-// The memo answers for the target as long as the walk would read the same things again.
-bool memoHolds(const TargetMemo& memo, const HardPlanCache& cache, const Garrison& start,
-               const std::vector<Fleet>& landings, const std::vector<Fleet>& candidates) {
-    if (!memo.valid || !cache.lossesCurrent(memo)) return false;
+// The memo answers for the target when its walk would go exactly as recorded: the same
+// garrison and landings, the same candidates in the same order, each with the same losses,
+// and at each one the same decisions even where its spare ships changed.
+bool memoReplays(const TargetMemo& memo, GameState& state, HardPlanCache& cache, const Garrison& start,
+                 const std::vector<Fleet>& landings, const std::vector<Fleet>& candidates) {
+    if (!memo.valid) return false;
     if (memo.start.owner != start.owner || memo.start.ships != start.ships || memo.landings != landings) return false;
     if (memo.ownedAnyway) return true;
     const size_t read = memo.examined.size();
     if (candidates.size() < read || (!memo.walkStopped && candidates.size() != read)) return false;
-    for (size_t i = 0; i < read; ++i)
-        if (candidates[i].source != memo.examined[i].source || candidates[i].ships != memo.examined[i].offer)
-            return false;
+    for (size_t i = 0; i < read; ++i) {
+        const TargetMemo::Examined& step = memo.examined[i];
+        const Fleet& c = candidates[i];
+        if (c.source != step.source) return false;
+        uint32_t version = 0;
+        const ProbeLosses& losses = cache.probeLosses(c, &version);
+        if (version != step.lossesVersion) return false;
+        if (c.ships == step.offer) continue;
+        const int32_t arriving = landingShips(losses, c.ships);
+        if (step.ignored) {
+            if (arriving != 0) return false;
+            continue;
+        }
+        if (arriving == 0) return false;
+        if (step.need >= 1 && smallestSufficientFleet(state, losses, step.required, c.ships) != step.ships) return false;
+        const bool stops = step.need <= arriving;
+        if (stops != (memo.walkStopped && i + 1 == read)) return false;
+    }
     return true;
 }
 
@@ -98,9 +123,8 @@ HardPlan planWith(GameState& state, int32_t seat, HardPlanCache& cache) {
         sortByArrival(candidates);
 
         TargetMemo& memo = cache.memo(t);
-        if (!memoHolds(memo, cache, start, incoming[t], candidates)) {
+        if (!memoReplays(memo, state, cache, start, incoming[t], candidates)) {
             memo.valid = true;
-            memo.epoch = cache.epoch();
             memo.start = start;
             memo.landings = incoming[t];
             const int64_t horizon = memo.landings.empty() ? now : memo.landings.back().arrivalTick;

@@ -32,16 +32,33 @@ int32_t HardPlanCache::travelTicks(uint64_t source, uint64_t target) {
     return ticks;
 }
 
-const ProbeLosses& HardPlanCache::probeLosses(const Fleet& probe) {
+namespace {
+
+bool sameLosses(const ProbeLosses& a, const ProbeLosses& b) {
+    return a.lost == b.lost && std::equal(a.charges.begin(), a.charges.end(), b.charges.begin(), b.charges.end(),
+                                          [](const ProbeLosses::Charge& x, const ProbeLosses::Charge& y) {
+                                              return x.loss == y.loss && x.remainder == y.remainder;
+                                          });
+}
+
+}  // namespace
+
+const ProbeLosses& HardPlanCache::probeLosses(const Fleet& probe, uint32_t* version) {
     static const ProbeLosses none;
+    if (version) *version = 0;
     if (state_.fields.empty()) return none;
     const size_t pair = probe.source * count_ + probe.target;
     CachedLosses& cached = losses_[pair];
     if (cached.epoch <= lastFieldEpoch_) {
         if (!routes_[pair]) routes_[pair] = &state_.route(probe.source, probe.target);
-        cached.losses = state_.probeLosses(probe, *routes_[pair]);
+        ProbeLosses fresh = state_.probeLosses(probe, *routes_[pair]);
+        if (cached.epoch == 0 || !sameLosses(fresh, cached.losses)) {
+            cached.losses = std::move(fresh);
+            ++cached.version;
+        }
         cached.epoch = epoch_;
     }
+    if (version) *version = cached.version;
     return cached.losses;
 }
 

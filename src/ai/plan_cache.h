@@ -12,14 +12,19 @@
 
 namespace vandrel {
 
-// One target's evaluation: what it read, and the attack it proposed.
+// One target's evaluation: what its walk over the candidates read and decided, and the attack
+// it proposed. A later plan replays the walk from these records instead of redoing it.
 struct TargetMemo {
     struct Examined {
         uint64_t source = 0;
-        int32_t offer = 0;
+        int32_t offer = 0;           // the candidate's spare ships
+        uint32_t lossesVersion = 0;  // of the route's losses it used
+        bool ignored = false;        // the whole offer would have been lost
+        int64_t need = 0;
+        int64_t required = 0;        // need plus margin, when need is 1 or more
+        int32_t ships = 0;           // the fleet it chose
     };
     bool valid = false;
-    uint32_t epoch = 0;        // the losses it used were current in this epoch
     Garrison start;
     std::vector<Fleet> landings;      // the target's incoming list
     bool ownedAnyway = false;         // the fleets in flight already hand it to the seat
@@ -34,8 +39,9 @@ public:
     HardPlanCache(GameState& state, int32_t seat);
 
     int32_t travelTicks(uint64_t source, uint64_t target);
-    // The losses of a probe launched now from source to target (ships do not matter).
-    const ProbeLosses& probeLosses(const Fleet& probe);
+    // The losses of a probe launched now from source to target (ships do not matter), and a
+    // version that changes whenever they do.
+    const ProbeLosses& probeLosses(const Fleet& probe, uint32_t* version = nullptr);
     // Per planet, the fleets in flight towards it with their predicted landing ships, each
     // list sorted by arrival, stably.
     const std::vector<std::vector<Fleet>>& incoming();
@@ -43,13 +49,11 @@ public:
     void launched(size_t firstNew);
 
     TargetMemo& memo(uint64_t target) { return memos_[target]; }
-    uint32_t epoch() const { return epoch_; }
-    // The memo's losses are still current: no launch since crossed a field.
-    bool lossesCurrent(const TargetMemo& memo) const { return memo.epoch > lastFieldEpoch_; }
 
 private:
     struct CachedLosses {
         uint32_t epoch = 0;  // 0: not computed
+        uint32_t version = 0;
         ProbeLosses losses;
     };
     void rebuildIncoming();
