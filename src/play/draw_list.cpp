@@ -9,7 +9,7 @@ namespace vandrel {
 
 namespace {
 
-unsigned char channel(float value) { return (unsigned char)std::clamp(std::lround(value), 0L, 255L); }
+unsigned char channel(float value) { return (unsigned char)(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
 
 float cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -39,8 +39,8 @@ Color at(Color colour, float opacity) {
 }
 
 Color tinted(Color colour, Color tint) {
-    return {channel(float(colour.r) * float(tint.r) / 255), channel(float(colour.g) * float(tint.g) / 255),
-            channel(float(colour.b) * float(tint.b) / 255), channel(float(colour.a) * float(tint.a) / 255)};
+    auto times = [](unsigned char a, unsigned char b) { return (unsigned char)((unsigned(a) * b + 127) / 255); };
+    return {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b), times(colour.a, tint.a)};
 }
 
 Color mix(Color a, Color b, float f) {

@@ -12,7 +12,8 @@ constexpr float kRingStep = 21;
 constexpr float kFirstRing = 12;
 constexpr float kOutsideLift = 31;
 constexpr float kEdgeLeft = 4, kEdgeRight = 4, kEdgeTop = 2, kEdgeBottom = 3;
-constexpr float kGridCell = 48;
+constexpr float kGridCell = 24;
+constexpr float kMaskCell = 3;
 
 bool inside(Vector2 p, Rectangle r) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
 
@@ -66,69 +67,60 @@ void labelCandidates(Vector2 anchor, float width, Rectangle visible, std::vector
     }
 }
 
-void LabelPlacer::Grid::init(Rectangle area, float cellSize) {
-    originX = area.x;
-    originY = area.y;
-    cell = cellSize;
-    columns = std::clamp(int32_t(std::ceil(area.width / cellSize)), 1, 512);
-    rows = std::clamp(int32_t(std::ceil(area.height / cellSize)), 1, 512);
-    cells.assign(size_t(columns) * size_t(rows), {});
+LabelPlacer::LabelPlacer(Rectangle visible, const std::vector<Disc>& planets)
+    : visible_(visible), covered_(visible, kMaskCell) {
+    originX_ = visible.x;
+    originY_ = visible.y;
+    inverseCell_ = 1 / kGridCell;
+    columns_ = std::clamp(int32_t(std::ceil(visible.width / kGridCell)), 1, 512);
+    rows_ = std::clamp(int32_t(std::ceil(visible.height / kGridCell)), 1, 512);
+    heads_.assign(size_t(columns_) * size_t(rows_), -1);
+    obstacles_.reserve(8192);
+    for (const Disc& planet : planets) insert(discBounds(planet), planet.centre, planet.radius);
 }
 
-// Cells covered by the box; boxes beyond the grid fall into its border cells, which keeps
-// any two overlapping boxes in at least one shared cell.
-void LabelPlacer::Grid::span(Rectangle box, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const {
-    auto column = [&](float x) { return std::clamp(int32_t(std::floor((x - originX) / cell)), 0, columns - 1); };
-    auto row = [&](float y) { return std::clamp(int32_t(std::floor((y - originY) / cell)), 0, rows - 1); };
-    x0 = column(box.x);
-    x1 = column(box.x + box.width);
-    y0 = row(box.y);
-    y1 = row(box.y + box.height);
+// The cell of a coordinate; coordinates beyond the grid fall into its border cells, which
+// keeps any two overlapping boxes in at least one shared cell. Truncation is the floor here:
+// anything below the grid goes to its first cell anyway.
+inline int32_t LabelPlacer::cellOf(float v, float origin, int32_t count) const {
+    float c = (v - origin) * inverseCell_;
+    return c < 1 ? 0 : c >= float(count) ? count - 1 : int32_t(c);
 }
 
-void LabelPlacer::Grid::insert(Rectangle box, int32_t item) {
-    int32_t x0, y0, x1, y1;
-    span(box, x0, y0, x1, y1);
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) cells[size_t(y) * size_t(columns) + size_t(x)].push_back(item);
-}
-
-LabelPlacer::LabelPlacer(Rectangle visible, std::vector<Disc> planets)
-    : visible_(visible), planets_(std::move(planets)) {
-    boxGrid_.init(visible, kGridCell);
-    markerGrid_.init(visible, kGridCell);
-    planetGrid_.init(visible, kGridCell);
-    for (size_t i = 0; i < planets_.size(); ++i) planetGrid_.insert(discBounds(planets_[i]), int32_t(i));
-    seenPlanets_.assign(planets_.size(), 0);
-}
-
-// Items spanning several cells are met more than once; each is tested once per try.
-template <typename Test>
-bool LabelPlacer::noneInCell(const std::vector<int32_t>& items, std::vector<uint32_t>& seen, Test test) const {
-    for (int32_t i : items) {
-        if (seen[size_t(i)] == tryNumber_) continue;
-        seen[size_t(i)] = tryNumber_;
-        if (test(size_t(i))) return false;
-    }
-    return true;
-}
-
-bool LabelPlacer::isFree(Rectangle box) {
-    ++tryNumber_;
-    int32_t x0, y0, x1, y1;
-    boxGrid_.span(box, x0, y0, x1, y1);
+void LabelPlacer::insert(Rectangle bounds, Vector2 centre, float radius) {
+    Obstacle o{bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height, centre, radius, -1};
+    if (radius == 0)
+        covered_.coverBox(o.left, o.top, o.right, o.bottom);
+    else
+        covered_.coverDisc(centre, radius);
+    int32_t x0 = cellOf(o.left, originX_, columns_), x1 = cellOf(o.right, originX_, columns_);
+    int32_t y0 = cellOf(o.top, originY_, rows_), y1 = cellOf(o.bottom, originY_, rows_);
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {
-            size_t cell = size_t(y) * size_t(boxGrid_.columns) + size_t(x);
-            if (!noneInCell(boxGrid_.cells[cell], seenBoxes_, [&](size_t i) { return overlaps(box, boxes_[i]); }))
-                return false;
-            if (!noneInCell(markerGrid_.cells[cell], seenMarkers_,
-                            [&](size_t i) { return touchesDisc(box, markers_[i], kMarkerClearance); }))
-                return false;
-            if (!noneInCell(planetGrid_.cells[cell], seenPlanets_, [&](size_t i) {
-                    return touchesDisc(box, planets_[i].centre, planets_[i].radius);
-                }))
-                return false;
+            int32_t& head = heads_[size_t(y) * size_t(columns_) + size_t(x)];
+            o.next = head;
+            head = int32_t(obstacles_.size());
+            obstacles_.push_back(o);
+        }
+    }
+}
+
+bool LabelPlacer::isFree(Rectangle box) const {
+    // The same comparisons as overlaps() and touchesDisc(), with the sums taken once.
+    float right = box.x + box.width, bottom = box.y + box.height;
+    if (covered_.surelyOverlaps(box.x, box.y, right, bottom)) return false;
+    int32_t x0 = cellOf(box.x, originX_, columns_), x1 = cellOf(right, originX_, columns_);
+    int32_t y0 = cellOf(box.y, originY_, rows_), y1 = cellOf(bottom, originY_, rows_);
+    const Obstacle* obstacles = obstacles_.data();
+    for (int32_t y = y0; y <= y1; ++y) {
+        const int32_t* row = heads_.data() + size_t(y) * size_t(columns_);
+        for (int32_t x = x0; x <= x1; ++x) {
+            for (int32_t i = row[x]; i >= 0;) {
+                const Obstacle& o = obstacles[i];
+                i = o.next;
+                if (!(box.x < o.right && o.left < right && box.y < o.bottom && o.top < bottom)) continue;
+                if (o.radius == 0 || touchesDisc(box, o.centre, o.radius)) return false;
+            }
         }
     }
     return true;
@@ -143,14 +135,8 @@ Rectangle LabelPlacer::place(Vector2 anchor, float width, bool shipCount) {
             break;
         }
     }
-    boxGrid_.insert(chosen, int32_t(boxes_.size()));
-    boxes_.push_back(chosen);
-    seenBoxes_.push_back(0);
-    if (shipCount) {
-        markerGrid_.insert(markerBounds(anchor), int32_t(markers_.size()));
-        markers_.push_back(anchor);
-        seenMarkers_.push_back(0);
-    }
+    insert(chosen, {}, 0);
+    if (shipCount) insert(markerBounds(anchor), anchor, kMarkerClearance);
     return chosen;
 }
 

@@ -6,8 +6,11 @@
 
 #include <raylib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "play/coverage_mask.h"
 
 namespace vandrel {
 
@@ -27,33 +30,32 @@ class LabelPlacer {
 public:
     // `visible` is the visible galaxy region and `planets` the planet discs (already widened),
     // both in the units the labels are placed in.
-    LabelPlacer(Rectangle visible, std::vector<Disc> planets);
+    LabelPlacer(Rectangle visible, const std::vector<Disc>& planets);
 
     // Places one label and returns its box. A ship-count label's anchor becomes a marker
     // that later labels keep clear of.
     Rectangle place(Vector2 anchor, float width, bool shipCount);
 
 private:
-    struct Grid {
-        float originX = 0, originY = 0, cell = 1;
-        int32_t columns = 1, rows = 1;
-        std::vector<std::vector<int32_t>> cells;
-        void init(Rectangle area, float cellSize);
-        void span(Rectangle box, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const;
-        void insert(Rectangle box, int32_t item);
+    // What a label must keep clear of: a placed box, or a disc (marker or planet) kept with
+    // its bounds. A copy sits in every cell it covers, chained from the cell's head; one met
+    // twice is simply tested twice.
+    struct Obstacle {
+        float left, top, right, bottom;  // bounds
+        Vector2 centre;                  // discs only
+        float radius;                    // 0 for boxes
+        int32_t next;                    // the cell's next obstacle, -1 at the end
     };
-    bool isFree(Rectangle box);
-    template <typename Test>
-    bool noneInCell(const std::vector<int32_t>& items, std::vector<uint32_t>& seen, Test test) const;
+    void insert(Rectangle bounds, Vector2 centre, float radius);
+    bool isFree(Rectangle box) const;
+    int32_t cellOf(float v, float origin, int32_t count) const;
 
     Rectangle visible_;
-    std::vector<Disc> planets_;
-    std::vector<Rectangle> boxes_;
-    std::vector<Vector2> markers_;
-    Grid boxGrid_, markerGrid_, planetGrid_;
-    // Per item, the try it was last tested in.
-    std::vector<uint32_t> seenBoxes_, seenMarkers_, seenPlanets_;
-    uint32_t tryNumber_ = 0;
+    float originX_ = 0, originY_ = 0, inverseCell_ = 1;
+    int32_t columns_ = 1, rows_ = 1;
+    std::vector<int32_t> heads_;  // per cell
+    std::vector<Obstacle> obstacles_;
+    CoverageMask covered_;
     std::vector<Rectangle> candidates_;
 };
 

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "draw_fixture.h"
 #include "input_fixture.h"
 
 namespace vandrel {
 namespace {
 
+using testing::fieldAt;
 using testing::matchOn;
 using testing::planetAt;
 
@@ -58,19 +60,8 @@ TEST(FleetGeometry, ZoomingInSpreadsPlanetsButKeepsRims) {
     EXPECT_NEAR(distance(back, drawPosition(view, 100, 200)), 0, 1e-3);
 }
 
-HazardField vortex(int32_t x, int32_t y, int32_t radius, int32_t core) {
-    HazardField field;
-    field.kind = "vortex";
-    field.x = x;
-    field.y = y;
-    field.radius = radius;
-    field.coreRadius = core;
-    field.pull = 0;
-    return field;
-}
-
 TEST(FleetGeometry, RouteMarkersKeepOffThePlanetDiscs) {
-    HazardField far = vortex(300, 500, 20, 0);
+    HazardField far = fieldAt("vortex", 300, 500, 20, 0);
     Match match = matchOn({planetAt(100, 200, 1, 10), planetAt(500, 200, 2, 10)}, MatchMode::TurnBased, {far});
     GalaxyView view = bottomBarView(match);
     FleetTrack track = fleetTrack(match.state, view, 0, 1);
@@ -83,7 +74,7 @@ TEST(FleetGeometry, RouteMarkersKeepOffThePlanetDiscs) {
 }
 
 TEST(FleetGeometry, ALostRouteRunsToTheCoresEdge) {
-    HazardField core = vortex(300, 200, 60, 20);
+    HazardField core = fieldAt("vortex", 300, 200, 60, 20);
     Match match = matchOn({planetAt(100, 200, 1, 10), planetAt(500, 200, 2, 10)}, MatchMode::TurnBased, {core});
     GalaxyView view = bottomBarView(match);
     FleetTrack track = fleetTrack(match.state, view, 0, 1);

@@ -13,6 +13,7 @@ namespace vandrel {
 namespace {
 
 using testing::commandsOf;
+using testing::fieldAt;
 using testing::hasText;
 using testing::matchOn;
 using testing::planetAt;
@@ -163,20 +164,10 @@ TEST(GalaxyDraw, NoticeLabelsAndTheirFade) {
     EXPECT_TRUE(hasText(list, "Fleet destroyed"));
 }
 
-HazardField field(const char* kind, int32_t x, int32_t y, int32_t radius, int32_t core) {
-    HazardField f;
-    f.kind = kind;
-    f.x = x;
-    f.y = y;
-    f.radius = radius;
-    f.coreRadius = core;
-    return f;
-}
-
 TEST(GalaxyDraw, SendPreviewOnHazardMaps) {
     std::vector<Planet> planets = {planetAt(100, 150, 1, 20), planetAt(500, 150, 0, 5), planetAt(100, 350, 0, 5),
                                    planetAt(300, 350, 1, 20)};
-    Match match = matchOn(planets, MatchMode::TurnBased, {field("vortex", 300, 150, 60, 20), field("asteroids", 600, 400, 30, 0)});
+    Match match = matchOn(planets, MatchMode::TurnBased, {fieldAt("vortex", 300, 150, 60, 20), fieldAt("asteroids", 600, 400, 30, 0)});
     match.selection = {0};
     GalaxyView view = viewFor(match);
     auto hover = [&](int32_t planet) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace vandrel {
@@ -74,10 +75,14 @@ TEST(LabelPlacement, GridGivesTheDirectResult) {
         std::vector<float> widths;
         std::vector<bool> shipCounts;
         int count = 300 + 150 * scene;
+        // Every other scene sits on whole units, so that boxes meet exactly at the edges of
+        // the grid's cells.
+        bool whole = scene % 2 == 1;
+        auto coordinate = [&](std::uniform_real_distribution<float>& d) { return whole ? std::round(d(rng)) : d(rng); };
         for (int i = 0; i < count; ++i) {
             // Fleets flying together share an anchor.
-            anchors.push_back(i % 5 == 4 ? anchors.back() : Vector2{x(rng), y(rng)});
-            widths.push_back(width(rng));
+            anchors.push_back(i % 5 == 4 ? anchors.back() : Vector2{coordinate(x), coordinate(y)});
+            widths.push_back(whole ? std::round(width(rng)) : width(rng));
             shipCounts.push_back(i % 3 != 0);
         }
         std::vector<Rectangle> direct = placeLabelsDirectly(visible, planets, anchors, widths, shipCounts);
