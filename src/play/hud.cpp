@@ -161,11 +161,11 @@ void buildBottomControls(DrawList& list, const Match& match, const PlaySettings&
                          bool sliderDragging, Vector2 pointer) {
     hud::FleetControls c = fleetControls(match, settings);
     bool resolving = turnResolving(match);
-    listFittedText(list, "Send", hud::sendCaption, 15, palette::dimText, false);
+    listFittedCentred(list, "Send", hud::sendCaption, 15, palette::dimText);
     if (resolving)
-        listFittedText(list, "-", hud::sendTotal, 24, palette::dimText, false);
+        listFittedCentred(list, "-", hud::sendTotal, 24, palette::dimText);
     else
-        listFittedText(list, std::to_string(amounts.total), hud::sendTotal, 24, palette::text, false);
+        listFittedCentred(list, std::to_string(amounts.total), hud::sendTotal, 24, palette::text);
     if (resolving) {
         resolvingNotice(list, {c.selectMore.x, c.selectMore.y, c.autoButton.x + c.autoButton.width - c.selectMore.x, 46},
                         match);
@@ -198,8 +198,8 @@ void buildFloatingPanel(DrawList& list, const Match& match, const GalaxyView& vi
     listPanel(list, c.area);
     bool resolving = turnResolving(match);
     std::string total = resolving ? "-" : std::to_string(amounts.total);
-    listFittedText(list, total, {c.handle.x + 7, c.handle.y + 6, 43, 28}, 22, resolving ? palette::dimText : palette::text,
-                   false);
+    listFittedCentred(list, total, {c.handle.x + 7, c.handle.y + 6, 43, 28}, 22,
+                      resolving ? palette::dimText : palette::text);
     for (float dx : {-6.0f, 0.0f, 6.0f}) list.circle({c.handle.x + c.handle.width / 2 + dx, c.handle.y + 42}, 1.6f, palette::dimText);
     if (resolving) {
         resolvingNotice(list, {c.slider.x, c.area.y, c.area.x + c.area.width - c.slider.x - 4, c.area.height}, match);

@@ -19,6 +19,12 @@ void listFittedText(DrawList& list, std::string_view text, Rectangle rect, float
     list.text(text, {left, top}, fitted, colour);
 }
 
+void listFittedCentred(DrawList& list, std::string_view text, Rectangle rect, float size, Color colour) {
+    float fitted = float(fittedFontSize(size, rect.width, textWidth(text, size)));
+    float left = rect.x + (rect.width - textWidth(text, fitted)) / 2;
+    list.text(text, {left, rect.y + (rect.height - fitted) / 2}, fitted, colour);
+}
+
 void listPanel(DrawList& list, Rectangle rect) {
     list.rect(rect, palette::panel);
     list.rectLines(rect, 1, palette::line);

@@ -13,6 +13,8 @@ namespace vandrel {
 void listLabel(DrawList& list, std::string_view text, float x, float y, float size, Color colour, bool centred);
 void listFittedText(DrawList& list, std::string_view text, Rectangle rect, float size, Color colour,
                     bool rightAligned);
+// The same fitting, centred horizontally in the rect.
+void listFittedCentred(DrawList& list, std::string_view text, Rectangle rect, float size, Color colour);
 void listPanel(DrawList& list, Rectangle rect);
 // A button frame in the common style, with an optional fill replacing the active fill.
 struct ButtonState {

@@ -17,7 +17,7 @@ void buildFinalWords(DrawList& list, const Match& match) {
     Rectangle box{250, 214, 460, 92};
     listPanel(list, box);
     listLabel(list, status.title, kCanvasWidth / 2, box.y + 18, 24, palette::text, true);
-    listFittedText(list, status.message, {box.x + 20, box.y + 56, box.width - 40, 16}, 16, palette::dimText, false);
+    listFittedCentred(list, status.message, {box.x + 20, box.y + 56, box.width - 40, 16}, 16, palette::dimText);
 }
 
 }  // namespace
