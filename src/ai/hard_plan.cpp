@@ -117,10 +117,11 @@ HardPlan planWith(GameState& state, int32_t seat, HardPlanCache& cache) {
         const Planet& target = state.planets[t];
         const Garrison start{target.owner, target.ships};
         candidates.clear();
-        for (uint64_t s = 0; s < state.planets.size(); ++s)
-            if (s != t && spare[s] > 0)
-                candidates.push_back({seat, s, t, int32_t(spare[s]), now, now + cache.travelTicks(s, t)});
-        sortByArrival(candidates);
+        for (const Fleet& source : cache.sourcesByArrival(t)) {
+            if (spare[source.source] <= 0) continue;
+            candidates.push_back(source);
+            candidates.back().ships = int32_t(spare[source.source]);
+        }
 
         TargetMemo& memo = cache.memo(t);
         if (!memoReplays(memo, state, cache, start, incoming[t], candidates)) {

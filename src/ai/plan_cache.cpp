@@ -24,7 +24,22 @@ HardPlanCache::HardPlanCache(GameState& state, int32_t seat)
       losses_(state.fields.empty() ? 0 : count_ * count_),
       routes_(losses_.size(), nullptr),
       incoming_(count_),
-      memos_(count_) {}
+      memos_(count_),
+      sources_(count_),
+      sourcesKnown_(count_, false) {}
+
+const std::vector<Fleet>& HardPlanCache::sourcesByArrival(uint64_t target) {
+    std::vector<Fleet>& list = sources_[target];
+    if (!sourcesKnown_[target]) {
+        const int64_t now = state_.tick;
+        for (uint64_t s = 0; s < count_; ++s)
+            if (s != target && state_.planets[s].owner == seat_)
+                list.push_back({seat_, s, target, 0, now, now + travelTicks(s, target)});
+        sortByArrival(list);
+        sourcesKnown_[target] = true;
+    }
+    return list;
+}
 
 int32_t HardPlanCache::travelTicks(uint64_t source, uint64_t target) {
     int32_t& ticks = travel_[source * count_ + target];

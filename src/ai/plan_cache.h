@@ -39,6 +39,9 @@ public:
     HardPlanCache(GameState& state, int32_t seat);
 
     int32_t travelTicks(uint64_t source, uint64_t target);
+    // The seat's planets other than the target as probes towards it (no ships yet), sorted by
+    // arrival, stably. The seat's planets stay its own for the whole call.
+    const std::vector<Fleet>& sourcesByArrival(uint64_t target);
     // The losses of a probe launched now from source to target (ships do not matter), and a
     // version that changes whenever they do.
     const ProbeLosses& probeLosses(const Fleet& probe, uint32_t* version = nullptr);
@@ -69,6 +72,8 @@ private:
     uint32_t epoch_ = 1;
     uint32_t lastFieldEpoch_ = 0;  // the last epoch in which a launch crossed a field
     std::vector<TargetMemo> memos_;
+    std::vector<std::vector<Fleet>> sources_;
+    std::vector<bool> sourcesKnown_;
 };
 
 void sortByArrival(std::vector<Fleet>& list);
