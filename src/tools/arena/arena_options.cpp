@@ -123,6 +123,8 @@ the AI calls.
 Every seat, seat 1 included, is played by an AI level. The levels of --levels take the seats
 in order (seat 1, 2, 3, ...), repeating cyclically when there are more seats than levels, and
 the list is rotated by one from game to game, so every level sits in seat 1 equally often.
+The list keeps its cyclic order, so with three or more different levels each one always has
+the same neighbours in seat order; run such lists in more than one order before comparing.
 Each level keeps its own pace: an Easy seat plans only on odd turns in turn-based matches and
 acts every 60 ticks instead of every 25 in real time. When seat 1 is beaten the match goes on
 without it until a single seat is left. A match still undecided after --max-turns is a draw.
