@@ -1,0 +1,113 @@
+# A turn played as a person would: select the home planet, send to a neutral one, end the
+# turn and watch it resolve; then a real-time match paused and resumed from the top bar.
+# The maps come in through VANDREL_TEST_MAP, so the planets are where this script expects.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# Home (100, 200) of seat 1, Wild (220, 200) neutral with 5 ships, Rival (700, 300). In the
+# floating placement these lie at canvas (180, 321), (300, 321) and (780, 425) at zoom 1.
+MAP_TURNS="VA1.0.1.Test~Run.Home,100,200,1,30,3.Wild,220,200,0,5,2.Rival,700,300,2,30,3"
+MAP_REAL_TIME="VA1.1.1.Test~Run.Home,100,200,1,30,3.Wild,220,200,0,5,2.Rival,700,300,2,30,3"
+ACCENT="95,224,210"
+
+# A 1280 x 800 screen: canvas scale 4/3, bars of 40 above and below.
+start_display 1280 800
+to_window() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * 4 / 3 + 0.5, 40 + y * 4 / 3 + 0.5 }'; }
+# tap X Y: a click at canvas coordinates.
+tap() {
+  local at
+  at="$(to_window "$1" "$2")"
+  # shellcheck disable=SC2086
+  xdotool mousemove $at
+  sleep 0.15
+  xdotool click 1
+  sleep 0.3
+  # Away from every button, so that no hover colour tells one screenshot from another.
+  # shellcheck disable=SC2046
+  xdotool mousemove $(to_window 900 530)
+  sleep 0.2
+}
+# crop SHOT X Y W H OUT: a canvas rectangle of a screenshot.
+crop() {
+  local x y w h
+  x=$(awk -v v="$2" 'BEGIN { printf "%d", v * 4 / 3 }')
+  y=$(awk -v v="$3" 'BEGIN { printf "%d", 40 + v * 4 / 3 }')
+  w=$(awk -v v="$4" 'BEGIN { printf "%d", v * 4 / 3 }')
+  h=$(awk -v v="$5" 'BEGIN { printf "%d", v * 4 / 3 }')
+  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage "$6"
+}
+# near_colour SHOT X Y W H R,G,B: pixels of a canvas rectangle within 12% of a colour.
+near_colour() {
+  crop "$1" "$2" "$3" "$4" "$5" "$WORK/crop.png"
+  convert "$WORK/crop.png" -fuzz 12% -fill white -opaque "rgb($6)" -fill black +opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# same_region A B X Y W H: whether two screenshots agree inside a canvas rectangle.
+same_region() {
+  crop "$1" "$3" "$4" "$5" "$6" "$WORK/a.png"
+  crop "$2" "$3" "$4" "$5" "$6" "$WORK/b.png"
+  [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)" = "0" ]
+}
+focus_game() {
+  local window
+  window="$(game_window)"
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+
+# --- Turn-based: a capture in one turn.
+start_game VANDREL_TEST_MAP="$MAP_TURNS"
+wait_for_log "First game frame displayed." 30
+focus_game
+screenshot "$WORK/start.png"
+[ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
+[ "$(near_colour "$WORK/start.png" 230 371 140 19 "$ACCENT")" -eq 0 ] || fail "a notice before any landing"
+
+tap 180 321
+tap 300 321
+screenshot "$WORK/sent.png"
+# The planned fleet waits at the home planet's rim, between the two planets, in seat 1's colour.
+[ "$(near_colour "$WORK/sent.png" 205 305 40 32 "$ACCENT")" -ge 15 ] || fail "no fleet marker beside the home planet"
+
+tap 735 32  # End turn
+sleep 0.4
+screenshot "$WORK/flying.png"
+same_region "$WORK/sent.png" "$WORK/flying.png" 205 305 70 32 && fail "the fleet did not move after End turn"
+# The capture: Wild turns to seat 1's colour and "Captured by you" appears under it.
+captured=""
+for _ in $(seq 20); do
+  screenshot "$WORK/captured.png"
+  if [ "$(near_colour "$WORK/captured.png" 230 371 140 19 "$ACCENT")" -ge 40 ] &&
+     [ "$(near_colour "$WORK/captured.png" 285 306 30 30 "$ACCENT")" -ge 100 ]; then
+    captured=yes
+    break
+  fi
+  sleep 0.2
+done
+[ -n "$captured" ] || fail "no capture notice in seat 1's colour under the neutral planet"
+kill -KILL "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=""
+
+# --- Real time: the top bar's button pauses and resumes the clock.
+start_game VANDREL_TEST_MAP="$MAP_REAL_TIME"
+wait_for_log "First game frame displayed." 30
+focus_game
+tap 180 321
+tap 300 321  # launches at once in real time
+# The clock "Real time  00:0s" sits at (474, 23); fleets move with it.
+clock_runs() {
+  screenshot "$WORK/$1-a.png"
+  sleep 1.3
+  screenshot "$WORK/$1-b.png"
+  ! same_region "$WORK/$1-a.png" "$WORK/$1-b.png" 474 20 180 26
+}
+clock_runs running || fail "the real-time clock does not run"
+tap 735 32  # Pause
+sleep 0.3
+clock_runs paused && fail "the clock runs while paused"
+same_region "$WORK/paused-a.png" "$WORK/paused-b.png" 0 102 960 438 || fail "the galaxy moves while paused"
+same_region "$WORK/running-b.png" "$WORK/paused-b.png" 674 10 123 44 && fail "the button did not change to Resume"
+tap 735 32  # Resume
+sleep 0.3
+clock_runs resumed || fail "the clock does not run again after Resume"
+echo "played turn: ok"
