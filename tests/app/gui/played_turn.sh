@@ -1,5 +1,6 @@
 # A turn played as a person would: select the home planet, send to a neutral one, end the
-# turn and watch it resolve; then a real-time match paused and resumed from the top bar.
+# turn and watch it resolve; a real-time match paused and resumed from the top bar; and a won
+# match: the celebration with "Yay!", then the dimmed match with its final words.
 # The maps come in through VANDREL_TEST_MAP, so the planets are where this script expects.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -7,6 +8,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 # floating placement these lie at canvas (180, 321), (300, 321) and (780, 425) at zoom 1.
 MAP_TURNS="VA1.0.1.Test~Run.Home,100,200,1,30,3.Wild,220,200,0,5,2.Rival,700,300,2,30,3"
 MAP_REAL_TIME="VA1.1.1.Test~Run.Home,100,200,1,30,3.Wild,220,200,0,5,2.Rival,700,300,2,30,3"
+# The rival's only planet, with one ship, where Wild was: taking it wins the match.
+MAP_WIN="VA1.0.0.Test~Win.Home,100,200,1,40,3.Last,220,200,2,1,1.Far,700,300,0,5,1"
 ACCENT="95,224,210"
 
 # A 1280 x 800 screen: canvas scale 4/3, bars of 40 above and below.
@@ -46,6 +49,14 @@ same_region() {
   crop "$1" "$3" "$4" "$5" "$6" "$WORK/a.png"
   crop "$2" "$3" "$4" "$5" "$6" "$WORK/b.png"
   [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)" = "0" ]
+}
+# check_canvas SHOT X Y W H R G B TOLERANCE SPREAD WHAT: check_region on a canvas rectangle.
+check_canvas() {
+  local x y w h
+  read -r x y <<<"$(to_window "$2" "$3")"
+  w=$(awk -v v="$4" 'BEGIN { printf "%d", v * 4 / 3 }')
+  h=$(awk -v v="$5" 'BEGIN { printf "%d", v * 4 / 3 }')
+  check_region "$1" "$x" "$y" "$w" "$h" "$6" "$7" "$8" "$9" "${10}" "${11}"
 }
 focus_game() {
   local window
@@ -110,4 +121,33 @@ same_region "$WORK/running-b.png" "$WORK/paused-b.png" 674 10 123 44 && fail "th
 tap 735 32  # Resume
 sleep 0.3
 clock_runs resumed || fail "the clock does not run again after Resume"
+kill -KILL "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=""
+
+# --- A won match: once the capture notice has faded the celebration replaces the play screen.
+start_game VANDREL_TEST_MAP="$MAP_WIN"
+wait_for_log "First game frame displayed." 30
+focus_game
+tap 180 321
+tap 300 321
+tap 735 32
+celebrating=""
+for _ in $(seq 40); do
+  screenshot "$WORK/victory.png"
+  # "Yay!" is an active button: a block of the accent colour at (389, 433, 182, 50).
+  if [ "$(near_colour "$WORK/victory.png" 395 438 170 40 "$ACCENT")" -ge 5000 ]; then
+    celebrating=yes
+    break
+  fi
+  sleep 0.25
+done
+[ -n "$celebrating" ] || fail "no celebration with its Yay! button after the won match"
+tap 480 458
+screenshot "$WORK/final.png"
+[ "$(near_colour "$WORK/final.png" 395 438 170 40 "$ACCENT")" -lt 100 ] || fail "Yay! did not close the celebration"
+# The dimmed match with the final words in a panel at the middle.
+problems="$(check_canvas "$WORK/final.png" 262 226 100 10 16 30 47 3 2 "final words panel")"
+[ -z "$problems" ] || fail "$problems"
+[ "$(near_colour "$WORK/final.png" 160 300 40 40 "$ACCENT")" -lt 20 ] || fail "the match behind the final words is not dimmed"
 echo "played turn: ok"
