@@ -1,10 +1,9 @@
 #include "ai/very_hard.h"
 
-#include "ai/hard_plan.h"
+#include "ai/very_hard_net.h"
 
 namespace vandrel {
 
-// Plays as Hard until the trained network is in place.
-void veryHardAct(GameState& state, int32_t seat) { hardAct(state, seat); }
+void veryHardAct(GameState& state, int32_t seat) { veryHardMove(state, seat, shippedNet()); }
 
 }  // namespace vandrel

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ai/very_hard_math.h"
 #include "sim/random.h"
 
 namespace vandrel {
@@ -158,14 +159,14 @@ void rowProbabilities(const VeryHardNet& net, const VeryHardInputs& in, int i, s
             const float xf = x[f];
             for (int k = 0; k < kVhHidden; ++k) h1[k] += net.w1t[f][k] * xf;
         }
-        for (int k = 0; k < kVhHidden; ++k) h1[k] = std::tanh(h1[k]);
+        for (int k = 0; k < kVhHidden; ++k) h1[k] = vhTanh(h1[k]);
         for (int k = 0; k < kVhHidden; ++k) h2[k] = net.b2[k];
         for (int u = 0; u < kVhHidden; ++u) {
             const float hu = h1[u];
             for (int k = 0; k < kVhHidden; ++k) h2[k] += net.w2t[u][k] * hu;
         }
         for (int k = 0; k < kVhHidden; ++k) {
-            h2[k] = std::tanh(h2[k]);
+            h2[k] = vhTanh(h2[k]);
             pooled[k] += h2[k];
         }
         const uint8_t* valid = rowValid + size_t(j) * kVhVariants;
@@ -180,15 +181,15 @@ void rowProbabilities(const VeryHardNet& net, const VeryHardInputs& in, int i, s
     const float count = float(n);
     float v = net.bn;
     for (int k = 0; k < kVhHidden; ++k) v += net.wn[k] * (pooled[k] / count);
-    prob[0] = 1.0f / (1.0f + std::exp(-v));
-    const float actShare = 1.0f / (1.0f + std::exp(v));
+    prob[0] = 1.0f / (1.0f + vhExp(-v));
+    const float actShare = 1.0f / (1.0f + vhExp(v));
 
     float total = 0.0f;
     for (int j = 0; j < n; ++j)
         for (int m = 0; m < kVhVariants; ++m)
             if (rowValid[size_t(j) * kVhVariants + m]) {
                 float& p = prob[size_t(4 * j + 1 + m)];
-                p = std::exp(p - maxLogit);
+                p = vhExp(p - maxLogit);
                 total += p;
             }
     for (int j = 0; j < n; ++j)
