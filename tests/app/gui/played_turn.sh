@@ -58,23 +58,26 @@ check_canvas() {
   h=$(awk -v v="$5" 'BEGIN { printf "%d", v * 4 / 3 }')
   check_region "$1" "$x" "$y" "$w" "$h" "$6" "$7" "$8" "$9" "${10}" "${11}"
 }
-focus_game() {
-  local window
-  window="$(game_window)"
-  xdotool windowfocus --sync "$window"
+# play_map CODE: the game on that map, focused, with Home selected and a send to Wild.
+play_map() {
+  start_game VANDREL_TEST_MAP="$1"
+  wait_for_log "First game frame displayed." 30
+  xdotool windowfocus --sync "$(game_window)"
   sleep 0.5
+  screenshot "$WORK/start.png"
+  [ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
+  tap 180 321
+  tap 300 321
+}
+stop_game() {
+  kill -KILL "$GAME_PID"
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
 }
 
 # --- Turn-based: a capture in one turn.
-start_game VANDREL_TEST_MAP="$MAP_TURNS"
-wait_for_log "First game frame displayed." 30
-focus_game
-screenshot "$WORK/start.png"
-[ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
+play_map "$MAP_TURNS"
 [ "$(near_colour "$WORK/start.png" 230 371 140 19 "$ACCENT")" -eq 0 ] || fail "a notice before any landing"
-
-tap 180 321
-tap 300 321
 screenshot "$WORK/sent.png"
 # The planned fleet waits at the home planet's rim, between the two planets, in seat 1's colour.
 [ "$(near_colour "$WORK/sent.png" 205 305 40 32 "$ACCENT")" -ge 15 ] || fail "no fleet marker beside the home planet"
@@ -95,16 +98,10 @@ for _ in $(seq 20); do
   sleep 0.2
 done
 [ -n "$captured" ] || fail "no capture notice in seat 1's colour under the neutral planet"
-kill -KILL "$GAME_PID"
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=""
+stop_game
 
 # --- Real time: the top bar's button pauses and resumes the clock.
-start_game VANDREL_TEST_MAP="$MAP_REAL_TIME"
-wait_for_log "First game frame displayed." 30
-focus_game
-tap 180 321
-tap 300 321  # launches at once in real time
+play_map "$MAP_REAL_TIME"  # the send launches at once in real time
 # The clock "Real time  00:0s" sits at (474, 23); fleets move with it.
 clock_runs() {
   screenshot "$WORK/$1-a.png"
@@ -121,16 +118,10 @@ same_region "$WORK/running-b.png" "$WORK/paused-b.png" 674 10 123 44 && fail "th
 tap 735 32  # Resume
 sleep 0.3
 clock_runs resumed || fail "the clock does not run again after Resume"
-kill -KILL "$GAME_PID"
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=""
+stop_game
 
 # --- A won match: once the capture notice has faded the celebration replaces the play screen.
-start_game VANDREL_TEST_MAP="$MAP_WIN"
-wait_for_log "First game frame displayed." 30
-focus_game
-tap 180 321
-tap 300 321
+play_map "$MAP_WIN"
 tap 735 32
 celebrating=""
 for _ in $(seq 40); do
