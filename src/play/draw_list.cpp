@@ -39,6 +39,7 @@ Color at(Color colour, float opacity) {
 }
 
 Color tinted(Color colour, Color tint) {
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return colour;
     auto times = [](unsigned char a, unsigned char b) { return (unsigned char)((unsigned(a) * b + 127) / 255); };
     return {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b), times(colour.a, tint.a)};
 }

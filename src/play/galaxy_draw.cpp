@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "menus/palette.h"
@@ -142,18 +143,22 @@ void collectLabels(Frame& f) {
         auto& labels = item.highlighted ? f.brightLabels : f.dimLabels;
         labels.push_back({item.placement.position, std::to_string(fleet.ships), seatColour(fleet.seat), true, {}});
     }
-    std::vector<const FleetItem*> byTrip;
-    byTrip.reserve(f.fleets.size());
-    for (const FleetItem& item : f.fleets) byTrip.push_back(&item);
-    auto tripKey = [&](const FleetItem* item) {
-        const Fleet& fleet = state.fleets[item->index];
-        return std::make_tuple(fleet.source, fleet.target, fleet.arrivalTick);
+    // One time label per trip: the first fleet (in fleet order) of each track and arrival tick.
+    struct Trip {
+        int32_t track;
+        int64_t arrival;
+        size_t item;
+        bool operator<(const Trip& o) const { return std::tie(track, arrival, item) < std::tie(o.track, o.arrival, o.item); }
     };
-    std::stable_sort(byTrip.begin(), byTrip.end(),
-                     [&](const FleetItem* a, const FleetItem* b) { return tripKey(a) < tripKey(b); });
+    std::vector<Trip> trips;
+    trips.reserve(f.fleets.size());
+    for (size_t i = 0; i < f.fleets.size(); ++i)
+        trips.push_back({f.fleets[i].track, state.fleets[f.fleets[i].index].arrivalTick, i});
+    std::sort(trips.begin(), trips.end());
     std::vector<const FleetItem*> firsts;
-    for (size_t i = 0; i < byTrip.size(); ++i)
-        if (i == 0 || tripKey(byTrip[i]) != tripKey(byTrip[i - 1])) firsts.push_back(byTrip[i]);
+    for (size_t i = 0; i < trips.size(); ++i)
+        if (i == 0 || trips[i].track != trips[i - 1].track || trips[i].arrival != trips[i - 1].arrival)
+            firsts.push_back(&f.fleets[trips[i].item]);
     // Time labels follow the fleets' order, like the ship counts.
     std::sort(firsts.begin(), firsts.end(), [](const FleetItem* a, const FleetItem* b) { return a->index < b->index; });
     for (const FleetItem* item : firsts) {
