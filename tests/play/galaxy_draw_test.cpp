@@ -8,6 +8,7 @@
 #include "input_fixture.h"
 #include "menus/seat_colour.h"
 #include "play/label_placement.h"
+#include "play/path_focus.h"
 
 namespace vandrel {
 namespace {
@@ -192,6 +193,40 @@ TEST(GalaxyDraw, SendPreviewOnHazardMaps) {
     list.clear();
     buildGalaxy(list, plain, viewFor(plain), {false, false, false}, hover(2));
     EXPECT_EQ(list.textBuffer.find("arrive"), std::string::npos);
+}
+
+TEST(GalaxyDraw, PathFocusBoxListsTheGroupAndPagesWhenLong) {
+    Match match = matchOn({planetAt(100, 100, 1, 20), planetAt(500, 100, 2, 20), planetAt(300, 300, 0, 5)});
+    match.pathFocusOn = true;
+    match.pathFocus.kind = GalaxyHitKind::Path;
+    match.pathFocus.planet = 2;
+    match.pathFocus.ownSide = true;
+    match.pathFocus.layoutPoint = layoutPosition(250, 250, true);
+    // Seat 1's fleets to planet 2: one ship landing next turn, 2 + 3 in the turn after; the
+    // rival's fleet to the same planet is not in the group.
+    match.state.fleets = {{1, 0, 2, 1, 0, 20}, {1, 0, 2, 2, 0, 35}, {1, 0, 2, 3, 0, 40}, {2, 1, 2, 9, 0, 20}};
+    GalaxyView view = viewFor(match, true);
+    PathFocusBox box = pathFocusBox(match, view);
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.lines, (std::vector<std::string>{"1 ship in 1 turn", "5 ships in 2 turns"}));
+    EXPECT_FALSE(box.paged());
+    EXPECT_TRUE(CheckCollisionPointRec(box.anchor, {0, kGalaxyTop, 960, view.regionHeight()}));
+
+    // Thirty arrival times do not fit the galaxy's height: pages, the index held to the last.
+    match.state.fleets.clear();
+    for (int64_t turn = 1; turn <= 30; ++turn) match.state.fleets.push_back({1, 0, 2, 1, 0, 20 * turn});
+    box = pathFocusBox(match, view);
+    ASSERT_TRUE(box.paged());
+    EXPECT_EQ(box.pages, 2);
+    EXPECT_GE(box.box.y, kGalaxyTop);
+    EXPECT_LE(box.box.y + box.box.height, kGalaxyTop + view.regionHeight());
+    match.pathFocusIndex = 5;
+    box = pathFocusBox(match, view);
+    EXPECT_EQ(box.page, 1);
+    EXPECT_EQ(box.lines.back(), "1 ship in 30 turns");
+    match.state.mode = MatchMode::RealTime;
+    match.pathFocusIndex = 0;
+    EXPECT_EQ(pathFocusBox(match, view).lines.front(), "1 ship in 2 seconds");
 }
 
 }  // namespace
