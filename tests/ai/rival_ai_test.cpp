@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/rival_ai.h"
+#include "ai/very_hard_net.h"
 #include "sim/snapshot.h"
 #include "sim_test_support.h"
 
@@ -109,7 +110,7 @@ TEST_F(RivalAiTest, RealTimeRivalsActOnTheirSchedule) {
 }
 
 TEST_F(RivalAiTest, HardLaunchesEveryPlanAndBasicLevelsOne) {
-    for (Difficulty level : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard, Difficulty::VeryHard}) {
+    for (Difficulty level : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
         GameState state = contested(MatchMode::RealTime, level);
         rivalAct(state, 2, level);
         SCOPED_TRACE(difficultyName(level));
@@ -122,6 +123,14 @@ TEST_F(RivalAiTest, HardLaunchesEveryPlanAndBasicLevelsOne) {
         for (size_t i = 0; i < state.fleets.size(); ++i)
             for (size_t j = 0; j < i; ++j) EXPECT_NE(state.fleets[i].target, state.fleets[j].target);
     }
+}
+
+TEST_F(RivalAiTest, VeryHardPlaysTheShippedNetwork) {
+    GameState viaRival = contested(MatchMode::TurnBased, Difficulty::VeryHard);
+    GameState direct = viaRival;
+    rivalAct(viaRival, 2, Difficulty::VeryHard);
+    veryHardMove(direct, 2, shippedNet());
+    EXPECT_EQ(viaRival.fleets, direct.fleets);
 }
 
 }  // namespace
