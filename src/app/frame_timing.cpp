@@ -17,15 +17,18 @@ Clock::time_point frameStart = Clock::now();
 
 }  // namespace
 
-void finishFrame(bool firstFrame, int waitMilliseconds) {
+void finishFrame(bool firstFrame, bool drawn, int waitMilliseconds) {
 #if VANDREL_RAYLIB_CUSTOM_FRAMES
-    EndDrawing();
-    SwapScreenBuffer();
+    if (drawn) {
+        EndDrawing();
+        SwapScreenBuffer();
+    }
     if (!firstFrame) std::this_thread::sleep_until(frameStart + kFrameTime);
     PollInputEvents();
 #else
-    // This raylib swaps, paces and polls in EndDrawing itself.
+    // This raylib swaps, paces and polls in EndDrawing itself, so every frame is drawn.
     (void)firstFrame;
+    (void)drawn;
     EndDrawing();
 #endif
     // The wait comes after the poll: events it takes in are recorded as this frame's new

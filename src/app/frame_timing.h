@@ -2,9 +2,9 @@
 
 namespace vandrel {
 
-// Ends the frame that BeginDrawing started: shows it, keeps to 60 frames a second without
-// spinning, takes in the input that arrived, and then lets the thread sleep until more input
-// arrives or `waitMilliseconds` pass. The very first frame is finished without any wait.
-void finishFrame(bool firstFrame, int waitMilliseconds);
+// Ends the frame: when it was drawn (BeginDrawing), shows it; keeps to 60 frames a second
+// without spinning, takes in the input that arrived, and then lets the thread sleep until more
+// input arrives or `waitMilliseconds` pass. The very first frame is finished without any wait.
+void finishFrame(bool firstFrame, bool drawn, int waitMilliseconds);
 
 }  // namespace vandrel

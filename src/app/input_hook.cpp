@@ -17,7 +17,14 @@ struct Hook {
     GLFWscrollfun previousScroll = nullptr;
     GLFWwindowfocusfun previousFocus = nullptr;
     GLFWwindowclosefun previousClose = nullptr;
+    GLFWkeyfun previousKey = nullptr;
+    GLFWcharfun previousChar = nullptr;
+    GLFWwindowsizefun previousSize = nullptr;
+    GLFWframebuffersizefun previousFramebuffer = nullptr;
+    GLFWwindowrefreshfun previousRefresh = nullptr;
+    GLFWwindowiconifyfun previousIconify = nullptr;
     PointerContacts contacts;
+    uint64_t events = 0;
 };
 
 Hook hook;
@@ -35,6 +42,7 @@ Vector2 cursor(GLFWwindow* window) {
 }
 
 void onButton(GLFWwindow* window, int button, int action, int mods) {
+    ++hook.events;
     if (window == hook.window && button == GLFW_MOUSE_BUTTON_LEFT && action != GLFW_REPEAT) {
         const ContactPhase phase = action == GLFW_PRESS ? ContactPhase::Down : ContactPhase::Up;
         hook.contacts.contact(kMouseContact, phase, cursor(window), true, clientSize(window));
@@ -43,24 +51,60 @@ void onButton(GLFWwindow* window, int button, int action, int mods) {
 }
 
 void onCursor(GLFWwindow* window, double x, double y) {
+    ++hook.events;
     if (window == hook.window && hook.contacts.primaryIsMouse())
         hook.contacts.contact(kMouseContact, ContactPhase::Move, {float(x), float(y)}, true, clientSize(window));
     if (hook.previousCursor) hook.previousCursor(window, x, y);
 }
 
 void onScroll(GLFWwindow* window, double dx, double dy) {
+    ++hook.events;
     if (window == hook.window && dy != 0) hook.contacts.wheel(cursor(window), float(dy), clientSize(window));
     if (hook.previousScroll) hook.previousScroll(window, dx, dy);
 }
 
 void onFocus(GLFWwindow* window, int focused) {
+    ++hook.events;
     if (window == hook.window && !focused) hook.contacts.endGesture();
     if (hook.previousFocus) hook.previousFocus(window, focused);
 }
 
 void onClose(GLFWwindow* window) {
+    ++hook.events;
     if (window == hook.window) hook.contacts.endGesture();
     if (hook.previousClose) hook.previousClose(window);
+}
+
+// Events that change nothing of the pointer but may change the picture: keys and typed text,
+// a new size, an uncovered window, minimising and restoring.
+void onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    ++hook.events;
+    if (hook.previousKey) hook.previousKey(window, key, scancode, action, mods);
+}
+
+void onChar(GLFWwindow* window, unsigned int codepoint) {
+    ++hook.events;
+    if (hook.previousChar) hook.previousChar(window, codepoint);
+}
+
+void onSize(GLFWwindow* window, int width, int height) {
+    ++hook.events;
+    if (hook.previousSize) hook.previousSize(window, width, height);
+}
+
+void onFramebuffer(GLFWwindow* window, int width, int height) {
+    ++hook.events;
+    if (hook.previousFramebuffer) hook.previousFramebuffer(window, width, height);
+}
+
+void onRefresh(GLFWwindow* window) {
+    ++hook.events;
+    if (hook.previousRefresh) hook.previousRefresh(window);
+}
+
+void onIconify(GLFWwindow* window, int iconified) {
+    ++hook.events;
+    if (hook.previousIconify) hook.previousIconify(window, iconified);
 }
 
 }  // namespace
@@ -73,6 +117,12 @@ bool installInputHook(GLFWwindow* window) {
     hook.previousScroll = glfwSetScrollCallback(window, onScroll);
     hook.previousFocus = glfwSetWindowFocusCallback(window, onFocus);
     hook.previousClose = glfwSetWindowCloseCallback(window, onClose);
+    hook.previousKey = glfwSetKeyCallback(window, onKey);
+    hook.previousChar = glfwSetCharCallback(window, onChar);
+    hook.previousSize = glfwSetWindowSizeCallback(window, onSize);
+    hook.previousFramebuffer = glfwSetFramebufferSizeCallback(window, onFramebuffer);
+    hook.previousRefresh = glfwSetWindowRefreshCallback(window, onRefresh);
+    hook.previousIconify = glfwSetWindowIconifyCallback(window, onIconify);
     return true;
 }
 
@@ -83,10 +133,18 @@ void removeInputHook() {
     glfwSetScrollCallback(hook.window, hook.previousScroll);
     glfwSetWindowFocusCallback(hook.window, hook.previousFocus);
     glfwSetWindowCloseCallback(hook.window, hook.previousClose);
+    glfwSetKeyCallback(hook.window, hook.previousKey);
+    glfwSetCharCallback(hook.window, hook.previousChar);
+    glfwSetWindowSizeCallback(hook.window, hook.previousSize);
+    glfwSetFramebufferSizeCallback(hook.window, hook.previousFramebuffer);
+    glfwSetWindowRefreshCallback(hook.window, hook.previousRefresh);
+    glfwSetWindowIconifyCallback(hook.window, hook.previousIconify);
     hook = Hook{};
 }
 
 bool inputHookInstalled() { return hook.window != nullptr; }
+
+uint64_t windowEventCount() { return hook.events; }
 
 std::optional<PointerEvent> takeInputEvent() { return hook.contacts.take(); }
 

@@ -3,6 +3,7 @@
 // release. The callbacks raylib installed keep being called after ours.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "play/pointer_event.h"
@@ -16,6 +17,10 @@ bool installInputHook(GLFWwindow* window);
 // Puts raylib's own callbacks back; call before the window closes.
 void removeInputHook();
 bool inputHookInstalled();
+
+// How many events the window has reported so far (pointer, keys, focus, size, exposure):
+// a frame after which nothing arrived and nothing moves would draw the same picture again.
+uint64_t windowEventCount();
 
 // The oldest queued event; its position is a fraction of the window's client area.
 std::optional<PointerEvent> takeInputEvent();

@@ -64,6 +64,9 @@ struct Game {
     Texture2D victoryPicture = {};
     bool victoryPictureLoaded = false;  // tried once, from the first victory on
     DrawList frame;                     // the play screen's picture of this frame
+    bool drawNext = true;               // the next frame must be drawn whatever arrives
+    bool drawn = false;                 // this frame was drawn
+    uint64_t drawnEvents = 0;           // window events seen when the last picture was drawn
 };
 
 // For end-to-end tests: VANDREL_TEST_MAP holds a map code to play instead of the opening match.
@@ -177,7 +180,12 @@ void runFrame(Game& game) {
     deliverPointerEvents(game, focused);
     // 16. Per-frame screen work that depends on the pointer; update notice.
 
-    // 17. Draw.
+    // 17. Draw, unless no window event arrived and nothing moved since the last picture was
+    // drawn: the window shows this frame already, and redrawing it only burns time.
+    const uint64_t events = windowEventCount();
+    game.drawn = game.drawNext || events != game.drawnEvents;
+    if (!game.drawn) return;
+    game.drawnEvents = events;
     BeginDrawing();
     ClearBackground(palette::background);
     BeginMode2D(game.letterbox.camera());
@@ -224,7 +232,11 @@ int runLoop() {
         bool firstFrame = true;
         while (true) {
             runFrame(game);
-            finishFrame(firstFrame, firstFrame ? 0 : idleWaitFor(game));
+            const int wait = firstFrame ? 0 : idleWaitFor(game);
+            finishFrame(firstFrame, game.drawn, wait);
+            // Frames may be left undrawn only when the hook sees every window event and the
+            // frame control lets the loop skip a swap.
+            game.drawNext = wait == 0 || !inputHookInstalled() || !VANDREL_RAYLIB_CUSTOM_FRAMES;
             if (firstFrame) {
                 logFirstFrameShown();
                 SetTraceLogCallback(nullptr);
