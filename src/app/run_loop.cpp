@@ -3,7 +3,6 @@
 #include <GLFW/glfw3.h>
 #include <raylib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -69,13 +68,11 @@ struct Game {
     uint64_t drawnEvents = 0;           // window events seen when the last picture was drawn
 };
 
-// For end-to-end tests: VANDREL_TEST_MAP holds a map code to play instead of the opening match.
-std::optional<Match> testMatchFromEnvironment() {
-    const char* code = std::getenv("VANDREL_TEST_MAP");
-    if (!code || !*code) return std::nullopt;
-    std::optional<MapSpec> map = parseMapCode(code);
-    if (!map) return std::nullopt;
-    Match match(*map);
+// The match the program opens on: the map of its launch link, played with the map's own mode
+// and difficulty, or else the background match.
+Match openingMatch(const std::optional<MapSpec>& linkedMap) {
+    if (!linkedMap) return playableBackgroundMatch();
+    Match match(*linkedMap);
     match.appScreen = AppScreen::Playing;
     match.canResume = true;
     return match;
@@ -203,7 +200,7 @@ int idleWaitFor(const Game& game) {
 
 }  // namespace
 
-int runLoop() {
+int runLoop(const std::optional<MapSpec>& linkedMap) {
     SetTraceLogCallback(graphicsLogCallback);
     SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
     InitWindow(960, 540, "Vandrel");
@@ -223,7 +220,7 @@ int runLoop() {
     {
         // Until the main menu exists, the opening match is played on the play screen.
         Game game;
-        game.match = testMatchFromEnvironment().value_or(playableBackgroundMatch());
+        game.match = openingMatch(linkedMap);
         game.view.floating = game.settings.fleetFloating;
         game.galaxyIcon = loadPicture("galaxy-icon.png");
         // The user-interface state, the online, presence and friends clients go here.

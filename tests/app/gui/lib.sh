@@ -8,6 +8,7 @@ CLOSE_REQUEST="$2"
 WORK="$(mktemp -d)"
 XVFB_PID=""
 GAME_PID=""
+GAME_ARGS=()  # the game's command line, e.g. a map link
 LOG="$WORK/data/Vandrel/startup.log"
 
 cleanup() {
@@ -46,7 +47,7 @@ start_game() {
   mkdir -p "$WORK/data" "$WORK/home"
   rm -f "$LOG"
   env "$@" LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
-    XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" >"$WORK/stdout" 2>"$WORK/stderr" &
+    XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
 }
 

@@ -1,7 +1,7 @@
 # A turn played as a person would: select the home planet, send to a neutral one, end the
 # turn and watch it resolve; a real-time match paused and resumed from the top bar; and a won
 # match: the celebration with "Yay!", then the dimmed match with its final words.
-# The maps come in through VANDREL_TEST_MAP, so the planets are where this script expects.
+# The maps come in as launch links, so the planets are where this script expects.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Home (100, 200) of seat 1, Wild (220, 200) neutral with 5 ships, Rival (700, 300). In the
@@ -60,7 +60,8 @@ check_canvas() {
 }
 # play_map CODE: the game on that map, focused, with Home selected and a send to Wild.
 play_map() {
-  start_game VANDREL_TEST_MAP="$1"
+  GAME_ARGS=("vandrel://map/$1")
+  start_game
   wait_for_log "First game frame displayed." 30
   xdotool windowfocus --sync "$(game_window)"
   sleep 0.5
