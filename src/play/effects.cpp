@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "play/match_clock.h"
 #include "play/text_metrics.h"
 
 namespace vandrel {
@@ -29,8 +30,6 @@ constexpr Color kVortexFront{219, 158, 215, 255};
 constexpr Color kVortexGlint{255, 222, 193, 255};
 constexpr Color kBlack{0, 0, 0, 255};
 
-constexpr float kRepelledSeconds = 2.2f;
-constexpr float kCaptureSeconds = 2.8f;
 constexpr float kFlashSeconds = 1.65f;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -175,7 +174,7 @@ void repelledEffect(DrawList& list, float t, uint32_t seed, Vector2 p, float r, 
             list.pop();
         }
     }
-    sparks(list, contact, t, kRepelledSeconds, 61, seed, attacker);
+    sparks(list, contact, t, kRepelledNoticeSeconds, 61, seed, attacker);
 }
 
 void capturedEffect(DrawList& list, float t, uint32_t seed, Vector2 p, float r, Vector2 contact, Color attacker,
@@ -197,8 +196,8 @@ void capturedEffect(DrawList& list, float t, uint32_t seed, Vector2 p, float r, 
     }
     flash(list, contact, t, 17, seed);
     flash(list, p, t - 0.17f, 36, seed + 17);
-    sparks(list, p, t, kCaptureSeconds, 90, seed, defender);
-    float crown = clamp01((t - 0.7f) / 0.55f) * clamp01((kCaptureSeconds - t) / 0.65f);
+    sparks(list, p, t, kCaptureNoticeSeconds, 90, seed, defender);
+    float crown = clamp01((t - 0.7f) / 0.55f) * clamp01((kCaptureNoticeSeconds - t) / 0.65f);
     if (crown > 0) {
         for (int32_t i = 0; i < 3; ++i) {
             float start = 120.0f * float(i) + 38 * t;
@@ -215,8 +214,8 @@ void landingEffect(DrawList& list, const ImpactNotice& notice, Vector2 p, float 
     uint32_t seed = noticeSeed(notice.impact);
     Vector2 contact = add(p, mul(d, -(r + 13)));
     if (notice.impact.repelled) {
-        if (t < kRepelledSeconds) repelledEffect(list, t, seed, p, r, d, contact, attacker, defender);
-    } else if (t < kCaptureSeconds) {
+        if (t < kRepelledNoticeSeconds) repelledEffect(list, t, seed, p, r, d, contact, attacker, defender);
+    } else if (t < kCaptureNoticeSeconds) {
         capturedEffect(list, t, seed, p, r, contact, attacker, defender);
     }
 }
