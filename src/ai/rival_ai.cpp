@@ -23,10 +23,7 @@ void rivalAct(GameState& state, int32_t seat, Difficulty difficulty) {
 
 std::vector<Fleet> rivalTurnOrders(const GameState& state, int32_t seat, Difficulty difficulty,
                                    const std::vector<FleetOrder>& queued) {
-    GameState copy = state;
-    for (const FleetOrder& order : queued) copy.launch(order);
-    rivalAct(copy, seat, difficulty);
-    return {copy.fleets.begin() + std::ptrdiff_t(state.fleets.size()), copy.fleets.end()};
+    return turnOrdersOnCopy(state, queued, [&](GameState& copy) { rivalAct(copy, seat, difficulty); });
 }
 
 void installRivalAi() { installRivalHooks({rivalAct, rivalTurnOrders}); }

@@ -13,16 +13,9 @@ thread_local const TurnObserver* turnObserver = nullptr;
 
 std::vector<Fleet> ordersFor(const GameState& state, int32_t seat, const std::vector<FleetOrder>& queued) {
     const SeatPlayer& player = seatPlayers[seat];
-    std::vector<Fleet> orders;
-    if (player.net) {
-        GameState copy = state;
-        for (const FleetOrder& order : queued) copy.launch(order);
-        const size_t before = state.fleets.size();
-        veryHardMove(copy, seat, *player.net);
-        orders.assign(copy.fleets.begin() + ptrdiff_t(before), copy.fleets.end());
-    } else {
-        orders = rivalTurnOrders(state, seat, player.level, queued);
-    }
+    const std::vector<Fleet> orders =
+        player.net ? turnOrdersOnCopy(state, queued, [&](GameState& copy) { veryHardMove(copy, seat, *player.net); })
+                   : rivalTurnOrders(state, seat, player.level, queued);
     if (turnObserver && *turnObserver) (*turnObserver)(state, seat, orders);
     return orders;
 }
