@@ -28,7 +28,7 @@
 #include "play/play_screen.h"
 #include "play/order_input.h"
 #include "play/panel_placement.h"
-#include "play/play_settings.h"
+#include "storage/settings.h"
 
 namespace vandrel {
 

@@ -9,7 +9,7 @@
 #include "play/draw_list.h"
 #include "play/galaxy_view.h"
 #include "play/match.h"
-#include "play/play_settings.h"
+#include "storage/settings.h"
 
 namespace vandrel {
 

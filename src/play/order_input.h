@@ -9,7 +9,7 @@
 
 #include "play/galaxy_view.h"
 #include "play/match.h"
-#include "play/play_settings.h"
+#include "storage/settings.h"
 #include "play/pointer_event.h"
 
 namespace vandrel {

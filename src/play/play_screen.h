@@ -8,7 +8,7 @@
 #include "play/galaxy_view.h"
 #include "play/match.h"
 #include "play/order_input.h"
-#include "play/play_settings.h"
+#include "storage/settings.h"
 
 namespace vandrel {
 
