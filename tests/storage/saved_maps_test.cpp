@@ -56,6 +56,10 @@ TEST(MapFileName, SettingsCodeOrListingKindAndHash) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(mapFileName(*stored), "VA1-8266781504736717651");
 
+    auto withFields = parseMapCode(longestListingCode());
+    ASSERT_TRUE(withFields.has_value());
+    EXPECT_EQ(mapFileName(*withFields).substr(0, 4), "VA2-");
+
     const std::regex storedName(R"(VA[12]-[0-9]{1,20})");
     for (uint32_t seed : {1u, 2u, 3u, 4000000000u}) {
         EXPECT_TRUE(std::regex_match(mapFileName(storedMap(seed)), storedName));
