@@ -19,6 +19,15 @@ constexpr float kTitleSize = 22;
 
 const char* modeName(MatchMode mode) { return mode == MatchMode::TurnBased ? "Turn based" : "Real time"; }
 
+// The largest whole font size up to 22 at which the title fits the width. Text does not
+// shrink in proportion (the letter spacing stays), so the proportional guess is corrected.
+float titleSize(const std::string& title, float width) {
+    int size = fittedFontSize(kTitleSize, width, textWidth(title, kTitleSize));
+    while (size > 1 && textWidth(title, float(size)) > width) --size;
+    while (size < int(kTitleSize) && textWidth(title, float(size + 1)) <= width) ++size;
+    return float(size);
+}
+
 }  // namespace
 
 std::vector<ThumbnailDot> mapThumbnail(Rectangle card, const std::vector<Planet>& planets) {
@@ -57,7 +66,7 @@ void buildMapCard(DrawList& list, const MapCard& card, Vector2 pointer) {
     const std::string title = card.map ? card.map->name : "Random Map";
     float titleX = r.x + (card.map ? 111 : 18);
     float margin = r.x + r.width - (card.share ? 102 : card.chevron ? 40 : 12);
-    float size = float(fittedFontSize(kTitleSize, margin - titleX, textWidth(title, kTitleSize)));
+    float size = titleSize(title, margin - titleX);
     if (card.map) {
         list.text(title, {titleX, r.y + r.height / 2 - 22}, size, palette::text);
         char line[64];

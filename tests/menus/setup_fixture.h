@@ -32,6 +32,12 @@ inline Vector2 middleOf(const DrawList& list, const std::string& text, size_t nt
     return {c.p.x + textWidth(text, c.a) / 2, c.p.y + c.a / 2};
 }
 
+// Presses the nth drawing of `text` in the panel as it is drawn now.
+inline SetupClick press(CustomSetup& setup, SetupUi& ui, const std::string& text, size_t nth = 0,
+                        const SetupContext& context = {}, int64_t nowMs = 0) {
+    return clickSetup(setup, ui, context, middleOf(setupPicture(setup, ui, context), text, nth), nowMs);
+}
+
 inline const DrawCommand* firstText(const DrawList& list, const std::string& text) {
     std::vector<const DrawCommand*> found = textsNamed(list, text);
     return found.empty() ? nullptr : found[0];

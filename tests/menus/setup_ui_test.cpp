@@ -8,18 +8,7 @@
 namespace vandrel {
 namespace {
 
-using testing::firstText;
-using testing::generatedMap;
-using testing::hasText;
-using testing::middleOf;
-using testing::sameColour;
-using testing::setupPicture;
-
-// Presses the nth drawing of `text` in the panel as it is drawn now.
-SetupClick press(CustomSetup& setup, SetupUi& ui, const std::string& text, size_t nth = 0,
-                 const SetupContext& context = {}, int64_t nowMs = 0) {
-    return clickSetup(setup, ui, context, middleOf(setupPicture(setup, ui, context), text, nth), nowMs);
-}
+using namespace vandrel::testing;
 
 TEST(SetupPanel, ButtonsOfTheThreeUses) {
     CustomSetup chosen;
