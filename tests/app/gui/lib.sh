@@ -190,8 +190,16 @@ exact_colour() {
 }
 # has_colour SHOT X Y W H R,G,B MIN: at least MIN pixels of a canvas rectangle near the colour.
 has_colour() { [ "$(near_colour "$1" "$2" "$3" "$4" "$5" "$6")" -ge "$7" ]; }
-# focus_game: the game's window focused, waiting until it is.
-focus_game() { xdotool windowfocus --sync "$(game_window)"; }
+# focus_game: the game's window focused, waiting until it is shown and has the focus.
+focus_game() {
+  local window
+  window="$(game_window)"
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "the game's window could not be focused"
+}
 stop_game() {
   kill -KILL "$GAME_PID"
   wait "$GAME_PID" 2>/dev/null || true
