@@ -30,10 +30,12 @@ start_server() {
   done
   fail "the stand-in server did not start"
 }
-# wait_for_hello SECONDS: the game's greeting reached the server.
+# wait_for_hello SECONDS [KEY]: the game's greeting reached the server, with the key if given.
 wait_for_hello() {
+  local tail=""
+  [ -n "${2:-}" ] && tail=" $2"
   for _ in $(seq $(($1 * 10))); do
-    grep -qE '^/vandrel/v1 HELLO [0-9a-f]{32} 0\.30\.0$' "$WORK/server.log" && return 0
+    grep -qE "^/vandrel/v1 HELLO [0-9a-f]{32} 0\.30\.0$tail\$" "$WORK/server.log" && return 0
     sleep 0.1
   done
   fail "no HELLO from the game: $(cat "$WORK/server.log")"
@@ -44,16 +46,22 @@ start_canvas_display
 dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
 dialog_gone() { ! dialog_shown "$1"; }
 
+# The device has a pilot key: the greeting carries it, and nothing the game writes shows it.
+KEY=0123456789abcdef0123456789abcdef
+mkdir -p "$WORK/data/Vandrel"
+printf '%s' "$KEY" >"$WORK/data/Vandrel/pilot.key"
 start_server "VERSION 0.31.0"
 start_game  # local workshop mode, as every game under test
 wait_for_log "First game frame displayed." 30
 focus_game
 shot_until 10 "$WORK/dialog.png" dialog_shown || fail "no update dialog over the main menu"
-wait_for_hello 1
+wait_for_hello 1 "$KEY"
+grep -qF "$KEY" "$LOG" "$WORK/stdout" "$WORK/stderr" && fail "the pilot key appears in the game's output"
 tap 584 329  # Later
 shot_until 5 "$WORK/later.png" dialog_gone || fail "\"Later\" did not close the update dialog"
 stop_game
 stop_server
+rm -f "$WORK/data/Vandrel/pilot.key"
 
 # The greeting waits on a server that never answers; the menus go on answering the player.
 start_server --sleep
