@@ -4,8 +4,11 @@
 #include <raylib.h>
 
 #include <cstdint>
+#include <string>
 
+#include "app/version.h"
 #include "menus/menus_ui.h"
+#include "net/presence_client.h"
 #include "play/draw_list.h"
 #include "play/galaxy_view.h"
 #include "play/letterbox.h"
@@ -32,6 +35,8 @@ struct Game {
     bool drawNext = true;      // the next frame must be drawn whatever arrives
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
+    PresenceClient presence{kGameVersion};
+    std::string pilotKey;      // the device's key as read at start-up; never created here
 };
 
 // What the steps of one frame share: the clock and the focus.

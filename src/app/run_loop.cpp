@@ -19,10 +19,12 @@
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"
+#include "storage/pilot_profile.h"
 #include "play/auto_orders.h"
 #include "play/celebration.h"
 #include "play/match_clock.h"
 #include "play/panel_placement.h"
+#include "play/play_screen.h"
 
 namespace vandrel {
 
@@ -82,10 +84,12 @@ void createGame(Game& game, const std::optional<MapSpec>& linkedMap) {
     game.view.floating = game.settings.fleetFloating;
     game.galaxyIcon = loadPicture("galaxy-icon.png");
     openFirstMatch(game, linkedMap);
+    game.pilotKey = PilotProfile::loadKey(false);
     game.lastFrameMs = monotonicMilliseconds();
 }
 
 void shutDown(Game& game) {
+    game.presence.sayGoodbye();
     unloadPicture(game.galaxyIcon);
     unloadPicture(game.victoryPicture);
     removeInputHook();
@@ -103,6 +107,8 @@ FrameTime readClock(Game& game) {
     game.lastFrameMs = time.nowMs;
     return time;
 }
+
+void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.pilotKey); }
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
@@ -165,6 +171,22 @@ void stepHeldButtons(Game& game, const FrameTime& time) {
     holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
 }
 
+// A newer version is announced only over the main menu of a fresh run or a settled match,
+// with no set-up screen and no drag in the way.
+bool updateNoticeMayShow(const Game& game) {
+    const Screen screen = currentScreen(game);
+    const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
+    const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
+    return (freshMenu || settled) && !setupOnScreen(game) && !game.pointer.active() &&
+           !game.menus.setupUi.densityDragging;
+}
+
+void offerUpdateNotice(Game& game, const FrameTime& time) {
+    if (!time.focused || !game.menus.pendingVersion.empty()) return;
+    std::string version = game.presence.takeUpdateNotice(updateNoticeMayShow(game));
+    if (!version.empty()) game.menus.pendingVersion = std::move(version);
+}
+
 // Draws, unless no window event arrived and nothing moved since the last picture was drawn:
 // the window shows this frame already, and redrawing it only burns time.
 void draw(Game& game) {
@@ -182,6 +204,7 @@ void draw(Game& game) {
 void runFrame(Game& game) {
     fitCanvas(game);
     FrameTime time = readClock(game);
+    greetServer(game, time);
     readFocus(time);
     advanceMatchClock(game, time);
     runAutomaticOrdersStep(game);
@@ -190,6 +213,7 @@ void runFrame(Game& game) {
     followPointer(game);
     deliverPointerEvents(game, time);
     stepHeldButtons(game, time);
+    offerUpdateNotice(game, time);
     draw(game);
 }
 

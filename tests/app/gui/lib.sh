@@ -44,11 +44,12 @@ start_display() {
   export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
-# start_game [env options...]: the game with its data, home and caches under $WORK.
+# start_game [env options...]: the game with its data, home and caches under $WORK. It talks
+# to the local workshop port on loopback, never to the public game server.
 start_game() {
   mkdir -p "$WORK/data" "$WORK/home"
   rm -f "$LOG"
-  env "$@" LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
+  env "$@" VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
 }
