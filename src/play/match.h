@@ -86,6 +86,8 @@ struct Match {
 
     // A new local match on the map; the override, when given, replaces its difficulty.
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
+    // A new local match from a starting state of its own, with no map behind it.
+    explicit Match(GameState start);
 
     bool serverDriven() const { return pendingState.has_value(); }
 };
