@@ -96,7 +96,9 @@ TEST_F(Progress, MarksAreWrittenAndReadBack) {
 TEST_F(Progress, AWriteThatFailsKeepsAClearButNotASkip) {
     CampaignProgress progress;
     progress.load(Difficulty::Medium, 1);
-    env_.set("LOCALAPPDATA", std::nullopt);
+    // A data folder that cannot be made: its parent is a regular file.
+    std::ofstream(root_ / "blocked").put('\n');
+    env_.set("LOCALAPPDATA", (root_ / "blocked").string());
     EXPECT_FALSE(progress.markSkipped({1, 1}, Difficulty::Medium));
     EXPECT_TRUE(progress.campaignSaveFailed);
     EXPECT_EQ(progress.nextLevel(Difficulty::Medium, 1), 1);
