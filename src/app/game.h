@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "campaign/campaign_ui.h"
 #include "menus/menus_ui.h"
 #include "play/draw_list.h"
 #include "play/galaxy_view.h"
@@ -21,6 +22,7 @@ struct Game {
     PlaySettings settings;
     PointerState pointer;      // the play screen's presses and drags
     MenusUi menus;
+    CampaignScreen campaign;
     Texture2D galaxyIcon = {};
     Texture2D victoryPicture = {};
     bool victoryPictureLoaded = false;  // tried once, from the first victory on

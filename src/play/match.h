@@ -62,6 +62,7 @@ struct Match {
     int32_t campaignUniverse = 0;
     int32_t campaignLevel = 0;
     bool isCampaign = false;
+    bool campaignReported = false;  // the won level has been recorded
     bool victoryAcknowledged = false;
     float victoryTime = 0;
     std::vector<int32_t> selection;  // in selection order; the last one is the anchor
