@@ -1,5 +1,6 @@
-# A won campaign level: Campaign, Hard, universe 2, level 1 with its Crown, played to the end
-# by the Hard AI in seat 1; "Level cleared!" and its marker, which outlives a restart.
+# A won campaign level: Campaign, Hard, universe 2, level 1 with its Crown (and Options
+# without Save map), played to the end by the Hard AI in seat 1; "Level cleared!" and its
+# marker, which outlives a restart.
 source "$(dirname "$0")/../../app/gui/lib.sh" "$@"
 source "$(dirname "$0")/common.sh"
 start_canvas_display
@@ -10,6 +11,11 @@ border_at "$WORK/universe.png" 380 364 || fail "with nothing cleared, Leaderboar
 tap 480 327  # Play level 1
 # The level's Crown: its gold ring in the galaxy.
 shot_until 5 "$WORK/level.png" crown_shown || fail "no Crown planet with its gold ring in universe 2 level 1"
+# Options during a campaign level: no "Save map" or "Share map", only "Done" in the middle.
+tap 392 32
+done_alone() { primary_at "$1" 395 392 && ! border_at "$1" 262 392; }
+shot_until 5 "$WORK/options.png" done_alone || fail "Options offers more than Done during a campaign level"
+tap 480 411  # Done
 
 celebrating() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
 shot_until 40 "$WORK/victory.png" celebrating || fail "the level was not won"
