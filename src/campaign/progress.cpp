@@ -19,10 +19,14 @@ const char* difficultySuffix(Difficulty difficulty) {
     throw std::logic_error("unknown difficulty");
 }
 
-size_t difficultyIndex(Difficulty difficulty) {
+// The slot of (difficulty, universe) in any table of slots; outside the catalogue is a
+// programming error.
+template <class Slots>
+auto& slotOf(Slots& slots, Difficulty difficulty, int32_t universe) {
     const int32_t d = int32_t(difficulty);
     if (d < 0 || d > 3) throw std::logic_error("unknown difficulty");
-    return size_t(d);
+    if (universe < 1 || universe > kUniverseCount) throw std::logic_error("unknown campaign universe");
+    return slots[size_t(d)][size_t(universe - 1)];
 }
 
 // An unloaded slot is empty; a loaded one has levelCount + 1 entries.
@@ -45,12 +49,11 @@ std::string clearedMarkerName(LevelKey key, Difficulty difficulty) {
 std::string skippedMarkerName(LevelKey key, Difficulty difficulty) { return clearedMarkerName(key, difficulty) + ".skip"; }
 
 ProgressSlot& CampaignProgress::slotFor(Difficulty difficulty, int32_t universe) {
-    if (universe < 1 || universe > kUniverseCount) throw std::logic_error("unknown campaign universe");
-    return slots_[difficultyIndex(difficulty)][size_t(universe - 1)];
+    return slotOf(slots_, difficulty, universe);
 }
 
 const ProgressSlot& CampaignProgress::slot(Difficulty difficulty, int32_t universe) const {
-    return const_cast<CampaignProgress*>(this)->slotFor(difficulty, universe);
+    return slotOf(slots_, difficulty, universe);
 }
 
 void CampaignProgress::load(Difficulty difficulty, int32_t universe) {
