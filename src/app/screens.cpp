@@ -103,6 +103,13 @@ void drawPlayScreen(Game& game) {
     submitDrawList(game.frame, game.letterbox);
 }
 
+// The set-up panel (or My Maps) through the frame's letterbox.
+void drawSetupPanel(Game& game) {
+    game.frame.clear();
+    buildSetup(game.frame, shownSetup(game), game.menus.setupUi, setupContext(game), game.pointerPosition);
+    submitDrawList(game.frame, game.letterbox);
+}
+
 void drawCurrentScreen(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     switch (currentScreen(game)) {
@@ -114,7 +121,7 @@ void drawCurrentScreen(Game& game) {
     case Screen::MainMenu: drawMainMenu(game.galaxyIcon, game.match.canResume, pointer); break;
     case Screen::CustomSetup:
         starfield(0, 540);
-        drawSetup(shownSetup(game), game.menus.setupUi, setupContext(game), pointer);
+        drawSetupPanel(game);
         break;
     case Screen::Campaign:
         drawPlayScreen(game);
@@ -124,7 +131,7 @@ void drawCurrentScreen(Game& game) {
     case Screen::MatchEnd:
         drawPlayScreen(game);
         dim(0.83f);
-        drawSetup(shownSetup(game), game.menus.setupUi, setupContext(game), pointer);
+        drawSetupPanel(game);
         break;
     }
 }

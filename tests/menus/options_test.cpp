@@ -7,6 +7,7 @@
 
 #include "environment.h"
 #include "menus/setting_changes.h"
+#include "storage/saved_maps.h"
 #include "test_folder.h"
 
 namespace vandrel {
@@ -73,6 +74,71 @@ TEST(Options, EveryChangeAppliesAndShowsTheMessageWhenItCannotBeStored) {
     EXPECT_TRUE(screen.settings.hidePathBehindShips);
     EXPECT_TRUE(screen.menus.settingSaveFailed);
     EXPECT_TRUE(screen.menus.optionsOpen);
+}
+
+// A data folder of this test's own.
+struct TestDataFolder {
+    test::ScopedEnvironment environment;
+    std::filesystem::path root = test::freshTestFolder("options");
+    TestDataFolder() { environment.set("LOCALAPPDATA", root.string()); }
+    bool has(const char* name) const { return std::filesystem::is_regular_file(root / "Vandrel" / name); }
+};
+
+TEST(Options, ChangesAreStoredAsMarkersAndReadBack) {
+    TestDataFolder folder;
+    OptionsScreen screen;
+    screen.match.fleetPercent = 75;
+    screen.click(options_panel::presetChoice);
+    EXPECT_EQ(screen.match.fleetPercent, 50);
+    EXPECT_TRUE(folder.has("fleet-buttons"));
+    screen.click(options_panel::bottomBarChoice);
+    screen.click(options_panel::hidePathRow);
+    EXPECT_TRUE(folder.has("fleet-bottom-bar"));
+    EXPECT_TRUE(folder.has("fleet-hide-path-behind"));
+    EXPECT_FALSE(screen.menus.settingSaveFailed);
+    const PlaySettings read = loadSettings();
+    EXPECT_TRUE(read.fleetPresetButtons);
+    EXPECT_FALSE(read.fleetFloating);
+    EXPECT_TRUE(read.hidePathBehindShips);
+
+    // "Slider" again: the share stays where it is and the marker goes.
+    screen.match.fleetPercent = 37.5;
+    screen.click(options_panel::sliderChoice);
+    EXPECT_EQ(screen.match.fleetPercent, 37.5);
+    EXPECT_FALSE(folder.has("fleet-buttons"));
+    screen.click(options_panel::floatingChoice);
+    screen.click(options_panel::hidePathRow);
+    EXPECT_FALSE(folder.has("fleet-bottom-bar"));
+    EXPECT_FALSE(folder.has("fleet-hide-path-behind"));
+    EXPECT_TRUE(screen.view.floating);
+}
+
+TEST(Options, TheMessageStaysUntilAChangeIsStored) {
+    TestDataFolder folder;
+    OptionsScreen screen;
+    std::filesystem::create_directories(folder.root / "Vandrel" / "fleet-buttons" / "inside");
+    screen.click(options_panel::presetChoice);  // a folder where the marker goes: not stored
+    EXPECT_TRUE(screen.settings.fleetPresetButtons);
+    EXPECT_TRUE(screen.menus.settingSaveFailed);
+    screen.click(options_panel::hidePathRow);
+    EXPECT_FALSE(screen.menus.settingSaveFailed);
+}
+
+TEST(Options, ARetriedSaveThatWorksShowsSaved) {
+    test::ScopedEnvironment environment;
+    const std::filesystem::path root = test::freshTestFolder("options");
+    std::ofstream(root / "Vandrel") << "x";  // a file where the data folder goes
+    environment.set("LOCALAPPDATA", root.string());
+    OptionsScreen screen;
+    screen.click(options_panel::saveMapButton);
+    EXPECT_EQ(screen.match.mapSaveState, 2);
+    std::filesystem::remove(root / "Vandrel");
+    screen.click(options_panel::saveMapButton);
+    EXPECT_EQ(screen.match.mapSaveState, 1);
+    const auto maps = listSavedMaps();
+    ASSERT_TRUE(maps.has_value());
+    ASSERT_EQ(maps->size(), 1u);
+    EXPECT_EQ(maps->front().code(), screen.match.map->code());
 }
 
 TEST(Options, TheSaveRowOnlyForAMatchFromAMap) {

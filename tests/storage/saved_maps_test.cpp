@@ -23,6 +23,27 @@ std::vector<std::string> codesOf(const std::vector<MapSpec>& maps) {
     return codes;
 }
 
+// A valid listing code of exactly 3000 characters (the longest a code may be): 60 planets
+// and 16 hazard fields whose names are lengthened one letter at a time until it fits.
+std::string longestListingCode() {
+    std::vector<std::string> planetNames(60, "P"), fieldNames(16, "F");
+    auto build = [&] {
+        std::string code = "VA2.0.1.Longest";
+        for (int i = 0; i < 60; ++i)
+            code += "." + planetNames[i] + "," + std::to_string(-4000 + 100 * (i % 8)) + "," +
+                    std::to_string(-4000 + 100 * (i / 8)) + "," + (i < 2 ? std::to_string(i + 1) : "0") +
+                    ",10,1";
+        for (int i = 0; i < 16; ++i)
+            code += ".H,f" + std::to_string(i) + "," + fieldNames[i] + ",asteroids,0,0,100,50,10,20";
+        return code;
+    };
+    for (size_t slot = 0; build().size() < 3000; ++slot) {
+        std::string& name = slot % 76 < 60 ? planetNames[slot % 76] : fieldNames[slot % 76 - 60];
+        if (name.size() < (slot % 76 < 60 ? 16u : 32u)) name += "a";
+    }
+    return build();
+}
+
 TEST(MapFileName, SettingsCodeOrListingKindAndHash) {
     MapSpec generated = generatedMap(77);
     EXPECT_EQ(mapFileName(generated), generated.code());
@@ -34,6 +55,10 @@ TEST(MapFileName, SettingsCodeOrListingKindAndHash) {
         "Vela,252,207,0,13,4.Corvus,54,257,0,9,3.Pavo,159,99,0,7,2.Antares,713,130,2,32,3");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(mapFileName(*stored), "VA1-8266781504736717651");
+
+    auto withFields = parseMapCode(longestListingCode());
+    ASSERT_TRUE(withFields.has_value());
+    EXPECT_EQ(mapFileName(*withFields).substr(0, 4), "VA2-");
 
     const std::regex storedName(R"(VA[12]-[0-9]{1,20})");
     for (uint32_t seed : {1u, 2u, 3u, 4000000000u}) {
@@ -74,7 +99,9 @@ TEST_F(StorageTest, AnotherMapUnderTheSameNameIsNeverOverwritten) {
 TEST_F(StorageTest, MapFileIsOneLineOfCodeWithinTheSizeLimit) {
     const std::string code = generatedMap(5).code();
     const std::string listing = storedMap(5, 40).code();
-    ASSERT_LT(listing.size(), 3000u);
+    const std::string longest = longestListingCode();
+    ASSERT_EQ(longest.size(), 3000u);
+    ASSERT_TRUE(parseMapCode(longest).has_value());
     struct Case {
         const char* what;
         std::string bytes;
@@ -92,7 +119,8 @@ TEST_F(StorageTest, MapFileIsOneLineOfCodeWithinTheSizeLimit) {
         {"leading space", " " + code + "\n", false},
         {"empty", "", false},
         {"only a line feed", "\n", false},
-        {"3003 bytes", code + std::string(3003 - code.size() - 1, ' ') + "\n", false},
+        {"3002 bytes", longest + "\r\n", true},
+        {"3003 bytes on one line", longest + "a\r\n", false},
         {"damaged code", code.substr(0, code.size() - 1) + "x\n", false},
     };
     for (const Case& c : cases) {
@@ -101,7 +129,7 @@ TEST_F(StorageTest, MapFileIsOneLineOfCodeWithinTheSizeLimit) {
         auto map = readMapFile(maps() / "m.vndmap");
         ASSERT_EQ(map.has_value(), c.reads);
         if (map) {
-            EXPECT_TRUE(map->code() == code || map->code() == listing);
+            EXPECT_TRUE(map->code() == code || map->code() == listing || map->code() == longest);
         }
     }
     EXPECT_FALSE(readMapFile(maps() / "missing.vndmap").has_value());

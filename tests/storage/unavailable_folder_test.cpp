@@ -57,8 +57,9 @@ TEST_F(StorageTest, ReadOnlyDataFolderRefusesEverySave) {
     if (::geteuid() != 0) {
         attempts = test::attemptEverySave();
     } else {
-        // Permissions do not stop root: the probe runs as an unprivileged user, or else in a
-        // private mount namespace where the data folder is bound read-only.
+        // Permissions do not stop root: the probe runs as an unprivileged user (from a copy it
+        // can reach), or else in a private mount namespace where the data folder is bound
+        // read-only.
         fs::path probe = base_ / "storage_probe";
         fs::copy_file(STORAGE_PROBE, probe);
         attempts = attemptsOfProbe({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
@@ -69,7 +70,7 @@ TEST_F(StorageTest, ReadOnlyDataFolderRefusesEverySave) {
             attempts = attemptsOfProbe(
                 {"unshare", "-m", "sh", "-c",
                  "mount --bind \"$0\" \"$0\" && mount -o remount,ro,bind \"$0\" \"$0\" && exec \"$1\" try-saves",
-                 folder, probe.string()},
+                 folder, STORAGE_PROBE},
                 false);
         }
         if (attempts.empty())
