@@ -169,7 +169,7 @@ void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton
     const int32_t entries = int32_t(levelListOrder(screen).size());
     const bool deviceOnly = !screen.records.rowsLoaded && !screen.records.rowsLoading;
     label(deviceOnly ? std::string("Showing device records")
-                     : format("%d / %d", screen.listPage + 1, std::max(1, pageCount(entries))),
+                     : format("%d / %d", screen.listPage + 1, pageCount(entries)),
           480, 414, 15, palette::dimText, true);
 }
 
