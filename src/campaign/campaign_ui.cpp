@@ -355,7 +355,16 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
 }
 
 bool reportWonLevel(CampaignScreen& screen, Match& match) {
-    if (!match.isCampaign || match.campaignReported || match.serverDriven() || !localWon(match)) return false;
+    if (!match.isCampaign || match.serverDriven()) return false;
+    // The result panel speaks of the match's own universe and difficulty, even when the
+    // player looked at another one while the match waited.
+    const bool ended = match.state.gameOver || match.state.localDefeated;
+    if (ended && (screen.difficulty != match.state.difficulty || screen.universe != match.campaignUniverse)) {
+        screen.difficulty = match.state.difficulty;
+        screen.universe = match.campaignUniverse;
+        screen.progress.load(screen.difficulty, screen.universe);
+    }
+    if (match.campaignReported || !localWon(match)) return false;
     screen.progress.markCleared(playedKey(match), match.state.difficulty);
     match.campaignReported = true;
     return true;

@@ -97,8 +97,9 @@ void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 poin
 // to the main menu replaces.
 void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point);
 
-// Once per won campaign match: marks the level cleared at the match's difficulty. True when
-// it reported now.
+// Every frame: once a campaign match has ended for the player the screen follows its
+// universe and difficulty, and once per won match the level is marked cleared at the
+// match's difficulty. True when it reported now.
 bool reportWonLevel(CampaignScreen& screen, Match& match);
 
 }  // namespace vandrel

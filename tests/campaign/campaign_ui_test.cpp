@@ -222,6 +222,23 @@ TEST_F(CampaignUi, WonLevelIsReportedOnceAndOffersTheNextOne) {
     EXPECT_FALSE(reportWonLevel(screen_, match_));
 }
 
+// The player left a Hard match of universe 2 for the menu and looked at universe 3 on Easy.
+TEST_F(CampaignUi, TheResultPanelFollowsTheMatchsOwnDifficulty) {
+    openWith(2, "c");
+    finish({2, 3}, false);
+    openUniverse(screen_, Difficulty::Easy, 3);
+    screen_.step = 0;
+    reportWonLevel(screen_, match_);
+    EXPECT_EQ(screen_.difficulty, Difficulty::Hard);
+    EXPECT_EQ(screen_.universe, 2);
+    click("Continue to next level");
+    EXPECT_TRUE(std::filesystem::is_regular_file(marker("campaign-v1-u2-l3-hard.skip")));
+    EXPECT_EQ(match_.campaignUniverse, 2);
+    EXPECT_EQ(match_.campaignLevel, 4);
+    EXPECT_EQ(match_.state.difficulty, Difficulty::Hard);
+    EXPECT_EQ(screen_.progress.nextLevel(Difficulty::Hard, 2), 2);
+}
+
 TEST_F(CampaignUi, ClearingTheLastLevelCompletesTheUniverse) {
     openWith(2, "ccccccccc");
     finish({2, 10}, true);
