@@ -42,7 +42,11 @@ shot_until 5 "$WORK/real-time.png" real_time_chosen || fail "Real time was not c
 click_at 369 459  # Start game
 clock_text_changes || fail "the real-time clock does not run in the started match"
 
+screenshot "$WORK/running.png"
 click_at 735 32  # Pause
+# The button now reads "Resume"; then the picture stops changing.
+resume_shown() { ! same_region "$WORK/running.png" "$1" 674 10 123 44; }
+shot_until 10 "$WORK/pausing.png" resume_shown || fail "Pause did not turn into Resume"
 # still SHOT: the picture has stopped changing (two screenshots in a row agree).
 still() { [ -f "$WORK/still-last.png" ] && same_region "$WORK/still-last.png" "$1" 0 0 960 540; local ok=$?; cp "$1" "$WORK/still-last.png"; return $ok; }
 shot_until 5 "$WORK/paused.png" still || fail "the paused match still changes"
