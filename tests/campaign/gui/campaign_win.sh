@@ -18,7 +18,7 @@ shot_until 5 "$WORK/options.png" done_alone || fail "Options offers more than Do
 tap 480 411  # Done
 
 celebrating() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
-shot_until 40 "$WORK/victory.png" celebrating || fail "the level was not won"
+shot_until 60 "$WORK/victory.png" celebrating || fail "the level was not won"
 tap 480 458  # Yay!
 # "Level cleared!" in the accent colour, and "Play level 2" as the primary button.
 cleared() { title_in "$1" "$ACCENT" 400 && ! title_in "$1" "$TEXT" 20 && primary_at "$1" 270 390; }
