@@ -21,7 +21,7 @@ celebrating() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
 shot_until 60 "$WORK/victory.png" celebrating || fail "the level was not won"
 tap 480 458  # Yay!
 # "Level cleared!" in the accent colour, and "Play level 2" as the primary button.
-cleared() { title_in "$1" "$ACCENT" 400 && ! title_in "$1" "$TEXT" 20 && primary_at "$1" 270 390; }
+cleared() { title_in "$1" "$ACCENT_EXACT" 400 && ! title_in "$1" "$TEXT" 20 && primary_at "$1" 270 390; }
 shot_until 5 "$WORK/cleared.png" cleared || fail "no \"Level cleared!\" with \"Play level 2\""
 MARKER="$WORK/data/Vandrel/campaign-v1-u2-l1-hard"
 [ -f "$MARKER" ] || fail "no progress marker for the cleared level"

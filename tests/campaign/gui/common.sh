@@ -1,20 +1,16 @@
 # Steps the campaign scenarios share: the main menu's Campaign entry, a difficulty, a
 # universe, and what the campaign screens show. Sourced after tests/app/gui/lib.sh.
-GOLD="240,192,93"
-# crown_shown SHOT: a Crown planet's gold ring somewhere in the galaxy.
-crown_shown() { [ "$(tight_colour "$1" 0 102 960 438 "$GOLD")" -ge 40 ]; }
+GOLD="240 192 93"
+# gold_in_band SHOT Y H: a Crown planet's gold ring somewhere in that band of the galaxy.
+gold_in_band() { [ "$(exact_colour "$1" 0 "$2" 960 "$3" $GOLD)" -ge 40 ]; }
+crown_shown() { gold_in_band "$1" 102 438; }
 LINE="47,72,91"
 
-# tight_colour SHOT X Y W H R,G,B: pixels of a canvas rectangle within 5% of a colour; the
-# text colour and the accent lie closer than lib.sh's 12%.
-tight_colour() {
-  crop "$1" "$2" "$3" "$4" "$5" "$WORK/crop.png"
-  convert "$WORK/crop.png" -fuzz 5% -fill white -opaque "rgb($6)" -fill black +opaque white \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-# title_in SHOT R,G,B MIN: the result panel's title has at least MIN pixels of the colour.
-title_in() { [ "$(tight_colour "$1" 330 208 300 38 "$2")" -ge "$3" ]; }
-TEXT="231,244,248"
+# title_in SHOT "R G B" MIN: the result panel's title has at least MIN pixels of exactly that
+# colour (the text colour and the accent lie too close for lib.sh's near_colour).
+title_in() { [ "$(exact_colour "$1" 330 208 300 38 $2)" -ge "$3" ]; }
+TEXT="231 244 248"
+ACCENT_EXACT="95 224 210"
 
 # Buttons by their fill or border, on parts of them that carry no text.
 primary_at() { has_colour "$1" "$2" "$3" 30 8 "$ACCENT" 200; }
