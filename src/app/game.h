@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "campaign/campaign_ui.h"
 #include "menus/menus_ui.h"
 #include "net/presence_client.h"
 #include "play/draw_list.h"
@@ -24,6 +25,7 @@ struct Game {
     PlaySettings settings;
     PointerState pointer;      // the play screen's presses and drags
     MenusUi menus;
+    CampaignScreen campaign;
     Texture2D galaxyIcon = {};
     Texture2D victoryPicture = {};
     bool victoryPictureLoaded = false;  // tried once, from the first victory on

@@ -14,6 +14,7 @@
 #include "app/motion.h"
 #include "app/screens.h"
 #include "app/startup_log.h"
+#include "app/test_autoplay.h"
 #include "ai/rival_ai.h"
 #include "menus/palette.h"
 #include "platform/clock.h"
@@ -120,6 +121,13 @@ void runAutomaticOrdersStep(Game& game) {
     if (game.match.canResume && game.match.appScreen == AppScreen::Playing) runAutomaticOrders(game.match);
 }
 
+// A test may let the AI play seat 1 (VANDREL_TEST_AUTOPLAY).
+void autoplayStep(Game& game) {
+    if (const std::optional<Difficulty> level = autoplayLevel()) autoplaySeatOne(game.match, *level);
+}
+
+void reportWonCampaignLevel(Game& game) { reportWonLevel(game.campaign, game.match); }
+
 void advanceVictoryCelebration(Game& game, const FrameTime& time) {
     if (!celebrationDue(game.match)) return;
     if (!game.victoryPictureLoaded) {
@@ -208,6 +216,8 @@ void runFrame(Game& game) {
     readFocus(time);
     advanceMatchClock(game, time);
     runAutomaticOrdersStep(game);
+    autoplayStep(game);
+    reportWonCampaignLevel(game);
     advanceVictoryCelebration(game, time);
     rememberFocus(game, time);
     followPointer(game);

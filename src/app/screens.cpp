@@ -31,7 +31,7 @@ void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
     Match& match = game.match;
     switch (choice) {
     case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
-    case MainMenuChoice::Campaign: break;
+    case MainMenuChoice::Campaign: game.campaign.step = 1; break;
     case MainMenuChoice::Online: break;
     case MainMenuChoice::Replays: break;
     case MainMenuChoice::Options: game.menus.optionsOpen = true; break;
@@ -62,6 +62,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     switch (currentScreen(game)) {
     case Screen::Celebration: pressCelebration(match, point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
+    case Screen::Campaign: clickCampaign(game.campaign, match, point); break;
     case Screen::CustomSetup:
     case Screen::MatchEnd:
         applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
@@ -122,6 +123,10 @@ void drawCurrentScreen(Game& game) {
         starfield(0, 540);
         drawSetupPanel(game);
         break;
+    case Screen::Campaign:
+        drawPlayScreen(game);
+        drawCampaign(game.campaign, game.match, pointer);
+        break;
     case Screen::PlayScreen: drawPlayScreen(game); break;
     case Screen::MatchEnd:
         drawPlayScreen(game);
@@ -136,6 +141,7 @@ void drawCurrentScreen(Game& game) {
 Screen currentScreen(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match)) return Screen::Celebration;
+    if (campaignScreenShown(game.campaign, match)) return Screen::Campaign;
     switch (match.appScreen) {
     case AppScreen::MainMenu: return Screen::MainMenu;
     case AppScreen::GameSetup: return Screen::CustomSetup;
@@ -165,7 +171,7 @@ bool setupOnScreen(const Game& game) {
 bool cornerButtonsShown(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match) || game.menus.optionsOpen) return false;
-    return match.appScreen != AppScreen::Playing || matchSettled(match);
+    return match.appScreen != AppScreen::Playing || game.campaign.step != 0 || matchSettled(match);
 }
 
 void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {

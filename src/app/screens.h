@@ -14,6 +14,7 @@ enum class Screen : int32_t {
     Celebration = 0,  // the victory celebration
     CustomSetup,      // the "Custom Game" set-up
     MainMenu,
+    Campaign,         // a campaign page, or the result panel over a finished campaign match
     PlayScreen,
     MatchEnd,         // a settled custom match, dimmed, with "Play again?" over it
 };

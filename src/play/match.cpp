@@ -1,6 +1,7 @@
 #include "play/match.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "mapgen/map_start.h"
 
@@ -10,6 +11,8 @@ Match::Match(const MapSpec& mapSpec, std::optional<Difficulty> difficultyOverrid
     : state(startState(mapSpec, difficultyOverride)), map(mapSpec) {
     recordFrame(recorder, state);
 }
+
+Match::Match(GameState start) : state(std::move(start)) { recordFrame(recorder, state); }
 
 Match makeBackgroundMatch() { return Match(MapSpec::fromSettings(defaultMapSettings())); }
 

@@ -62,6 +62,7 @@ struct Match {
     int32_t campaignUniverse = 0;
     int32_t campaignLevel = 0;
     bool isCampaign = false;
+    bool campaignReported = false;  // the won level has been recorded
     bool victoryAcknowledged = false;
     float victoryTime = 0;
     std::vector<int32_t> selection;  // in selection order; the last one is the anchor
@@ -84,6 +85,8 @@ struct Match {
 
     // A new local match on the map; the override, when given, replaces its difficulty.
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
+    // A new local match from a starting state of its own, with no map behind it.
+    explicit Match(GameState start);
 
     bool serverDriven() const { return pendingState.has_value(); }
 };

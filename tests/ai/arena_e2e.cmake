@@ -34,3 +34,25 @@ execute_process(COMMAND ${ARENA} --mode fast RESULT_VARIABLE rc OUTPUT_QUIET ERR
 if(rc EQUAL 0)
   message(FATAL_ERROR "an invalid option was accepted")
 endif()
+# Refusals go to standard error with exit status 2, in both tools.
+execute_process(COMMAND ${ARENA} --levels Hard,Hard RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL
+   "vandrel-arena: --levels needs at least two different levels: one level alone holds every seat and wins every game (see --help)\n")
+  message(FATAL_ERROR "--levels Hard,Hard: status ${rc}, output '${out}', error '${err}'")
+endif()
+execute_process(COMMAND ${TRAIN} --generations abc RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err STREQUAL
+   "vandrel-train: invalid value for --generations: abc (expected an integer from 0 to 1000000) (see --help)\n")
+  message(FATAL_ERROR "vandrel-train --generations abc: status ${rc}, error '${err}'")
+endif()
+execute_process(COMMAND ${TRAIN} --population 7 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--population must be even")
+  message(FATAL_ERROR "vandrel-train --population 7: status ${rc}, error '${err}'")
+endif()
+# A campaign universe: one line per level and a closing count.
+execute_process(COMMAND ${ARENA} --campaign 1 --levels Hard,Medium --threads 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+string(REGEX MATCHALL "\n1-[0-9]+ +(cleared|lost) +[0-9]+ +[0-9]+ +[-0-9.]+" rows "${out}")
+list(LENGTH rows count)
+if(NOT rc EQUAL 0 OR NOT count EQUAL 10 OR NOT out MATCHES "of 10 levels cleared")
+  message(FATAL_ERROR "vandrel-arena --campaign 1: status ${rc}, ${count} rows:\n${out}")
+endif()

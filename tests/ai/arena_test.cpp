@@ -49,6 +49,83 @@ TEST(ArenaOptionsTest, RefusesWhatItCannotPlay) {
     }
 }
 
+// Refusals name what is wrong, whatever else stands on the line.
+TEST(ArenaOptionsTest, RefusalMessages) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string twoLevels =
+        "--levels needs at least two different levels: one level alone holds every seat and wins every game";
+    const std::vector<Case> cases = {
+        {{"--levels", "Hard"}, twoLevels},
+        {{"--levels", "Hard,Hard", "--games", "5"}, twoLevels},
+        {{"--rivals", "58"}, "invalid value for --rivals: 58 (expected an integer from 1 to 5)"},
+        {{"--games", "12x"}, "invalid value for --games: 12x (expected an integer from 1 to 10000000)"},
+        {{"--games", "5", "--colour", "red"}, "unknown option --colour"},
+        {{"--help", "--colour"}, "unknown option --colour"},
+        {{"--seed", "--colour"}, "unknown option --colour"},
+        {{"--seed", "--json"}, "missing value after --seed"},
+        {{"--games", "3", "--games", "4"}, "--games is given more than once"},
+        {{"7"}, "unexpected argument 7"},
+        {{"--campaign", "1-1", "--levels", "Hard"}, "--levels with --campaign takes two levels: the player's, then the rivals'"},
+        {{"--campaign", "1-1", "--levels", "Hard,Hard,Easy"},
+         "--levels with --campaign takes two levels: the player's, then the rivals'"},
+        {{"--campaign", "1-11", "--levels", "Hard,Hard"},
+         "invalid value for --campaign: 1-11 (expected U-L[,U-L...] or U, U from 1 to 4)"},
+        {{"--campaign", "5", "--levels", "Hard,Hard"},
+         "invalid value for --campaign: 5 (expected U-L[,U-L...] or U, U from 1 to 4)"},
+        {{"--campaign", "2", "--levels", "Hard,Easy", "--planets", "9"},
+         "--planets cannot be used with --campaign: the level fixes it"},
+        {{"--list-levels", "--games", "4"}, "--list-levels takes no other option"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parseArenaOptions(c.args);
+        EXPECT_FALSE(parsed.options) << c.args[0];
+        EXPECT_EQ(parsed.error, c.message);
+    }
+}
+
+TEST(ArenaOptionsTest, CampaignLevelsAndListing) {
+    const ParsedOptions parsed =
+        parseArenaOptions({"--campaign", "3-100,1,4-2", "--levels", "Hard,Hard", "--threads", "2", "--max-turns", "90"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const std::vector<LevelKey>& keys = parsed.options->campaign;
+    ASSERT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys.front(), (LevelKey{3, 100}));
+    EXPECT_EQ(keys[1], (LevelKey{1, 1}));
+    EXPECT_EQ(keys[10], (LevelKey{1, 10}));
+    EXPECT_EQ(keys.back(), (LevelKey{4, 2}));
+    EXPECT_EQ(parsed.options->maxTurns, 90);
+    EXPECT_TRUE(parseArenaOptions({"--list-levels"}).options->listLevels);
+    EXPECT_TRUE(parseArenaOptions({"--levels", "Hard,Hard,Easy"}).options);
+}
+
+TEST(ArenaCampaignTest, PlaysEachLevelAsTheLocalSeatAgainstItsRivals) {
+    installArenaHooks();
+    ArenaOptions options;
+    options.levels = {Difficulty::Hard, Difficulty::Easy};
+    options.campaign = {{1, 1}, {3, 31}, {4, 2}};
+    options.maxTurns = 300;
+    const std::vector<CampaignLevelResult> results = runCampaignLevels(options);
+    installRivalHooks({});
+    ASSERT_EQ(results.size(), 3u);
+    for (const CampaignLevelResult& r : results) {
+        SCOPED_TRACE(std::to_string(r.key.universe) + "-" + std::to_string(r.key.level));
+        EXPECT_GT(r.turns, 0);
+        EXPECT_EQ(r.points, r.won ? levelPoints(r.key, r.turns) : 0);
+    }
+    EXPECT_EQ(results[1].key, (LevelKey{3, 31}));
+    // Hard against Easy clears the first level.
+    EXPECT_TRUE(results[0].won);
+    const std::string table = campaignTable(options, results);
+    EXPECT_NE(table.find("1-1     cleared"), std::string::npos) << table;
+    EXPECT_NE(table.find("3-31"), std::string::npos);
+    const std::string listing = levelListing();
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 141);
+    EXPECT_NE(listing.find("       3    10        37      48      1      1 VA1.0.1.Universe~3~Level~10."), std::string::npos);
+}
+
 TEST(ArenaReportTest, WilsonInterval) {
     const struct {
         int64_t wins, games;

@@ -39,6 +39,11 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     s.click(main_menu::backToGame);  // not offered yet
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::campaign);
+    EXPECT_EQ(currentScreen(s.game), Screen::Campaign);
+    EXPECT_EQ(s.game.campaign.step, 1);
+    EXPECT_TRUE(cornerButtonsShown(s.game));
+    s.click(Rectangle{390, 445, 180, 44});  // the difficulty step's "Back"
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::online);
     s.click(main_menu::replays);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
@@ -127,7 +132,7 @@ TEST(Screens, AWonMatchCelebratesFirstThenOffersPlayAgain) {
     EXPECT_EQ(&shownSetup(s.game), &s.game.menus.replaySetup);
     // Campaign levels and online matches end on screens of their own.
     s.game.match.isCampaign = true;
-    EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
+    EXPECT_EQ(currentScreen(s.game), Screen::Campaign);
 }
 
 TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/catalogue.h"
 #include "sim/records.h"
 
 namespace vandrel {
@@ -28,6 +29,10 @@ struct ArenaOptions {
     int32_t maxTurns = 500;
     bool json = false;
     bool help = false;
+    // Campaign levels: listed, or played with levels[0] as seat 1 against the level's own
+    // rivals at levels[1].
+    bool listLevels = false;
+    std::vector<LevelKey> campaign;
 };
 
 struct ParsedOptions {

@@ -116,4 +116,42 @@ std::string arenaJson(const ArenaOptions& o, const std::vector<LevelFigures>& fi
            "},\"aiCallMicros\":{" + micros + "}}\n";
 }
 
+std::string levelListing() {
+    std::string out = "universe level reference planets rivals crowns listing\n";
+    char line[96];
+    for (int32_t universe = 1; universe <= kUniverseCount; ++universe) {
+        for (int32_t level = 1; level <= levelCount(universe); ++level) {
+            const LevelKey key{universe, level};
+            MapSpec map;
+            map.name = "Universe " + std::to_string(universe) + " Level " + std::to_string(level);
+            map.planets = levelPlanets(key);
+            const GameState state(MatchMode::TurnBased, Difficulty::Medium, map.planets, {});
+            const auto crowns = std::count_if(map.planets.begin(), map.planets.end(),
+                                              [](const Planet& p) { return p.production == 7; });
+            std::snprintf(line, sizeof line, "%8d %5d %9d %7zu %6d %6td ", universe, level, referenceTurns(key),
+                          map.planets.size(), state.rivalCount, crowns);
+            out += line + map.listingCode() + "\n";
+        }
+    }
+    return out;
+}
+
+std::string campaignTable(const ArenaOptions& o, const std::vector<CampaignLevelResult>& results) {
+    std::string out = "vandrel-arena: campaign, " + levelKey(o.levels.at(0)) + " as the player against " +
+                      levelKey(o.levels.at(1)) + " rivals, at most " + std::to_string(o.maxTurns) + " turns\n";
+    char line[128];
+    std::snprintf(line, sizeof line, "%-7s %-7s %6s %10s %8s\n", "level", "result", "turns", "reference", "points");
+    out += line;
+    int32_t cleared = 0;
+    for (const CampaignLevelResult& r : results) {
+        const std::string name = std::to_string(r.key.universe) + "-" + std::to_string(r.key.level);
+        std::snprintf(line, sizeof line, "%-7s %-7s %6lld %10d %8s\n", name.c_str(), r.won ? "cleared" : "lost",
+                      (long long)r.turns, referenceTurns(r.key), r.won ? pointsText(r.points).c_str() : "-");
+        out += line;
+        cleared += r.won ? 1 : 0;
+    }
+    out += std::to_string(cleared) + " of " + std::to_string(results.size()) + " levels cleared.\n";
+    return out;
+}
+
 }  // namespace vandrel

@@ -7,6 +7,7 @@
 
 #include "tools/arena/arena_match.h"
 #include "tools/arena/arena_options.h"
+#include "tools/arena/arena_run.h"
 
 namespace vandrel {
 
@@ -37,6 +38,12 @@ Interval wilsonInterval(int64_t wins, int64_t games);
 std::vector<LevelFigures> levelFigures(const ArenaOptions& options, const std::vector<ArenaMatchResult>& results);
 
 std::string arenaTable(const ArenaOptions& options, const std::vector<LevelFigures>& figures);
+// One line per level of the catalogue: universe, level, reference turns, planets, rivals,
+// Crowns and the level's listing code.
+std::string levelListing();
+// One line per level played: won or not, turns against the reference, points.
+std::string campaignTable(const ArenaOptions& options, const std::vector<CampaignLevelResult>& results);
+
 std::string arenaJson(const ArenaOptions& options, const std::vector<LevelFigures>& figures);
 
 }  // namespace vandrel

@@ -21,21 +21,49 @@ MapSettings arenaMapSettings(const ArenaOptions& options, int32_t index) {
     return settings;
 }
 
-std::vector<ArenaMatchResult> runArena(const ArenaOptions& options) {
-    std::vector<ArenaMatchResult> results(size_t(options.games));
+namespace {
+
+// job(i) for every i in [0, count) on the option's thread count; results go by index.
+template <class Job>
+void onWorkers(int32_t count, int32_t threadOption, const Job& job) {
     std::atomic<int32_t> next{0};
     const auto work = [&] {
-        for (int32_t g = next++; g < options.games; g = next++)
-            results[size_t(g)] =
-                playArenaMatch(arenaMapSettings(options, g), options.levels, size_t(g) % options.levels.size(),
-                               options.maxTurns);
+        for (int32_t i = next++; i < count; i = next++) job(i);
     };
     const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
-    const int32_t threads = std::min(options.threads > 0 ? options.threads : cores, options.games);
+    const int32_t threads = std::min(threadOption > 0 ? threadOption : cores, count);
     std::vector<std::thread> workers;
     for (int32_t i = 1; i < threads; ++i) workers.emplace_back(work);
     work();
     for (std::thread& t : workers) t.join();
+}
+
+}  // namespace
+
+std::vector<ArenaMatchResult> runArena(const ArenaOptions& options) {
+    std::vector<ArenaMatchResult> results(size_t(options.games));
+    onWorkers(options.games, options.threads, [&](int32_t g) {
+        results[size_t(g)] = playArenaMatch(arenaMapSettings(options, g), options.levels,
+                                            size_t(g) % options.levels.size(), options.maxTurns);
+    });
+    return results;
+}
+
+std::vector<CampaignLevelResult> runCampaignLevels(const ArenaOptions& options) {
+    std::vector<CampaignLevelResult> results(options.campaign.size());
+    onWorkers(int32_t(results.size()), options.threads, [&](int32_t i) {
+        const LevelKey key = options.campaign[size_t(i)];
+        GameState state = levelState(key, options.levels.at(1));
+        // Seat 1 is the player, every other seat a rival.
+        std::vector<Difficulty> seats(size_t(state.rivalCount) + 1, options.levels.at(1));
+        seats[0] = options.levels.at(0);
+        const ArenaMatchResult played = playArenaState(state, seats, 0, options.maxTurns);
+        CampaignLevelResult& r = results[size_t(i)];
+        r.key = key;
+        r.won = played.winner == 1;
+        r.turns = (played.ticks + kTurnTicks - 1) / kTurnTicks;
+        r.points = r.won ? levelPoints(key, r.turns) : 0;
+    });
     return results;
 }
 

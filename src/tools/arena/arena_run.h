@@ -16,4 +16,15 @@ MapSettings arenaMapSettings(const ArenaOptions& options, int32_t index);
 // Plays every game; the results are in game order.
 std::vector<ArenaMatchResult> runArena(const ArenaOptions& options);
 
+struct CampaignLevelResult {
+    LevelKey key;
+    bool won = false;
+    int64_t turns = 0;   // whole turns begun, won or not
+    int64_t points = 0;  // hundredths; 0 unless won
+};
+
+// Plays each level of options.campaign once, seat 1 at levels[0] against the level's own
+// rivals at levels[1]; the results are in the order given.
+std::vector<CampaignLevelResult> runCampaignLevels(const ArenaOptions& options);
+
 }  // namespace vandrel

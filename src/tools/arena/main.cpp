@@ -18,7 +18,15 @@ int main(int argc, char** argv) {
         std::fputs(arenaHelp(), stdout);
         return 0;
     }
+    if (options.listLevels) {
+        std::fputs(levelListing().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     installArenaHooks();
+    if (!options.campaign.empty()) {
+        std::fputs(campaignTable(options, runCampaignLevels(options)).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const std::vector<LevelFigures> figures = levelFigures(options, runArena(options));
     const std::string text = options.json ? arenaJson(options, figures) : arenaTable(options, figures);
     std::fputs(text.c_str(), stdout);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "parallel.h"
 #include "params.h"
 #include "sim/game_state.h"
+#include "tools/arena/command_line.h"
 #include "supervised.h"
 
 using namespace vandrel;
@@ -59,29 +61,35 @@ void usage() {
         "  --out FILE          where to write the table (default src/ai/very_hard_weights.cpp)");
 }
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help") {
-            usage();
-            std::exit(0);
-        }
-        if (i + 1 >= argc) return false;
-        const char* v = argv[++i];
-        if (a == "--seed") o.seed = uint32_t(std::strtoul(v, nullptr, 10));
-        else if (a == "--threads") o.threads = unsigned(std::max(1, std::atoi(v)));
-        else if (a == "--demo-games") o.demoGames = std::atoi(v);
-        else if (a == "--epochs") o.epochs = std::atoi(v);
-        else if (a == "--generations") o.generations = std::atoi(v);
-        else if (a == "--population") o.population = std::max(2, std::atoi(v) / 2 * 2);
-        else if (a == "--maps") o.maps = std::max(1, std::atoi(v));
-        else if (a == "--sigma") o.sigma = std::atof(v);
-        else if (a == "--rate") o.rate = std::atof(v);
-        else if (a == "--max-turns") o.maxTurns = std::atoll(v);
-        else if (a == "--out") o.out = v;
-        else return false;
+// The options, or an error message; --help prints the usage and ends the program.
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
+    const CommandLineParse parsed = parseCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc),
+        {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--generations"},
+         {"--population"}, {"--maps"}, {"--sigma"}, {"--rate"}, {"--max-turns"}, {"--out"}});
+    if (!parsed.line) return parsed.error;
+    const CommandLine& line = *parsed.line;
+    if (line.has("--help")) {
+        usage();
+        std::exit(0);
     }
-    return true;
+    std::string error;
+    if (!(line.readInteger("--seed", o.seed, 0, UINT32_MAX, error) &&
+          line.readInteger("--threads", o.threads, 1, 1024, error) &&
+          line.readInteger("--demo-games", o.demoGames, 1, 10'000'000, error) &&
+          line.readInteger("--epochs", o.epochs, 0, 100'000, error) &&
+          line.readInteger("--generations", o.generations, 0, 1'000'000, error) &&
+          line.readInteger("--population", o.population, 2, 100'000, error) &&
+          line.readInteger("--maps", o.maps, 1, 100'000, error) &&
+          line.readReal("--sigma", o.sigma, 1e-9, 1e3, error) && line.readReal("--rate", o.rate, 1e-12, 1e3, error) &&
+          line.readInteger("--max-turns", o.maxTurns, 1, 1'000'000, error)))
+        return error;
+    if (o.population % 2 != 0) return "--population must be even: perturbations are played in mirrored pairs";
+    if (const auto out = line.value("--out")) {
+        if (out->empty()) return "--out needs a file name";
+        o.out = *out;
+    }
+    return std::nullopt;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -92,8 +100,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse(argc, argv, o)) {
-        usage();
+    if (const auto error = parse(argc, argv, o)) {
+        std::fprintf(stderr, "vandrel-train: %s (see --help)\n", error->c_str());
         return 2;
     }
     installRivalHooks({nullptr, &trainingTurnOrders});
@@ -145,11 +153,7 @@ int main(int argc, char** argv) {
         });
 
         // Centred ranks, then the antithetic estimate of the ascent direction.
-        std::vector<size_t> order(fitness.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fitness[a] < fitness[b]; });
-        std::vector<double> rank(fitness.size());
-        for (size_t r = 0; r < order.size(); ++r) rank[order[r]] = double(r) / double(order.size() - 1) - 0.5;
+        const std::vector<double> rank = centredRanks(fitness);
         std::vector<double> grad(kVhParamCount, 0.0);
         for (size_t p = 0; p < pairs; ++p) {
             const double w = rank[2 * p] - rank[2 * p + 1];

@@ -1,6 +1,7 @@
 // Adam steps on a flat parameter vector, and portable Gaussian noise.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +26,24 @@ struct Adam {
         }
     }
 };
+
+// Ranks scaled onto -0.5..0.5, lowest fitness first; equal fitness values share the mean of
+// their ranks, so the order in which they were evaluated cannot matter.
+inline std::vector<double> centredRanks(const std::vector<double>& fitness) {
+    const size_t n = fitness.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fitness[a] < fitness[b]; });
+    std::vector<double> rank(n, 0.0);
+    for (size_t first = 0; first < n;) {
+        size_t last = first;
+        while (last + 1 < n && fitness[order[last + 1]] == fitness[order[first]]) ++last;
+        const double shared = n > 1 ? (double(first + last) / 2.0) / double(n - 1) - 0.5 : 0.0;
+        for (size_t r = first; r <= last; ++r) rank[order[r]] = shared;
+        first = last + 1;
+    }
+    return rank;
+}
 
 // Box-Muller over MT19937 outputs, so noise is the same on every machine.
 inline double gaussian(Mt19937& rng) {

@@ -1,0 +1,373 @@
+#include "campaign/campaign_ui.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "menus/palette.h"
+#include "menus/widgets.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr Rectangle kMenuPanel{215, 76, 530, 422};
+constexpr Rectangle kListPanel{158, 44, 644, 458};
+constexpr int32_t kRowsPerPage = 5;
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+LevelKey playedKey(const Match& match) { return {match.campaignUniverse, match.campaignLevel}; }
+
+bool localWon(const Match& match) { return match.state.gameOver && match.state.winner == 1; }
+
+// The result panel is up: no step open over a finished campaign match.
+bool resultShown(const CampaignScreen& screen, const Match& match) {
+    return screen.step == 0 && match.isCampaign && match.appScreen == AppScreen::Playing &&
+           (match.state.gameOver || match.state.localDefeated) && match.notices.empty();
+}
+
+bool universeComplete(const CampaignScreen& screen, const Match& match) {
+    return localWon(match) &&
+           screen.progress.clearedCount(screen.difficulty, match.campaignUniverse) == levelCount(match.campaignUniverse);
+}
+
+const LevelRecordRow* recordRow(const CampaignScreen& screen, int32_t level) {
+    const auto found = screen.records.rows.find(level);
+    return found == screen.records.rows.end() ? nullptr : &found->second;
+}
+
+int64_t bestTurnsOf(const CampaignScreen& screen, int32_t level) {
+    const LevelRecordRow* row = recordRow(screen, level);
+    return row ? row->bestTurns : 0;
+}
+
+int64_t serverTargetOf(const CampaignScreen& screen, int32_t level) {
+    const LevelRecordRow* row = recordRow(screen, level);
+    return row ? row->serverTarget : 0;
+}
+
+int32_t pageCount(int32_t entries) { return (entries + kRowsPerPage - 1) / kRowsPerPage; }
+
+void beginLevel(CampaignScreen& screen, Match& match, int32_t level) {
+    match = startLevel({screen.universe, level}, screen.difficulty);
+    screen.step = 0;
+}
+
+// Back to the main menu over a fresh background match.
+void leaveToMainMenu(Match& match) {
+    match = makeBackgroundMatch();
+    match.appScreen = AppScreen::MainMenu;
+    match.canResume = false;
+}
+
+void addButton(std::vector<CampaignButton>& out, Rectangle rect, std::string text, bool primary, CampaignAction action,
+               int32_t value = 0, bool enabled = true) {
+    out.push_back({rect, std::move(text), primary, enabled, action, value});
+}
+
+void difficultyButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out) {
+    for (int32_t i = 0; i < 4; ++i)
+        addButton(out, {315, 164 + 68.0f * float(i), 330, 50}, difficultyName(Difficulty(i)),
+                  Difficulty(i) == screen.difficulty, CampaignAction::Difficulty, i);
+    addButton(out, {390, 445, 180, 44}, "Back", false, CampaignAction::CloseDifficulty);
+}
+
+void homeButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out) {
+    const Difficulty d = screen.difficulty;
+    const int32_t u = screen.universe;
+    for (int32_t tab = 1; tab <= kUniverseCount; ++tab)
+        addButton(out, {235 + 124.0f * float(tab - 1), 146, 118, 46}, format("Universe %d", tab), tab == u,
+                  CampaignAction::Universe, tab);
+    const int32_t next = screen.progress.nextLevel(d, u);
+    const int32_t cleared = screen.progress.clearedCount(d, u);
+    addButton(out, {310, 302, 340, 50}, format(cleared == levelCount(u) ? "Replay level %d" : "Play level %d", next), true,
+              CampaignAction::PlayLevel, next);
+    if (cleared > 0) {
+        addButton(out, {248, 362, 254, 44}, "Replay cleared levels", false, CampaignAction::ReplayCleared);
+        addButton(out, {514, 362, 198, 44}, "Leaderboard", false, CampaignAction::Leaderboard);
+    } else {
+        addButton(out, {380, 362, 198, 44}, "Leaderboard", false, CampaignAction::Leaderboard);
+    }
+    const int32_t uncleared = screen.progress.firstUncleared(d, u);
+    if (uncleared != 0 && uncleared != next)
+        addButton(out, {330, 412, 300, 30}, format("Revisit uncleared level %d", uncleared), false,
+                  CampaignAction::PlayLevel, uncleared);
+    addButton(out, {390, 445, 180, 44}, "Back", false, CampaignAction::BackToDifficulty);
+}
+
+void listButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out) {
+    addButton(out, {196, 112, 259, 42}, "Level order", !screen.bestOpportunities, CampaignAction::LevelOrder);
+    addButton(out, {465, 112, 299, 42}, "Best opportunities", screen.bestOpportunities, CampaignAction::BestOpportunities);
+    const std::vector<int32_t> levels = levelListOrder(screen);
+    const size_t first = size_t(kRowsPerPage) * size_t(std::max(0, screen.listPage));
+    for (size_t k = 0; k < size_t(kRowsPerPage) && first + k < levels.size(); ++k)
+        addButton(out, {195, 191 + 44.0f * float(k), 570, 40}, "", false, CampaignAction::OpenLevel, levels[first + k]);
+    addButton(out, {196, 438, 150, 46}, "Previous", false, CampaignAction::PreviousPage, 0, screen.listPage > 0);
+    addButton(out, {614, 438, 150, 46}, "Next", false, CampaignAction::NextPage, 0,
+              size_t(kRowsPerPage) * size_t(screen.listPage + 1) < levels.size());
+    addButton(out, {389, 438, 182, 46}, "Back", false, CampaignAction::BackToHome);
+}
+
+void detailButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out) {
+    addButton(out, {345, 367, 270, 49}, format("Play level %d", screen.selectedLevel), true, CampaignAction::PlayLevel,
+              screen.selectedLevel);
+    addButton(out, {389, 438, 182, 46}, "Back", false, CampaignAction::BackToList);
+}
+
+void resultButtons(const CampaignScreen& screen, const Match& match, std::vector<CampaignButton>& out) {
+    const bool won = localWon(match);
+    const LevelKey key = playedKey(match);
+    if (universeComplete(screen, match)) {
+        addButton(out, {265, 385, 208, 48}, "Choose a level", true, CampaignAction::Levels);
+        addButton(out, {487, 385, 208, 48}, "Main menu", false, CampaignAction::MainMenu);
+        return;
+    }
+    if (won) {
+        const int32_t next = screen.progress.nextLevel(screen.difficulty, key.universe);
+        addButton(out, {265, 385, 208, 48}, format("Play level %d", next), true, CampaignAction::PlayLevel, next);
+    } else {
+        addButton(out, {265, 385, 208, 48}, "Retry", true, CampaignAction::PlayLevel, key.level);
+    }
+    addButton(out, {487, 385, 208, 48}, "Levels", false, CampaignAction::Levels);
+    if (!won && key.level < levelCount(key.universe))
+        addButton(out, {305, 443, 350, 42}, "Continue to next level", false, CampaignAction::ContinueToNext);
+}
+
+void drawHeader(const CampaignScreen& screen) {
+    panel(kListPanel);
+    label(format("Universe %d  /  %s", screen.universe, difficultyName(screen.difficulty)), 480, 65, 26, palette::text,
+          true);
+}
+
+void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton>& buttons) {
+    label("Level", 253, 164, 16, palette::dimText, true);
+    label("Your best", 378, 164, 16, palette::dimText, true);
+    label("Replay target", 536, 164, 16, palette::dimText, true);
+    label("Gain", 691, 164, 16, palette::dimText, true);
+    for (const CampaignButton& b : buttons) {
+        if (b.action != CampaignAction::OpenLevel) continue;
+        const float y = b.rect.y;
+        const LevelKey key{screen.universe, b.value};
+        label(format("%d", b.value), 253, y + 10, 18, palette::text, true);
+        const int64_t best = bestTurnsOf(screen, b.value);
+        if (best > 0) {
+            const int64_t target = replayTarget(key, best, serverTargetOf(screen, b.value));
+            label(format("%lld turns", (long long)best), 378, y + 10, 17, palette::text, true);
+            label(target == 0 ? std::string("-") : format("%lld turns", (long long)target), 536, y + 10, 17,
+                  palette::text, true);
+            label(target == 0 ? std::string("-") : "+" + pointsText(gain(key, best, serverTargetOf(screen, b.value))),
+                  691, y + 10, 17, palette::accent, true);
+        } else {
+            label("Cleared  /  Replay to set a time", 527, y + 10, 17, palette::dimText, true);
+        }
+    }
+    const int32_t entries = int32_t(levelListOrder(screen).size());
+    const bool deviceOnly = !screen.records.rowsLoaded && !screen.records.rowsLoading;
+    label(deviceOnly ? std::string("Showing device records")
+                     : format("%d / %d", screen.listPage + 1, pageCount(entries)),
+          480, 414, 15, palette::dimText, true);
+}
+
+void drawDetail(const CampaignScreen& screen) {
+    const LevelKey key{screen.universe, screen.selectedLevel};
+    label(format("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
+    const LevelRecordRow* row = recordRow(screen, screen.selectedLevel);
+    if (row && row->bestTurns > 0)
+        label(format("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
+              157, 22, palette::accent, true);
+    else
+        label("Cleared  /  Replay to set a time", 480, 157, 20, palette::accent, true);
+    if (row && row->recordTurns > 0) {
+        std::string holder = "Level record   " + row->holder;
+        if (row->holders > 1) holder += " +" + std::to_string(row->holders - 1);
+        if (row->ownRecord) holder += " (you hold this record)";
+        label(holder, 480, 207, 19, palette::text, true);
+        label(format("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
+              18, palette::dimText, true);
+    } else {
+        const char* state = screen.records.rowsLoaded    ? "Open level record"
+                            : screen.records.rowsLoading ? "Loading level record..."
+                                                         : "Public record unavailable";
+        label(state, 480, 220, 19, palette::dimText, true);
+    }
+    const int64_t best = row ? row->bestTurns : 0;
+    const int64_t server = row ? row->serverTarget : 0;
+    const int64_t target = replayTarget(key, best, server);
+    if (target != 0)
+        label(format("Finish in %lld turns for +%s points", (long long)target, pointsText(gain(key, best, server)).c_str()),
+              480, 288, 21, palette::accent, true);
+    label(format("Reference time   %d turns", referenceTurns(key)), 480, 324, 17, palette::dimText, true);
+}
+
+void drawResult(const CampaignScreen& screen, const Match& match) {
+    const LevelKey key = playedKey(match);
+    const bool won = localWon(match);
+    label(format("Universe %d  /  Level %d  /  %s", key.universe, key.level, difficultyName(match.state.difficulty)), 480,
+          159, 22, palette::dimText, true);
+    if (universeComplete(screen, match))
+        label("Universe complete!", 480, 208, 38, palette::accent, true);
+    else if (won)
+        label("Level cleared!", 480, 208, 38, palette::accent, true);
+    else
+        label("Defeat", 480, 208, 38, palette::text, true);
+    if (won) {
+        label(screen.records.resultLine, 480, 251, 19, palette::text, true);
+        label(screen.records.levelRecordLine, 480, 276, 18, palette::accent, true);
+    }
+    if (screen.progress.campaignSaveFailed || (won && screen.scoreSaveFailed))
+        label("Could not save campaign data on this device.", 480, 295, 15, palette::warning, true);
+}
+
+}  // namespace
+
+Match startLevel(LevelKey key, Difficulty difficulty) {
+    Match match(levelState(key, difficulty));
+    match.isCampaign = true;
+    match.campaignUniverse = key.universe;
+    match.campaignLevel = key.level;
+    match.appScreen = AppScreen::Playing;
+    match.canResume = true;
+    return match;
+}
+
+void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t universe) {
+    screen.difficulty = difficulty;
+    screen.universe = universe;
+    screen.progress.load(difficulty, universe);
+    screen.summaryLine = universeSummary(universe, screen.progress.nextLevel(difficulty, universe));
+    screen.step = 2;
+}
+
+bool campaignScreenShown(const CampaignScreen& screen, const Match& match) {
+    return screen.step != 0 || resultShown(screen, match);
+}
+
+std::vector<int32_t> levelListOrder(const CampaignScreen& screen) {
+    std::vector<int32_t> levels;
+    const ProgressSlot& slot = screen.progress.slot(screen.difficulty, screen.universe);
+    for (int32_t level = 1; size_t(level) < slot.cleared.size(); ++level)
+        if (slot.cleared[size_t(level)]) levels.push_back(level);
+    if (!screen.bestOpportunities) return levels;
+    const auto worth = [&](int32_t level) {
+        return gain({screen.universe, level}, bestTurnsOf(screen, level), serverTargetOf(screen, level));
+    };
+    std::stable_sort(levels.begin(), levels.end(), [&](int32_t a, int32_t b) {
+        const bool aBest = bestTurnsOf(screen, a) > 0, bBest = bestTurnsOf(screen, b) > 0;
+        if (aBest != bBest) return !aBest;
+        return aBest && worth(a) > worth(b);
+    });
+    return levels;
+}
+
+std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const Match& match) {
+    std::vector<CampaignButton> buttons;
+    switch (screen.step) {
+        case 0:
+            if (resultShown(screen, match)) resultButtons(screen, match, buttons);
+            break;
+        case 1: difficultyButtons(screen, buttons); break;
+        case 2: homeButtons(screen, buttons); break;
+        case 3: listButtons(screen, buttons); break;
+        case 4: detailButtons(screen, buttons); break;
+    }
+    return buttons;
+}
+
+void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 pointer) {
+    if (!campaignScreenShown(screen, match) || screen.step == 5) return;
+    dim(0.87f);
+    if (screen.step <= 2) panel(kMenuPanel);
+    const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
+    switch (screen.step) {
+        case 0: drawResult(screen, match); break;
+        case 1: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
+        case 2:
+            label(format("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
+            label(universeSubtitle(screen.universe), 480, 206, 25, palette::text, true);
+            label(screen.summaryLine, 480, 240, 17, palette::dimText, true);
+            label(format("%d of %d cleared", screen.progress.clearedCount(screen.difficulty, screen.universe),
+                         levelCount(screen.universe)),
+                  480, 271, 19, palette::accent, true);
+            break;
+        case 3: drawHeader(screen); break;
+        case 4:
+            drawHeader(screen);
+            drawDetail(screen);
+            break;
+    }
+    for (const CampaignButton& b : buttons) button(b.rect, b.text, b.primary, pointer, b.enabled);
+    if (screen.step == 3) drawListRows(screen, buttons);
+}
+
+void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
+    const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
+    const auto pressed = std::find_if(buttons.begin(), buttons.end(),
+                                      [&](const CampaignButton& b) { return b.enabled && hit(point, b.rect); });
+    if (pressed == buttons.end()) return;
+    const int32_t value = pressed->value;
+    switch (pressed->action) {
+        case CampaignAction::Difficulty: openUniverse(screen, Difficulty(value), screen.universe); break;
+        case CampaignAction::CloseDifficulty: screen.step = 0; break;
+        case CampaignAction::Universe: openUniverse(screen, screen.difficulty, value); break;
+        case CampaignAction::PlayLevel:
+            if (screen.step == 0) screen.universe = match.campaignUniverse;
+            beginLevel(screen, match, value);
+            break;
+        case CampaignAction::ReplayCleared:
+            screen.listPage = 0;
+            screen.step = 3;
+            break;
+        case CampaignAction::Leaderboard: break;  // the leaderboard comes with the records service
+        case CampaignAction::BackToDifficulty: screen.step = 1; break;
+        case CampaignAction::LevelOrder:
+            screen.bestOpportunities = false;
+            screen.listPage = 0;
+            break;
+        case CampaignAction::BestOpportunities:
+            screen.bestOpportunities = true;
+            screen.listPage = 0;
+            break;
+        case CampaignAction::PreviousPage: --screen.listPage; break;
+        case CampaignAction::NextPage: ++screen.listPage; break;
+        case CampaignAction::BackToHome: screen.step = 2; break;
+        case CampaignAction::OpenLevel:
+            screen.selectedLevel = value;
+            screen.step = 4;
+            break;
+        case CampaignAction::BackToList: screen.step = 3; break;
+        case CampaignAction::ContinueToNext: {
+            const LevelKey key = playedKey(match);
+            screen.universe = key.universe;
+            if (screen.progress.markSkipped(key, screen.difficulty)) beginLevel(screen, match, key.level + 1);
+            break;
+        }
+        case CampaignAction::Levels:
+            openUniverse(screen, screen.difficulty, screen.step == 0 ? match.campaignUniverse : screen.universe);
+            leaveToMainMenu(match);
+            break;
+        case CampaignAction::MainMenu: leaveToMainMenu(match); break;
+    }
+}
+
+bool reportWonLevel(CampaignScreen& screen, Match& match) {
+    if (!match.isCampaign || match.serverDriven()) return false;
+    // The result panel speaks of the match's own universe and difficulty, even when the
+    // player looked at another one while the match waited.
+    const bool ended = match.state.gameOver || match.state.localDefeated;
+    if (ended && (screen.difficulty != match.state.difficulty || screen.universe != match.campaignUniverse)) {
+        screen.difficulty = match.state.difficulty;
+        screen.universe = match.campaignUniverse;
+        screen.progress.load(screen.difficulty, screen.universe);
+    }
+    if (match.campaignReported || !localWon(match)) return false;
+    screen.progress.markCleared(playedKey(match), match.state.difficulty);
+    match.campaignReported = true;
+    return true;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,105 @@
+// The campaign screens: difficulty, universe home, level list, level detail, and the result
+// panel after a campaign match. Immediate-mode: campaignButtons gives the rectangles both the
+// draw pass and the click pass use.
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "campaign/catalogue.h"
+#include "campaign/progress.h"
+#include "play/match.h"
+
+namespace vandrel {
+
+// A level's row of records: the device's best and what the server knows of the level.
+struct LevelRecordRow {
+    int64_t bestTurns = 0;  // 0: no best time
+    int64_t bestShips = 0;
+    int64_t serverTarget = 0;
+    int64_t recordTurns = 0;  // 0: no public record
+    int64_t recordShips = 0;
+    std::string holder;
+    int32_t holders = 0;
+    bool ownRecord = false;
+};
+
+// What the records service shows on these screens; empty until it answers.
+struct CampaignRecordLines {
+    std::string resultLine;
+    std::string levelRecordLine;
+    bool rowsLoading = false;
+    bool rowsLoaded = false;  // the public rows arrived
+    std::map<int32_t, LevelRecordRow> rows;  // by level
+};
+
+struct CampaignScreen {
+    int32_t step = 0;  // 0 none or the result panel, 1 difficulty, 2 universe home, 3 level list,
+                       // 4 level detail, 5 leaderboard
+    Difficulty difficulty = Difficulty::Medium;
+    int32_t universe = 1;
+    int32_t listPage = 0;
+    std::string summaryLine;
+    CampaignProgress progress;
+    bool bestOpportunities = false;
+    int32_t selectedLevel = 0;
+    bool scoreSaveFailed = false;
+    CampaignRecordLines records;
+};
+
+enum class CampaignAction : int32_t {
+    Difficulty,         // value: the difficulty
+    CloseDifficulty,
+    Universe,           // value: the universe
+    PlayLevel,          // value: the level
+    ReplayCleared,
+    Leaderboard,
+    BackToDifficulty,
+    LevelOrder,
+    BestOpportunities,
+    PreviousPage,
+    NextPage,
+    BackToHome,
+    OpenLevel,          // value: the level
+    BackToList,
+    ContinueToNext,
+    Levels,             // the universe home over the main menu
+    MainMenu,
+};
+
+struct CampaignButton {
+    Rectangle rect;
+    std::string text;  // empty for a level row
+    bool primary = false;
+    bool enabled = true;
+    CampaignAction action = CampaignAction::MainMenu;
+    int32_t value = 0;
+};
+
+// A new turn-based match of the level at the difficulty, on the play screen.
+Match startLevel(LevelKey key, Difficulty difficulty);
+
+void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t universe);
+// The campaign screen shows: a step is open, or the campaign match on screen has ended for
+// the player and its notices have faded (the result panel).
+bool campaignScreenShown(const CampaignScreen& screen, const Match& match);
+// The cleared levels in list order: level order, or with bestOpportunities those without a
+// best time first, then by gain from highest to lowest, ties in level order.
+std::vector<int32_t> levelListOrder(const CampaignScreen& screen);
+std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const Match& match);
+
+void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 pointer);
+// A click on the screen; `match` is the run loop's match, which a started level or a return
+// to the main menu replaces.
+void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point);
+
+// Every frame: once a campaign match has ended for the player the screen follows its
+// universe and difficulty, and once per won match the level is marked cleared at the
+// match's difficulty. True when it reported now.
+bool reportWonLevel(CampaignScreen& screen, Match& match);
+
+}  // namespace vandrel
