@@ -185,7 +185,9 @@ TEST(PlanetHold, StepsQuickerTheLongerItIsHeld) {
     for (int64_t now = press; now <= press + 5000; ++now) {
         holdStep(setup, ui, now, true);
         for (; before < setup.planetCount; ++before) steps.push_back(now - press);
-        if (now - press == 2500) EXPECT_EQ(setup.planetCount, 24);
+        if (now - press == 2500) {
+            EXPECT_EQ(setup.planetCount, 24);
+        }
     }
     EXPECT_EQ(steps, expectedHoldSteps());
     EXPECT_EQ(setup.planetCount, 60);
