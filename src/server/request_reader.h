@@ -1,0 +1,61 @@
+// The server end of the request lines: one line of text read into a checked request record.
+// Any fault in the syntax or a field gives no request at all.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/records.h"
+
+namespace vandrel {
+
+enum class RequestVerb { Hello, Bye, Quick, Join, Create, Start, Poll, Leave, Turn, Launch, Again };
+
+// The room settings of a CREATE: a map given by its code, or a random map's generator input.
+struct RoomSettings {
+    bool fromCode = false;
+    std::string mapCode;  // fromCode only
+    int32_t planetCount = 0, crownCount = 0, density = 0;  // random only
+    bool live = false;                                      // random only
+    int32_t aiRivals = 0;
+    Difficulty difficulty = Difficulty::Medium;
+};
+
+struct OrderFields {
+    int32_t source = 0;
+    int32_t target = 0;
+    int32_t ships = 0;
+    bool operator==(const OrderFields&) const = default;
+};
+
+struct ServerRequest {
+    RequestVerb verb = RequestVerb::Poll;
+    std::string runId, clientVersion, pilotKey;  // HELLO, BYE
+    std::string ticket;                          // every online request
+    bool live = false;                           // QUICK
+    std::string roomCode;                        // JOIN
+    RoomSettings settings;                       // CREATE
+    bool lobby = false;                          // JOIN, CREATE: the word "lobby" was there
+    std::string pilotName;                       // JOIN, CREATE (may be empty)
+    int32_t matchNumber = 0, turnNumber = 0;     // TURN, LAUNCH, AGAIN
+    int32_t sequence = 0;                        // LAUNCH
+    std::vector<OrderFields> orders;             // TURN; LAUNCH holds its one order here
+};
+
+inline constexpr size_t kMaxRequestBytes = 4096;
+
+// 32 lowercase hexadecimal characters (tickets, run ids, pilot keys).
+bool isHexId(std::string_view text);
+// 1 to 16 of A-Z, a-z, 0-9, "-" and "_".
+bool isPilotName(std::string_view text);
+// Three decimal numbers of 1 to 6 digits joined by ".".
+bool isVersionText(std::string_view text);
+// A plain decimal 32-bit integer: "-" only for negatives, no sign or leading zeros otherwise.
+std::optional<int32_t> readPlainInt(std::string_view text);
+
+std::optional<ServerRequest> readRequest(std::string_view line);
+
+}  // namespace vandrel
