@@ -175,19 +175,16 @@ bool isPilotName(std::string_view text) {
 
 bool isVersionText(std::string_view text) {
     int parts = 0;
-    size_t start = 0;
-    while (parts < 3) {
-        const size_t end = std::min(text.find('.', start), text.size());
-        const size_t length = end - start;
-        if (length < 1 || length > 6) return false;
-        for (size_t i = start; i < end; ++i)
-            if (!isDigit(text[i])) return false;
-        ++parts;
-        if (end == text.size()) break;
-        start = end + 1;
+    size_t digits = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            if (digits == 0 || ++parts > 2) return false;
+            digits = 0;
+        } else if (!isDigit(c) || ++digits > 6) {
+            return false;
+        }
     }
-    return parts == 3 && start <= text.size() && text.find('.', start) == std::string_view::npos &&
-           text.back() != '.';
+    return parts == 2 && digits > 0;
 }
 
 std::optional<int32_t> readPlainInt(std::string_view text) {
