@@ -3,6 +3,7 @@
 #include "service_fixture.h"
 #include "server/referee.h"
 #include "sim/snapshot.h"
+#include "test_player.h"
 
 namespace vandrel::test {
 namespace {
@@ -261,6 +262,36 @@ TEST_F(ServiceTest, RealTimeRunsTenTicksASecondAndAcknowledgesLaunches) {
         if (seen > 0) EXPECT_EQ(readImpacts(ask("POLL " + hexId(2)).line3, b, 2, -1).value->size(), 0u);
     }
     EXPECT_GT(seen, 0);
+}
+
+// Two players launch in real time against an AI until one seat is left; every board and every
+// impact list they receive reads, and each landing reaches each player exactly once.
+TEST_F(ServiceTest, TwoPlayersAndAnAiPlayAWholeRealTimeMatch) {
+    startPrivateRoom(2, 1, true, 6);
+    int32_t sequence[3] = {0, 0, 0};
+    int64_t lastTick[3] = {-1, -1, -1};
+    std::string status = "playing";
+    for (int step = 0; step < 3000 && status == "playing"; ++step) {
+        now += 500;
+        for (int32_t seat : {1, 2}) {
+            const ReplyView view = ask("POLL " + hexId(seat));
+            status = view.status();
+            auto state = readSnapshot(view.line2, seat, MatchMode::RealTime);
+            ASSERT_TRUE(state) << state.error;
+            auto impacts = readImpacts(view.line3, *state.value, seat, -1);
+            ASSERT_TRUE(impacts) << impacts.error;
+            for (const Impact& impact : *impacts.value) EXPECT_GT(impact.fleet.arrivalTick, lastTick[seat]);
+            lastTick[seat] = state.value->tick;
+            if (status != "playing" || step % 4 != 0) continue;
+            for (const OrderFields& o : greedyOrders(*state.value, 4)) {
+                const ReplyView ack = ask("LAUNCH " + hexId(seat) + " 1 " + std::to_string(++sequence[seat]) + " " +
+                                          std::to_string(o.source) + " " + std::to_string(o.target) + " " +
+                                          std::to_string(o.ships));
+                ASSERT_EQ(ack.first.at(9), std::to_string(sequence[seat]));
+            }
+        }
+    }
+    EXPECT_EQ(status, "finished");
 }
 
 TEST_F(ServiceTest, FinishedMatchStartsAgainWhenEveryoneVoted) {

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "../platform/test_folder.h"
+#include "reply_view.h"
+#include "sim/snapshot.h"
+#include "test_player.h"
+#include "workshop_process.h"
+
+namespace vandrel::test {
+namespace {
+
+class WorkshopServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()) << server.output(); }
+    ReplyView ask(const std::string& line, const WorkshopProcess* via = nullptr) {
+        return viewReply((via ? via : &server)->post(line));
+    }
+    std::filesystem::path folder = freshTestFolder("vandrel-workshop-server");
+    WorkshopProcess server{folder / "data"};
+};
+
+GameState readBoard(const std::string& text, int32_t seat) {
+    auto read = readSnapshot(text, seat, MatchMode::TurnBased, int64_t(1) << 40);
+    EXPECT_TRUE(read) << read.error;
+    return read ? *read.value : GameState();
+}
+
+TEST_F(WorkshopServerTest, AnswersOverLoopbackAndStopsCleanly) {
+    EXPECT_EQ(server.post("HELLO " + hexId(1) + " 0.30.0 " + hexId(2)), "VERSION 0.30.0\n");
+    EXPECT_EQ(server.post("QUICK " + hexId(3) + " " + std::string(4100, '1')), "ERR bad_request\n");
+    EXPECT_EQ(server.post("PING"), "ERR bad_request\n");
+    const int status = server.stop(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(server.output().find("stopped"), std::string::npos);
+}
+
+// Two players commit every turn through the server; each board they get reads, and the turn
+// each resolves locally from the turn-start board is the server's next board.
+TEST_F(WorkshopServerTest, TwoPlayersAndAnAiPlayAWholeTurnBasedMatch) {
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 6 0 50 1 2 lobby Ann");
+    ASSERT_TRUE(created.ok());
+    ASSERT_TRUE(ask("JOIN " + hexId(2) + " " + created.code() + " lobby Bo").ok());
+    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    std::string status = "playing";
+    int turns = 0;
+    for (; turns < 300 && status == "playing"; ++turns) {
+        for (int32_t seat : {1, 2}) {
+            const ReplyView view = ask("POLL " + hexId(seat));
+            status = view.status();
+            if (status != "playing") break;
+            const GameState board = readBoard(view.line2, seat);
+            if (view.roster()[4] == 0) continue;  // spectating
+            const ReplyView committed = ask("TURN " + hexId(seat) + " 1 " + std::to_string(view.turn()) +
+                                            turnFields(greedyOrders(board)));
+            ASSERT_TRUE(committed.ok()) << committed.error();
+            if (committed.turn() != view.turn()) {
+                GameState local = readBoard(committed.line3, seat);
+                local.startResolving();
+                local.advance(kTurnTicks * 100);
+                ASSERT_EQ(writeSnapshot(local), writeSnapshot(readBoard(committed.line2, seat)));
+            }
+        }
+    }
+    ASSERT_EQ(status, "finished") << turns << " turns";
+    const ReplyView end = ask("POLL " + hexId(1));
+    EXPECT_TRUE(readBoard(end.line2, 1).gameOver);
+}
+
+TEST_F(WorkshopServerTest, AMatchSurvivesAKilledServer) {
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 1 1 lobby");
+    ask("JOIN " + hexId(2) + " " + created.code() + " lobby");
+    ask("START " + hexId(1));
+    const ReplyView before = ask("POLL " + hexId(1));
+    ASSERT_TRUE(ask("TURN " + hexId(1) + " 1 0" + turnFields(greedyOrders(readBoard(before.line2, 1)))).ok());
+
+    ASSERT_TRUE(WIFSIGNALED(server.stop(SIGKILL)));
+    ASSERT_TRUE(server.start()) << server.output();
+    const ReplyView after = ask("POLL " + hexId(2));
+    EXPECT_EQ(after.status(), "playing");
+    EXPECT_EQ(after.turn(), 0);
+    EXPECT_EQ(after.others(), 1);  // the committed turn is still there
+    EXPECT_EQ(ask("POLL " + hexId(1)).line2, before.line2);
+    const ReplyView next = ask("TURN " + hexId(2) + " 1 0 0");
+    EXPECT_EQ(next.turn(), 1);
+    EXPECT_NE(next.line2, before.line2);
+}
+
+TEST_F(WorkshopServerTest, TwoServersOnOneDatabaseShareTheRooms) {
+    WorkshopProcess twin(folder / "data");
+    ASSERT_TRUE(twin.start()) << twin.output();
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby");
+    ASSERT_TRUE(created.ok());
+    EXPECT_EQ(ask("JOIN " + hexId(2) + " " + created.code() + " lobby", &twin).seat(), 2);
+    EXPECT_EQ(ask("START " + hexId(1), &twin).status(), "playing");
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");
+}
+
+}  // namespace
+}  // namespace vandrel::test
