@@ -9,8 +9,10 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev libgl-dev
   # the game's end-to-end tests: a virtual display, window automation, screenshots
   xvfb xauth xdotool imagemagick x11-utils x11-apps libgl1-mesa-dri
-  # the workshop server: its HTTP front and its database
-  libcpp-httplib-dev libsqlite3-dev
+  # the game server client's HTTPS transport, and the small HTTP server its tests start
+  libcurl4-openssl-dev libcpp-httplib-dev
+  # the workshop server's database
+  libsqlite3-dev
   "$@")
 
 missing=()
