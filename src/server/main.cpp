@@ -11,7 +11,7 @@
 
 #include "ai/rival_ai.h"
 #include "server/options.h"
-#include "server/reply_writer.h"
+#include "protocol/reply_writer.h"
 #include "server/service.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "server/options.h"
 
-#include "server/request_reader.h"
+#include "protocol/request_reader.h"
 
 namespace vandrel {
 

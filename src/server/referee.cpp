@@ -123,7 +123,7 @@ void resolveTurn(Room& room, GameState& state, int64_t nowMs) {
     for (int32_t seat = 1; seat <= seatCount; ++seat) {
         RoomSeat& s = room.seats[size_t(seat - 1)];
         if (s.human()) {
-            for (const OrderFields& o : s.orders)
+            for (const TurnOrder& o : s.orders)
                 orders[size_t(seat)].push_back({seat, uint64_t(o.source), uint64_t(o.target), o.ships});
         } else if (rivalsPlan) {
             for (const Fleet& f : rivalTurnOrders(state, seat, room.difficulty, {}))

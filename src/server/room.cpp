@@ -46,7 +46,7 @@ std::string writeRoom(const Room& r) {
         out << orDash(s.ticket) << ' ' << orDash(s.name) << ' ' << s.lastSeenMs << ' ' << s.active << ' '
             << s.committed << ' ' << s.voted << ' ' << s.lastImpactTick << ' ' << s.lastAck << ' ' << s.lastAckOk
             << ' ' << s.orders.size();
-        for (const OrderFields& o : s.orders) out << ' ' << o.source << ' ' << o.target << ' ' << o.ships;
+        for (const TurnOrder& o : s.orders) out << ' ' << o.source << ' ' << o.target << ' ' << o.ships;
         out << '\n';
     }
     for (const Impact& i : r.recentImpacts) out << writeImpact(i) << '\n';
@@ -83,7 +83,7 @@ std::optional<Room> readRoom(std::string_view text) {
         s.ticket = undash(s.ticket);
         s.name = undash(s.name);
         s.orders.resize(orders);
-        for (OrderFields& o : s.orders) in >> o.source >> o.target >> o.ships;
+        for (TurnOrder& o : s.orders) in >> o.source >> o.target >> o.ships;
     }
     r.recentImpacts.resize(impactCount);
     for (Impact& i : r.recentImpacts) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/request_reader.h"
+#include "protocol/request_reader.h"
 #include "sim/records.h"
 
 namespace vandrel {
@@ -23,7 +23,7 @@ struct RoomSeat {
     bool active = true;     // still plays (false: no planet and no fleet; spectating)
     bool committed = false; // turn based: this turn's orders are in
     bool voted = false;     // finished: wants a rematch
-    std::vector<OrderFields> orders;  // turn based: the committed orders of this turn
+    std::vector<TurnOrder> orders;  // turn based: the committed orders of this turn
     int64_t lastImpactTick = -1;      // real time: impacts up to this tick were sent
     int32_t lastAck = 0;              // real time: highest launch sequence handled
     bool lastAckOk = true;

@@ -5,8 +5,8 @@
 
 #include "mapgen/map_spec.h"
 #include "server/referee.h"
-#include "server/reply_writer.h"
-#include "server/request_reader.h"
+#include "protocol/reply_writer.h"
+#include "protocol/request_reader.h"
 #include "sim/snapshot.h"
 
 namespace vandrel {
@@ -81,10 +81,10 @@ std::string roomReply(Room& room, int32_t seat) {
     return writeRoomReply(replyFields(room, seat, inMatch ? roomBoard(room) : std::nullopt));
 }
 
-bool planetsOnBoard(const Room& room, const std::vector<OrderFields>& orders) {
+bool planetsOnBoard(const Room& room, const std::vector<TurnOrder>& orders) {
     const auto board = roomBoard(room);
     if (!board) return false;
-    for (const OrderFields& o : orders)
+    for (const TurnOrder& o : orders)
         if (size_t(o.source) >= board->planets.size() || size_t(o.target) >= board->planets.size()) return false;
     return true;
 }
@@ -136,29 +136,30 @@ Outcome quick(Service& service, const ServerRequest& r, int64_t nowMs) {
 
 Outcome create(Service& service, const ServerRequest& r, int64_t nowMs) {
     const RoomSettings& s = r.settings;
+    const bool fromCode = !s.mapCode.empty();
     std::optional<MapSpec> map;
-    if (s.fromCode) {
+    if (fromCode) {
         map = parseMapCode(s.mapCode);
         if (!map) return refuse(kBadRequest);
     } else {
         MapSettings settings = defaultMapSettings();
-        settings.planetCount = s.planetCount;
-        settings.crownCount = s.crownCount;
+        settings.planetCount = s.planets;
+        settings.crownCount = s.crowns;
         settings.density = s.density;
         settings.mode = s.live ? MatchMode::RealTime : MatchMode::TurnBased;
-        settings.difficulty = s.difficulty;
+        settings.difficulty = Difficulty(s.difficulty);
         map = MapSpec::fromSettings(settings);
     }
-    const int32_t capacity = map->maxSeats() - s.aiRivals;
+    const int32_t capacity = map->maxSeats() - s.rivals;
     if (capacity < 2) return refuse("room_unavailable");
     Room room;
     room.code = newRoomCode(service.store);
     if (room.code.empty()) return refuse("room_unavailable");
     room.live = map->mode == MatchMode::RealTime;
-    room.randomMap = !s.fromCode;
+    room.randomMap = !fromCode;
     room.mapCode = map->code();
-    room.aiRivals = s.aiRivals;
-    room.difficulty = s.difficulty;
+    room.aiRivals = s.rivals;
+    room.difficulty = Difficulty(s.difficulty);
     room.capacity = capacity;
     room.createdMs = room.lastHumanMs = nowMs;
     room.seats.push_back(newSeat(r, nowMs));
@@ -218,7 +219,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
         if (own.committed) return refuse("already_committed");
         if (r.orders.size() > size_t(kTurnOrderLimit)) return refuse("illegal_orders");
         GameState copy = *board;
-        for (const OrderFields& o : r.orders)
+        for (const TurnOrder& o : r.orders)
             if (!copy.launch(seat, uint64_t(o.source), uint64_t(o.target), o.ships)) return refuse("illegal_orders");
         own.orders = r.orders;
         own.committed = true;
@@ -230,7 +231,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
         auto board = roomBoard(room);
         if (!board || !planetsOnBoard(room, r.orders)) return refuse(kBadRequest);
         if (r.sequence > own.lastAck) {
-            const OrderFields& o = r.orders[0];
+            const TurnOrder& o = r.orders[0];
             const bool ok = room.status == RoomStatus::Playing && r.matchNumber == room.matchNumber && own.active &&
                             board->launch(seat, uint64_t(o.source), uint64_t(o.target), o.ships);
             if (ok) {

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "reply_view.h"
-#include "server/request_reader.h"
+#include "protocol/request_reader.h"
 
 namespace vandrel {
 namespace {
 
 using test::hexId;
+
+std::string ordersText(const std::vector<TurnOrder>& orders) {
+    std::string out;
+    for (const TurnOrder& o : orders)
+        out += (out.empty() ? "" : " ") + std::to_string(o.source) + " " + std::to_string(o.target) + " " +
+               std::to_string(o.ships);
+    return out;
+}
 
 TEST(RequestReaderTest, ReadsEveryVerbsFields) {
     const std::string t = hexId(7);
@@ -14,14 +22,14 @@ TEST(RequestReaderTest, ReadsEveryVerbsFields) {
     ASSERT_TRUE(turn);
     EXPECT_EQ(turn->matchNumber, 3);
     EXPECT_EQ(turn->turnNumber, 12);
-    EXPECT_EQ(turn->orders, (std::vector<OrderFields>{{0, 4, 10}, {7, 4, 5}}));
+    EXPECT_EQ(ordersText(turn->orders), "0 4 10 7 4 5");
 
     const auto create = readRequest("CREATE " + t + " random 24 1 50 2 1 live lobby Ann_B-2");
     ASSERT_TRUE(create);
-    EXPECT_FALSE(create->settings.fromCode);
-    EXPECT_EQ(create->settings.planetCount, 24);
-    EXPECT_EQ(create->settings.aiRivals, 2);
-    EXPECT_EQ(create->settings.difficulty, Difficulty::Medium);
+    EXPECT_EQ(create->settings.mapCode, "");
+    EXPECT_EQ(create->settings.planets, 24);
+    EXPECT_EQ(create->settings.rivals, 2);
+    EXPECT_EQ(create->settings.difficulty, 1);
     EXPECT_TRUE(create->settings.live);
     EXPECT_TRUE(create->lobby);
     EXPECT_EQ(create->pilotName, "Ann_B-2");
@@ -29,7 +37,7 @@ TEST(RequestReaderTest, ReadsEveryVerbsFields) {
     const auto launch = readRequest("LAUNCH " + t + " 2 9 1 3 40");
     ASSERT_TRUE(launch);
     EXPECT_EQ(launch->sequence, 9);
-    EXPECT_EQ(launch->orders, (std::vector<OrderFields>{{1, 3, 40}}));
+    EXPECT_EQ(ordersText(launch->orders), "1 3 40");
 
     const auto hello = readRequest("HELLO " + t + " 0.30.0 " + hexId(8));
     ASSERT_TRUE(hello);
@@ -38,7 +46,7 @@ TEST(RequestReaderTest, ReadsEveryVerbsFields) {
     ASSERT_TRUE(join);
     EXPECT_FALSE(join->lobby);
     EXPECT_TRUE(readRequest("QUICK " + t + " live")->live);
-    EXPECT_TRUE(readRequest("CREATE " + t + " map VD1-abc 0 3 lobby")->settings.fromCode);
+    EXPECT_EQ(readRequest("CREATE " + t + " map VD1-abc 0 3 lobby")->settings.mapCode, "VD1-abc");
 }
 
 TEST(RequestReaderTest, RefusesBrokenLines) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "../platform/test_folder.h"
@@ -19,15 +20,15 @@ protected:
     std::string send(const std::string& line, const std::string& address = "127.0.0.1") {
         return handleRequest(service, line, address, now);
     }
-    ReplyView ask(const std::string& line, const std::string& address = "127.0.0.1") {
-        return viewReply(send(line, address));
-    }
+    // The reply's words; every online reply must also read with the game's own reply reader.
+    ReplyView ask(const std::string& line, const std::string& address = "127.0.0.1");
     // The stored text of the ticket's room ("" when there is none).
     std::string storedRoom(const std::string& ticket);
 
-    // A private room of `humans` players (tickets hexId(1..humans)) on a random map, started.
+    // A private room of `humans` players (tickets hexId(1..humans)) on a fixed generated map, started.
     std::string startPrivateRoom(int humans, int aiRivals, bool live, int planets = 12);
 
+    std::set<std::string> privateTickets;  // tickets that asked for a private room
     std::filesystem::path folder;
     Service service;
     int64_t now = 1'700'000'000'000;

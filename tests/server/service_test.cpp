@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "service_fixture.h"
+#include "protocol/online_messages.h"
 #include "server/referee.h"
 #include "sim/snapshot.h"
 #include "test_player.h"
@@ -274,20 +275,19 @@ TEST_F(ServiceTest, TwoPlayersAndAnAiPlayAWholeRealTimeMatch) {
     for (int step = 0; step < 3000 && status == "playing"; ++step) {
         now += 500;
         for (int32_t seat : {1, 2}) {
-            const ReplyView view = ask("POLL " + hexId(seat));
-            status = view.status();
-            auto state = readSnapshot(view.line2, seat, MatchMode::RealTime);
-            ASSERT_TRUE(state) << state.error;
-            auto impacts = readImpacts(view.line3, *state.value, seat, -1);
-            ASSERT_TRUE(impacts) << impacts.error;
-            for (const Impact& impact : *impacts.value) EXPECT_GT(impact.fleet.arrivalTick, lastTick[seat]);
-            lastTick[seat] = state.value->tick;
+            auto reply = readOnlineReply(send(pollRequest(hexId(seat))), true, lastTick[seat]);
+            ASSERT_TRUE(reply) << reply.error;
+            status = reply.value->status;
+            ASSERT_TRUE(reply.value->board);
+            const GameState& state = *reply.value->board;
+            for (const Impact& impact : reply.value->impacts) EXPECT_GT(impact.fleet.arrivalTick, lastTick[seat]);
+            lastTick[seat] = state.tick;
             if (status != "playing" || step % 4 != 0) continue;
-            for (const OrderFields& o : greedyOrders(*state.value, 4)) {
-                const ReplyView ack = ask("LAUNCH " + hexId(seat) + " 1 " + std::to_string(++sequence[seat]) + " " +
-                                          std::to_string(o.source) + " " + std::to_string(o.target) + " " +
-                                          std::to_string(o.ships));
-                ASSERT_EQ(ack.first.at(9), std::to_string(sequence[seat]));
+            for (const TurnOrder& o : greedyOrders(state, 4)) {
+                auto ack = readOnlineReply(send(launchRequest(hexId(seat), 1, ++sequence[seat], o)), true, lastTick[seat]);
+                ASSERT_TRUE(ack) << ack.error;
+                EXPECT_EQ(ack.value->ackSequence, sequence[seat]);
+                if (ack.value->board) lastTick[seat] = ack.value->board->tick;
             }
         }
     }

@@ -2,8 +2,8 @@
 
 namespace vandrel::test {
 
-std::vector<OrderFields> greedyOrders(const GameState& state, size_t limit) {
-    std::vector<OrderFields> orders;
+std::vector<TurnOrder> greedyOrders(const GameState& state, size_t limit) {
+    std::vector<TurnOrder> orders;
     size_t weakest = state.planets.size();
     for (size_t i = 0; i < state.planets.size(); ++i)
         if (state.planets[i].owner != 1 && (weakest == state.planets.size() || state.planets[i].ships < state.planets[weakest].ships))
@@ -15,9 +15,9 @@ std::vector<OrderFields> greedyOrders(const GameState& state, size_t limit) {
     return orders;
 }
 
-std::string turnFields(const std::vector<OrderFields>& orders) {
+std::string turnFields(const std::vector<TurnOrder>& orders) {
     std::string out = " " + std::to_string(orders.size());
-    for (const OrderFields& o : orders)
+    for (const TurnOrder& o : orders)
         out += " " + std::to_string(o.source) + " " + std::to_string(o.target) + " " + std::to_string(o.ships);
     return out;
 }

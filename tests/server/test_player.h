@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "server/request_reader.h"
+#include "protocol/request_reader.h"
 #include "sim/game_state.h"
 
 namespace vandrel::test {
 
-std::vector<OrderFields> greedyOrders(const GameState& state, size_t limit = 32);
+std::vector<TurnOrder> greedyOrders(const GameState& state, size_t limit = 32);
 // " count s t n s t n ..." as the tail of a TURN request.
-std::string turnFields(const std::vector<OrderFields>& orders);
+std::string turnFields(const std::vector<TurnOrder>& orders);
 
 }  // namespace vandrel::test

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include "../platform/test_folder.h"
+#include "mapgen/map_spec.h"
+#include "protocol/online_messages.h"
 #include "reply_view.h"
 #include "sim/snapshot.h"
 #include "test_player.h"
@@ -40,33 +42,44 @@ TEST_F(WorkshopServerTest, AnswersOverLoopbackAndStopsCleanly) {
 // Two players commit every turn through the server; each board they get reads, and the turn
 // each resolves locally from the turn-start board is the server's next board.
 TEST_F(WorkshopServerTest, TwoPlayersAndAnAiPlayAWholeTurnBasedMatch) {
-    const ReplyView created = ask("CREATE " + hexId(1) + " random 6 0 50 1 2 lobby Ann");
-    ASSERT_TRUE(created.ok());
-    ASSERT_TRUE(ask("JOIN " + hexId(2) + " " + created.code() + " lobby Bo").ok());
-    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    const auto read = [&](const std::string& request) {
+        auto reply = readOnlineReply(server.post(request), true);
+        EXPECT_TRUE(reply) << reply.error << " reading the reply to " << request;
+        return reply ? *reply.value : OnlineReply();
+    };
+    MapSettings map = defaultMapSettings();
+    map.seed = 20261221;  // a fixed map, so the match plays the same every run
+    map.planetCount = 6;
+    RoomSettings settings;
+    settings.mapCode = MapSpec::fromSettings(map).code();
+    settings.rivals = 1;
+    settings.difficulty = 2;
+    const OnlineReply created = read(createRequest(hexId(1), settings, "Ann"));
+    ASSERT_EQ(created.status, "waiting");
+    ASSERT_EQ(read(joinRequest(hexId(2), created.roomCode, "Bo")).seat, 2);
+    ASSERT_EQ(read(startRequest(hexId(1))).status, "playing");
     std::string status = "playing";
     int turns = 0;
     for (; turns < 300 && status == "playing"; ++turns) {
         for (int32_t seat : {1, 2}) {
-            const ReplyView view = ask("POLL " + hexId(seat));
-            status = view.status();
+            const OnlineReply view = read(pollRequest(hexId(seat)));
+            status = view.status;
             if (status != "playing") break;
-            const GameState board = readBoard(view.line2, seat);
-            if (view.roster()[4] == 0) continue;  // spectating
-            const ReplyView committed = ask("TURN " + hexId(seat) + " 1 " + std::to_string(view.turn()) +
-                                            turnFields(greedyOrders(board)));
-            ASSERT_TRUE(committed.ok()) << committed.error();
-            if (committed.turn() != view.turn()) {
-                GameState local = readBoard(committed.line3, seat);
+            if (!view.roster.active) continue;  // spectating
+            const OnlineReply committed =
+                read(turnRequest(hexId(seat), view.matchNumber, view.turnNumber, greedyOrders(*view.board)));
+            ASSERT_EQ(committed.errorCode, "");
+            if (committed.turnNumber != view.turnNumber) {
+                ASSERT_TRUE(committed.turnStart);
+                GameState local = *committed.turnStart;
                 local.startResolving();
                 local.advance(kTurnTicks * 100);
-                ASSERT_EQ(writeSnapshot(local), writeSnapshot(readBoard(committed.line2, seat)));
+                ASSERT_EQ(writeSnapshot(local), writeSnapshot(*committed.board));
             }
         }
     }
     ASSERT_EQ(status, "finished") << turns << " turns";
-    const ReplyView end = ask("POLL " + hexId(1));
-    EXPECT_TRUE(readBoard(end.line2, 1).gameOver);
+    EXPECT_TRUE(read(pollRequest(hexId(1))).board->gameOver);
 }
 
 TEST_F(WorkshopServerTest, AMatchSurvivesAKilledServer) {

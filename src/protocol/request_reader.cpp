@@ -1,4 +1,4 @@
-#include "server/request_reader.h"
+#include "protocol/request_reader.h"
 
 #include <charconv>
 
@@ -61,7 +61,7 @@ private:
 
 constexpr int64_t kMaxNumber = INT32_MAX;
 
-bool readOrder(Fields& in, OrderFields& order) {
+bool readOrder(Fields& in, TurnOrder& order) {
     return in.integer(order.source, 0, 59) && in.integer(order.target, 0, 59) && in.integer(order.ships, 1, kMaxNumber);
 }
 
@@ -76,22 +76,16 @@ bool readLobbyTail(Fields& in, ServerRequest& r) {
 }
 
 bool readSettings(Fields& in, RoomSettings& s) {
-    int32_t difficulty = 0;
     if (in.keyword("map")) {
         const auto code = in.word();
         if (!code || code->size() > 3000) return false;
-        s.fromCode = true;
         s.mapCode = std::string(*code);
-        if (!in.integer(s.aiRivals, 0, 5) || !in.integer(difficulty, 0, 3)) return false;
-    } else if (in.keyword("random")) {
-        if (!in.integer(s.planetCount, 3, 60) || !in.integer(s.crownCount, 0, 5) || !in.integer(s.density, 0, 100) ||
-            !in.integer(s.aiRivals, 0, 5) || !in.integer(difficulty, 0, 3))
-            return false;
-        s.live = in.keyword("live");
-    } else {
-        return false;
+        return in.integer(s.rivals, 0, 5) && in.integer(s.difficulty, 0, 3);
     }
-    s.difficulty = Difficulty(difficulty);
+    if (!in.keyword("random") || !in.integer(s.planets, 3, 60) || !in.integer(s.crowns, 0, 5) ||
+        !in.integer(s.density, 0, 100) || !in.integer(s.rivals, 0, 5) || !in.integer(s.difficulty, 0, 3))
+        return false;
+    s.live = in.keyword("live");
     return true;
 }
 
@@ -131,7 +125,7 @@ bool readVerbFields(RequestVerb verb, Fields& in, ServerRequest& r) {
             return false;
         if (in.left() != size_t(count) * 3) return false;
         r.orders.resize(size_t(count));
-        for (OrderFields& order : r.orders)
+        for (TurnOrder& order : r.orders)
             if (!readOrder(in, order)) return false;
         return true;
     }

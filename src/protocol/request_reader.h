@@ -8,28 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/online_messages.h"
 #include "sim/records.h"
 
 namespace vandrel {
 
 enum class RequestVerb { Hello, Bye, Quick, Join, Create, Start, Poll, Leave, Turn, Launch, Again };
-
-// The room settings of a CREATE: a map given by its code, or a random map's generator input.
-struct RoomSettings {
-    bool fromCode = false;
-    std::string mapCode;  // fromCode only
-    int32_t planetCount = 0, crownCount = 0, density = 0;  // random only
-    bool live = false;                                      // random only
-    int32_t aiRivals = 0;
-    Difficulty difficulty = Difficulty::Medium;
-};
-
-struct OrderFields {
-    int32_t source = 0;
-    int32_t target = 0;
-    int32_t ships = 0;
-    bool operator==(const OrderFields&) const = default;
-};
 
 struct ServerRequest {
     RequestVerb verb = RequestVerb::Poll;
@@ -37,12 +21,12 @@ struct ServerRequest {
     std::string ticket;                          // every online request
     bool live = false;                           // QUICK
     std::string roomCode;                        // JOIN
-    RoomSettings settings;                       // CREATE
+    RoomSettings settings;                       // CREATE (mapCode empty: a random map)
     bool lobby = false;                          // JOIN, CREATE: the word "lobby" was there
     std::string pilotName;                       // JOIN, CREATE (may be empty)
     int32_t matchNumber = 0, turnNumber = 0;     // TURN, LAUNCH, AGAIN
     int32_t sequence = 0;                        // LAUNCH
-    std::vector<OrderFields> orders;             // TURN; LAUNCH holds its one order here
+    std::vector<TurnOrder> orders;             // TURN; LAUNCH holds its one order here
 };
 
 inline constexpr size_t kMaxRequestBytes = 4096;
