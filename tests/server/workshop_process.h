@@ -22,6 +22,7 @@ public:
     int stop(int signal);
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }
+    int pid() const { return int(pid_); }
     // One POST of the body to /vandrel/v1; "" when the request failed.
     std::string post(const std::string& body) const;
     std::string output() const { return output_; }
