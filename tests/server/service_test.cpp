@@ -313,6 +313,22 @@ TEST_F(ServiceTest, FinishedMatchStartsAgainWhenEveryoneVoted) {
     EXPECT_EQ(board(again.line2, 1, MatchMode::TurnBased).rivalCount, 1);
 }
 
+TEST_F(ServiceTest, ARandomRoomsRematchIsOnANewMap) {
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 5 0 50 1 2 lobby");
+    ask("JOIN " + hexId(2) + " " + created.code() + " lobby");
+    const std::string first = ask("START " + hexId(1)).line2;
+    ask("LEAVE " + hexId(2));
+    ReplyView view;
+    for (int turn = 0; turn < 400 && view.status() != "finished"; ++turn) {
+        now += kTurnDeadlineMs;
+        view = ask("POLL " + hexId(1));
+    }
+    ASSERT_EQ(view.status(), "finished");
+    const ReplyView again = ask("AGAIN " + hexId(1) + " 1");
+    EXPECT_EQ(again.match(), 2);
+    EXPECT_NE(again.line2, first);  // a new seed, so (almost surely) other planets
+}
+
 TEST_F(ServiceTest, ARoomWithoutHumansCloses) {
     const ReplyView created = ask("CREATE " + hexId(1) + " random 12 0 50 0 1 lobby");
     now += 31000;

@@ -39,6 +39,54 @@ TEST_F(WorkshopServerTest, AnswersOverLoopbackAndStopsCleanly) {
     EXPECT_NE(server.output().find("stopped"), std::string::npos);
 }
 
+// Every verb over loopback, and every error code the server gives, as the client reads them.
+TEST_F(WorkshopServerTest, EveryVerbAndErrorCodeOverLoopback) {
+    const auto code = [&](const std::string& request, bool privateRoom = true) {
+        auto reply = readOnlineReply(server.post(request), privateRoom);
+        EXPECT_TRUE(reply) << reply.error << " reading the reply to " << request;
+        return reply ? reply.value->errorCode : std::string("unreadable");
+    };
+    EXPECT_EQ(server.post("HELLO " + hexId(1) + " 0.30.0"), "VERSION 0.30.0\n");
+    EXPECT_EQ(server.post("BYE " + hexId(1)), "OK\n");
+    const OnlineReply created = *readOnlineReply(server.post("CREATE " + hexId(1) + " random 8 0 50 0 1 lobby A"), true).value;
+    const std::string room = created.roomCode;
+    struct Case {
+        std::string request, code;
+        bool privateRoom = true;
+    };
+    const Case cases[] = {
+        {"START " + hexId(1), "need_players"},
+        {"JOIN " + hexId(2) + " " + room + " lobby B", ""},
+        {"START " + hexId(2), "host_only"},
+        {"JOIN " + hexId(3) + " " + room, "upgrade_required"},
+        {"JOIN " + hexId(3) + " 000000 lobby", "room_unavailable"},
+        {"TURN " + hexId(1) + " 1 0 0", "illegal_orders"},
+        {"POLL " + hexId(1), ""},
+        {"START " + hexId(1), ""},
+        {"TURN " + hexId(1) + " 1 0 1 0 59 1", "bad_request"},
+        {"TURN " + hexId(1) + " 1 5 0", "illegal_orders"},
+        {"TURN " + hexId(1) + " 1 0 0", ""},
+        {"TURN " + hexId(1) + " 1 0 0", "already_committed"},
+        {"LAUNCH " + hexId(1) + " 1 1 0 1 1", "illegal_orders"},
+        {"AGAIN " + hexId(1) + " 1", "illegal_orders"},
+        {"JOIN " + hexId(3) + " " + room + " lobby", "room_unavailable"},
+        {"LEAVE " + hexId(2), "unreadable"},
+        {"POLL " + hexId(2), "expired"},
+        {"QUICK " + hexId(4) + " live", "", false},
+        {"POLL " + hexId(4), "", false},
+    };
+    for (const Case& c : cases) {
+        if (c.code == "unreadable") {
+            EXPECT_EQ(server.post(c.request), "OK\n");
+            continue;
+        }
+        EXPECT_EQ(code(c.request, c.privateRoom), c.code) << c.request;
+    }
+    std::string last;
+    for (int i = 10; i < 40 && last != "rate_limit"; ++i) last = code("QUICK " + hexId(i), false);
+    EXPECT_EQ(last, "rate_limit");
+}
+
 // Two players commit every turn through the server; each board they get reads, and the turn
 // each resolves locally from the turn-start board is the server's next board.
 TEST_F(WorkshopServerTest, TwoPlayersAndAnAiPlayAWholeTurnBasedMatch) {
