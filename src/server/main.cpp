@@ -1,8 +1,10 @@
 // vandrel-workshop: the game server; see --help.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,11 +63,44 @@ int main(int argc, char** argv) {
         return 1;
     }
     installRivalAi();
+    deferCheckpoints(service.store);
+    Store checkpointer;
+    if (const std::string failed = openStore(checkpointer, options.dataFolder + "/workshop.sqlite3"); !failed.empty()) {
+        std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+        closeStore(service.store);
+        return 1;
+    }
+    std::mutex stopLock;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+    std::thread checkpoints([&] {
+        std::unique_lock<std::mutex> hold(stopLock);
+        while (!stopSignal.wait_for(hold, std::chrono::milliseconds(500), [&] { return stopping; }))
+            checkpointStore(checkpointer);
+    });
+    const auto stopCheckpoints = [&] {
+        {
+            std::lock_guard<std::mutex> hold(stopLock);
+            stopping = true;
+        }
+        stopSignal.notify_all();
+        checkpoints.join();
+        checkpointStore(checkpointer);
+        closeStore(checkpointer);
+    };
 
     std::mutex serviceLock;
     httplib::Server server;
     server.new_task_queue = [threads = options.threads] { return new httplib::ThreadPool(size_t(threads)); };
     server.set_payload_max_length(64 * 1024);
+    // The library listens with a backlog of 5, which drops connections under load (clients then
+    // wait a second for the retry); the socket is remembered here and its backlog raised below.
+    int listeningSocket = -1;
+    server.set_socket_options([&](int socket) {
+        listeningSocket = socket;
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.Post("/vandrel/v1", [&](const httplib::Request& request, httplib::Response& response) {
         std::string reply;
         if (request.body.size() > kMaxRequestBytes) {
@@ -81,9 +116,11 @@ int main(int argc, char** argv) {
                                        : (server.bind_to_port(options.host, options.port) ? options.port : -1);
     if (port < 0) {
         std::fprintf(stderr, "vandrel-workshop: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+        stopCheckpoints();
         closeStore(service.store);
         return 1;
     }
+    if (listeningSocket >= 0) listen(listeningSocket, SOMAXCONN);
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -95,6 +132,7 @@ int main(int argc, char** argv) {
     // listen ended without a signal (the socket failed): wake the stopper so it can be joined.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    stopCheckpoints();
     closeStore(service.store);
     std::printf("vandrel-workshop: stopped\n");
     return 0;

@@ -184,6 +184,12 @@ void closeStore(Store& store) {
     store.db = nullptr;
 }
 
+void deferCheckpoints(Store& store) { sqlite3_wal_autocheckpoint(store.db, 0); }
+
+bool checkpointStore(Store& store) {
+    return sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool beginRequest(Store& store) { return Use(store, Begin).run(); }
 bool commitRequest(Store& store) { return Use(store, Commit).run(); }
 void rollbackRequest(Store& store) {

@@ -30,6 +30,11 @@ struct Store {
 std::string openStore(Store& store, const std::string& path);
 void closeStore(Store& store);
 
+// Leaves the copying of the write-ahead log into the database (and its disk sync) to
+// checkpointStore, called from another connection away from the requests.
+void deferCheckpoints(Store& store);
+bool checkpointStore(Store& store);
+
 // Transactions: begin takes the write lock at once, so two server processes on one file
 // serialise their requests.
 bool beginRequest(Store& store);
