@@ -11,8 +11,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   xvfb xauth xdotool imagemagick x11-utils x11-apps libgl1-mesa-dri
   # the game server client's HTTPS transport, and the small HTTP server its tests start
   libcurl4-openssl-dev libcpp-httplib-dev
-  # the workshop server's database
-  libsqlite3-dev
+  # the workshop server's database, and the digests it keeps of tickets and pilot keys
+  libsqlite3-dev libssl-dev
   "$@")
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "ai/rival_ai.h"
 #include "server/service.h"
+#include "server/stored_id.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ Service& service() {
 std::string rooms(Service& s) {
     std::string all;
     for (char c : {'a', 'b', 'd'})
-        if (auto room = loadRoomByTicket(s.store, ticket(c))) all += writeRoom(*room);
+        if (auto room = loadRoomByTicket(s.store, storedIdOf(ticket(c)))) all += writeRoom(*room);
     return all;
 }
 

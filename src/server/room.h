@@ -17,7 +17,7 @@ enum class RoomStatus { Waiting, Playing, Finished, Closed };
 const char* roomStatusWord(RoomStatus status);
 
 struct RoomSeat {
-    std::string ticket;  // empty once the seat went to an AI
+    std::string ticket;  // the ticket's stored id; empty once the seat went to an AI
     std::string name;    // may be empty
     int64_t lastSeenMs = 0;
     bool active = true;     // still plays (false: no planet and no fleet; spectating)

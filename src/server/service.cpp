@@ -5,6 +5,7 @@
 
 #include "mapgen/map_spec.h"
 #include "server/referee.h"
+#include "server/stored_id.h"
 #include "protocol/reply_writer.h"
 #include "protocol/request_reader.h"
 #include "sim/snapshot.h"
@@ -296,8 +297,10 @@ void sweep(Service& service, int64_t nowMs) {
 }  // namespace
 
 std::string handleRequest(Service& service, std::string_view body, std::string_view address, int64_t nowMs) {
-    const auto request = readRequest(body);
+    auto request = readRequest(body);
     if (!request) return writeErrorReply(kBadRequest);
+    if (!request->ticket.empty()) request->ticket = storedIdOf(request->ticket);
+    if (!request->pilotKey.empty()) request->pilotKey = storedIdOf(request->pilotKey);
     if (!beginRequest(service.store)) return writeErrorReply("unavailable");
     sweep(service, nowMs);
     Outcome outcome = apply(service, *request, address, nowMs);

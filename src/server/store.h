@@ -11,6 +11,8 @@
 
 #include "server/room.h"
 
+// Tickets and pilot keys reach these functions as their stored ids (server/stored_id.h).
+
 struct sqlite3;
 struct sqlite3_stmt;
 

@@ -3,6 +3,7 @@
 #include "ai/rival_ai.h"
 #include "mapgen/map_spec.h"
 #include "protocol/online_messages.h"
+#include "server/stored_id.h"
 
 namespace vandrel::test {
 
@@ -25,7 +26,7 @@ ReplyView ServiceFixture::ask(const std::string& line, const std::string& addres
 }
 
 std::string ServiceFixture::storedRoom(const std::string& ticket) {
-    const auto room = loadRoomByTicket(service.store, ticket);
+    const auto room = loadRoomByTicket(service.store, storedIdOf(ticket));
     return room ? writeRoom(*room) : std::string();
 }
 

@@ -3,6 +3,7 @@
 #include "service_fixture.h"
 #include "protocol/online_messages.h"
 #include "server/referee.h"
+#include "server/stored_id.h"
 #include "sim/snapshot.h"
 #include "test_player.h"
 
@@ -35,14 +36,26 @@ TEST_F(ServiceTest, PresenceAnswersTheVersionAndKnowsWhoIsOnline) {
     EXPECT_EQ(send("HELLO " + hexId(2) + " 0.29.1"), "VERSION 0.30.0\n");
     for (const std::string key : {"0123456789ABCDEF0123456789ABCDEF", "0123", "0123456789abcdef0123456789abcdeg"})
         EXPECT_EQ(send("HELLO " + hexId(3) + " 0.30.0 " + key), "ERR bad_request\n") << key;
-    EXPECT_TRUE(pilotOnline(service.store, hexId(50), now + 59000));
-    EXPECT_FALSE(pilotOnline(service.store, hexId(50), now + 61000));
-    EXPECT_FALSE(pilotOnline(service.store, hexId(51), now));
+    EXPECT_TRUE(pilotOnline(service.store, storedIdOf(hexId(50)), now + 59000));
+    EXPECT_FALSE(pilotOnline(service.store, storedIdOf(hexId(50)), now + 61000));
+    EXPECT_FALSE(pilotOnline(service.store, storedIdOf(hexId(51)), now));
     EXPECT_EQ(send("BYE " + hexId(1)), "OK\n");
-    EXPECT_FALSE(pilotOnline(service.store, hexId(50), now + 1000));
+    EXPECT_FALSE(pilotOnline(service.store, storedIdOf(hexId(50)), now + 1000));
     now += 2000;
     send("HELLO " + hexId(1) + " 0.30.0 " + hexId(50));
-    EXPECT_TRUE(pilotOnline(service.store, hexId(50), now));
+    EXPECT_TRUE(pilotOnline(service.store, storedIdOf(hexId(50)), now));
+}
+
+TEST_F(ServiceTest, TheDatabaseKeepsNoTicketOrPilotKeyInTheClear) {
+    send("HELLO " + hexId(60) + " 0.30.0 " + hexId(50));
+    startPrivateRoom(2, 0, false);
+    closeStore(service.store);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string bytes = readText(entry.path());
+        for (int n : {1, 2, 50}) EXPECT_EQ(bytes.find(hexId(n)), std::string::npos) << entry.path() << " " << n;
+    }
+    ASSERT_EQ(openStore(service.store, (folder / "workshop.sqlite3").string()), "");
+    EXPECT_TRUE(ask("POLL " + hexId(2)).ok());
 }
 
 TEST_F(ServiceTest, PrivateRoomFillsInOrderAndOnlyTheHostStartsIt) {
