@@ -148,7 +148,7 @@ Outcome create(Service& service, const ServerRequest& r, int64_t nowMs) {
         settings.crownCount = s.crowns;
         settings.density = s.density;
         settings.mode = s.live ? MatchMode::RealTime : MatchMode::TurnBased;
-        settings.difficulty = Difficulty(s.difficulty);
+        // The rivals' level is the room's (given at the start); the map's code keeps the default.
         map = MapSpec::fromSettings(settings);
     }
     const int32_t capacity = map->maxSeats() - s.rivals;

@@ -91,6 +91,26 @@ TEST_F(ServiceTest, PrivateRoomFillsInOrderAndOnlyTheHostStartsIt) {
     EXPECT_EQ(ask("JOIN " + hexId(4) + " " + created.code() + " lobby").error(), "room_unavailable");
 }
 
+// The largest room: 60 planets and 5 AI rivals hold 54 players, seats 1 to 59 in all, and
+// every reply on the way reads with the client's checks on seats, roster and AI seats.
+TEST_F(ServiceTest, TheLargestRoomSeatsFiftyNinePlayers) {
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 60 0 100 5 3 lobby");
+    ASSERT_TRUE(created.ok());
+    const int32_t capacity = created.roster()[1];
+    EXPECT_EQ(capacity + 5, 59);
+    for (int32_t seat = 2; seat <= capacity; ++seat)
+        ASSERT_EQ(ask("JOIN " + hexId(seat) + " " + created.code() + " lobby P" + std::to_string(seat),
+                      "10.1." + std::to_string(seat) + ".1")
+                      .seat(),
+                  seat);
+    EXPECT_EQ(ask("JOIN " + hexId(99) + " " + created.code() + " lobby", "10.2.0.1").error(), "room_unavailable");
+    const ReplyView started = ask("START " + hexId(1));
+    ASSERT_EQ(started.status(), "playing") << started.error();
+    const GameState state = board(started.line2, 1, MatchMode::TurnBased);
+    EXPECT_EQ(state.rivalCount, 58);
+    EXPECT_EQ(ask("POLL " + hexId(capacity)).seat(), capacity);
+}
+
 TEST_F(ServiceTest, RoomRequestsAreRefusedWithTheirCodes) {
     const ReplyView created = ask("CREATE " + hexId(1) + " random 12 0 50 0 1 lobby");
     struct Case {
