@@ -15,6 +15,8 @@ namespace vandrel {
 namespace {
 
 const std::string kBadRequest = "bad_request";
+// A run not heard from for an hour is forgotten (only the last minute counts as online).
+constexpr int64_t kForgetHelloMs = 3600 * 1000;
 
 // What a request did: its reply, and whether its changes are kept.
 struct Outcome {
@@ -292,6 +294,7 @@ void sweep(Service& service, int64_t nowMs) {
     service.lastSweepMs = nowMs;
     for (int64_t id : untouchedRooms(service.store, nowMs - kEmptyRoomCloseMs - kTicketTimeoutMs))
         deleteRoom(service.store, id);
+    forgetHellos(service.store, nowMs - kForgetHelloMs);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr const char* kSchemaSteps[] = {
 enum Statement {
     Begin, Commit, Rollback, RoomByTicket, RoomByCode, QuickSeeker, InsertRoom, UpdateRoom, DeleteRoom,
     DeleteRoomTickets, RoomTickets, InsertTicket, CodeInUse, TicketInUse, Untouched, CountAttempts, InsertAttempt,
-    ForgetAttempts, UpsertHello, Bye, LastHello, StatementCount
+    ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -52,6 +52,7 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "ON CONFLICT(run_id) DO UPDATE SET pilot_key = ?2, hello_ms = ?3, bye = 0",
     "UPDATE presence SET bye = 1 WHERE run_id = ?1",
     "SELECT hello_ms, bye FROM presence WHERE pilot_key = ?1 ORDER BY hello_ms DESC LIMIT 1",
+    "DELETE FROM presence WHERE hello_ms < ?1",
 };
 
 }  // namespace
@@ -286,6 +287,8 @@ bool recordHello(Store& store, std::string_view runId, std::string_view pilotKey
 }
 
 bool recordBye(Store& store, std::string_view runId) { return Use(store, Bye).bind(1, runId).run(); }
+
+bool forgetHellos(Store& store, int64_t beforeMs) { return Use(store, ForgetHellos).bind(1, beforeMs).run(); }
 
 bool pilotOnline(Store& store, std::string_view pilotKey, int64_t nowMs) {
     Use use(store, LastHello);

@@ -61,6 +61,7 @@ bool recordAttempt(Store& store, std::string_view address, int64_t nowMs, int64_
 
 bool recordHello(Store& store, std::string_view runId, std::string_view pilotKey, int64_t nowMs);
 bool recordBye(Store& store, std::string_view runId);
+bool forgetHellos(Store& store, int64_t beforeMs);
 // The key's last HELLO came within 60 s of now and no BYE followed it.
 bool pilotOnline(Store& store, std::string_view pilotKey, int64_t nowMs);
 

@@ -44,6 +44,9 @@ TEST_F(ServiceTest, PresenceAnswersTheVersionAndKnowsWhoIsOnline) {
     now += 2000;
     send("HELLO " + hexId(1) + " 0.30.0 " + hexId(50));
     EXPECT_TRUE(pilotOnline(service.store, storedIdOf(hexId(50)), now));
+    now += 3 * 3600 * 1000;
+    send("HELLO " + hexId(2) + " 0.30.0 " + hexId(51));
+    EXPECT_FALSE(pilotOnline(service.store, storedIdOf(hexId(50)), now - 3 * 3600 * 1000));  // long gone
 }
 
 TEST_F(ServiceTest, TheDatabaseKeepsNoTicketOrPilotKeyInTheClear) {
