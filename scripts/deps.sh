@@ -9,8 +9,10 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev libgl-dev
   # the game's end-to-end tests: a virtual display, window automation, screenshots
   xvfb xauth xdotool imagemagick x11-utils x11-apps libgl1-mesa-dri
-  # the game server client's HTTPS transport, and the small HTTP server its tests start
-  libcurl4-openssl-dev libcpp-httplib-dev
+  # the game server client's HTTPS transport; the small HTTP(S) servers its tests start
+  libcurl4-openssl-dev libcpp-httplib-dev openssl
+  # the storage tests: an unprivileged user (setpriv) or a read-only bind (unshare, mount)
+  util-linux mount
   # the workshop server's database, and the digests it keeps of tickets and pilot keys
   libsqlite3-dev libssl-dev
   "$@")

@@ -1,0 +1,45 @@
+#include "net/server_client.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vandrel {
+
+bool ServerClient::isLocalWorkshop() {
+    const char* value = std::getenv("VANDREL_LOCAL_WORKSHOP");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+ServerTarget ServerClient::modeTarget() {
+    ServerTarget target;
+    target.endpoint.path = "/vandrel/v1";
+    if (isLocalWorkshop()) {
+        target.endpoint.host = "127.0.0.1";
+        target.endpoint.port = 47832;
+        target.endpoint.secure = false;
+        target.endpoint.useProxy = false;
+    } else {
+        target.endpoint.host = VANDREL_GAME_SERVER_HOST;
+        target.endpoint.port = 443;
+        target.endpoint.secure = true;
+        target.endpoint.useProxy = true;
+    }
+    return target;
+}
+
+std::string ServerClient::post(const std::string& request) { return post(request, modeTarget()); }
+
+std::string ServerClient::post(const std::string& request, const ServerTarget& target) {
+    HttpResult result = httpPost(target.endpoint, "Vandrel/1", "text/plain", request, target.timeouts);
+    switch (result.failure) {
+        case HttpFailure::None: return std::move(result.body);
+        case HttpFailure::Setup: throw ServerError("Network initialization failed");
+        case HttpFailure::Address: throw ServerError("Connection failed");
+        case HttpFailure::Exchange: throw ServerError("Match request failed");
+        case HttpFailure::Status: throw ServerError("Server unavailable");
+        case HttpFailure::Body: break;
+    }
+    throw ServerError("Invalid response");
+}
+
+}  // namespace vandrel

@@ -1,0 +1,52 @@
+// One HTTP(S) POST on libcurl: a fresh handle per call, redirects never followed, the response
+// body capped, and every failure reported as the step where it happened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vandrel {
+
+struct HttpEndpoint {
+    std::string host;
+    int port = 443;
+    bool secure = true;     // HTTPS, certificates verified against the system store
+    bool useProxy = true;   // the usual proxy environment (https_proxy, no_proxy); false: none
+    std::string path = "/";
+};
+
+// Milliseconds. libcurl's connect phase covers name resolution and connecting, so it gets the
+// sum of both; a transfer with no bytes moving for sendReceive fails.
+struct HttpTimeouts {
+    int64_t resolve = 4000;
+    int64_t connect = 4000;
+    int64_t sendReceive = 5000;
+};
+
+enum class HttpFailure {
+    None,
+    Setup,       // the library or a handle could not be set up
+    Address,     // the endpoint cannot be addressed
+    Exchange,    // resolving, connecting, TLS, sending or waiting for the answer failed
+    Status,      // the answer's status was not exactly 200
+    Body,        // reading the body failed, or it grew past the limit
+};
+
+struct HttpResult {
+    HttpFailure failure = HttpFailure::None;
+    int status = 0;     // the final status line's code, 0 when none was read
+    std::string body;   // only when failure is None
+};
+
+inline constexpr size_t kHttpBodyLimit = 1048576;
+
+HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
+                    std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit = kHttpBodyLimit);
+
+// True only when the machine has no network interface up other than loopback; false whenever
+// the interfaces cannot be listed.
+bool isNetworkOffline();
+
+}  // namespace vandrel

@@ -1,0 +1,16 @@
+// The device's pilot key: 32 lowercase hexadecimal characters in "pilot.key", made once on the
+// device. It is a credential: sent only inside request bodies, never shown or logged.
+#pragma once
+
+#include <string>
+
+namespace vandrel {
+
+struct PilotProfile {
+    // The key, or empty when there is none. With create, a missing file is made first (owner
+    // only, linked into place so two racing instances end with the same key). A file that is
+    // there but does not hold exactly a key is never replaced.
+    static std::string loadKey(bool create);
+};
+
+}  // namespace vandrel

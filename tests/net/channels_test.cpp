@@ -1,0 +1,74 @@
+// The four channels: what each poll yields, how failures are mapped, and that polling never
+// waits for a request in flight.
+#include <gtest/gtest.h>
+
+#include "net/pending_request.h"
+#include "net/presence_client.h"
+#include "test_server.h"
+
+namespace vandrel {
+namespace {
+
+template <class T>
+T collect(PendingResult<T>& pending) {
+    std::optional<T> result;
+    EXPECT_TRUE(test::pollUntil([&] { return (result = pending.poll()).has_value(); }));
+    EXPECT_FALSE(pending.valid());  // yielded once, then empty
+    return result.value_or(T{});
+}
+
+ServerTarget closedTarget() {
+    return ServerTarget{HttpEndpoint{"127.0.0.1", test::closedPort(), false, false, "/vandrel/v1"}, {}};
+}
+
+TEST(Channels, RepliesAndFailuresAsEachChannelYieldsThem) {
+    test::TestServer server;
+    auto presence = startPresenceRequest("HELLO a", server.target());
+    auto online = startOnlineRequest("POLL t", server.target());
+    auto friends = startFriendsRequest("SOCIAL k LIST", server.target());
+    auto records = startRecordsRequest("RECORDS k", server.target());
+    EXPECT_EQ(collect(presence), (RequestOutcome{false, "ECHO HELLO a"}));
+    EXPECT_EQ(collect(online), (RequestOutcome{false, "ECHO POLL t"}));
+    EXPECT_EQ(collect(friends), (FriendsChannelReply{1, "ECHO SOCIAL k LIST"}));
+    EXPECT_EQ(collect(records), "ECHO RECORDS k");
+
+    auto failedPresence = startPresenceRequest("HELLO a", closedTarget());
+    auto failedOnline = startOnlineRequest("error", server.target());
+    auto failedFriends = startFriendsRequest("SOCIAL k LIST", closedTarget());
+    auto failedRecords = startRecordsRequest("error", server.target());
+    EXPECT_EQ(collect(failedPresence), (RequestOutcome{true, "Match request failed"}));
+    EXPECT_EQ(collect(failedOnline), (RequestOutcome{true, "Server unavailable"}));
+    // This machine has a network: a failure there is "server unreachable".
+    ASSERT_FALSE(isNetworkOffline());
+    EXPECT_EQ(collect(failedFriends), (FriendsChannelReply{3, ""}));
+    EXPECT_EQ(collect(failedRecords), "");
+}
+
+TEST(Channels, FramesKeepComingWhileTheServerSleeps) {
+    test::TestServer server;
+    server.holdAll();
+    PresenceClient presence("0.30.0", server.target());
+    auto online = startOnlineRequest("POLL t", server.target());
+    auto friends = startFriendsRequest("SOCIAL k LIST", server.target());
+    auto records = startRecordsRequest("RECORDS k", server.target());
+    int64_t now = 0;
+    // Every frame polls every channel; none of them may wait for the sleeping server.
+    for (int frame = 0; frame < 120; ++frame, now += 16) {
+        presence.update(now, "");
+        EXPECT_FALSE(online.poll());
+        EXPECT_FALSE(friends.poll());
+        EXPECT_FALSE(records.poll());
+    }
+    EXPECT_TRUE(presence.requestInFlight());
+    EXPECT_TRUE(test::pollUntil([&] { return server.seen().size() == 4; }));
+    server.release();
+    EXPECT_EQ(collect(online).text, "released");
+    EXPECT_EQ(collect(friends).body, "released");
+    EXPECT_TRUE(test::pollUntil([&] {
+        presence.update(now += 100, "");
+        return !presence.requestInFlight();
+    }));
+}
+
+}  // namespace
+}  // namespace vandrel

@@ -1,0 +1,83 @@
+# The game against a stand-in server on the local workshop port: a newer version offered in
+# reply to the greeting shows "Update available" over the main menu and "Later" puts it away;
+# a server that never answers leaves the game as responsive as ever.
+# Usage: update_notice.sh GAME CLOSE_REQUEST PRESENCE_SERVER APP_GUI_LIB
+SERVER="$3"
+source "$4" "$1" "$2"
+SERVER_PID=""
+stop_server() {
+  if [ -n "$SERVER_PID" ]; then kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; fi
+  SERVER_PID=""
+}
+trap 'stop_server; cleanup' EXIT
+
+# start_server REPLY: local workshop mode always talks to port 47832; when something else
+# holds it, the test is skipped.
+start_server() {
+  : >"$WORK/server.log"
+  "$SERVER" 47832 "$1" >"$WORK/server.log" 2>&1 &
+  SERVER_PID=$!
+  local status=0
+  for _ in $(seq 50); do
+    grep -q '^listening$' "$WORK/server.log" && return 0
+    if ! kill -0 "$SERVER_PID" 2>/dev/null; then
+      wait "$SERVER_PID" || status=$?
+      SERVER_PID=""
+      [ "$status" -eq 3 ] && { echo "port 47832 is taken; skipped"; exit 77; }
+      fail "the stand-in server did not start"
+    fi
+    sleep 0.1
+  done
+  fail "the stand-in server did not start"
+}
+# wait_for_hello SECONDS [KEY]: the game's greeting reached the server, with the key if given.
+wait_for_hello() {
+  local tail=""
+  [ -n "${2:-}" ] && tail=" $2"
+  for _ in $(seq $(($1 * 10))); do
+    grep -qE "^/vandrel/v1 HELLO [0-9a-f]{32} 0\.30\.0$tail\$" "$WORK/server.log" && return 0
+    sleep 0.1
+  done
+  fail "no HELLO from the game: $(cat "$WORK/server.log")"
+}
+
+start_canvas_display
+# "Download" is the dialog's primary button, filled with the accent colour.
+dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
+dialog_gone() { ! dialog_shown "$1"; }
+
+# The device has a pilot key: the greeting carries it, and nothing the game writes shows it.
+KEY=0123456789abcdef0123456789abcdef
+mkdir -p "$WORK/data/Vandrel"
+printf '%s' "$KEY" >"$WORK/data/Vandrel/pilot.key"
+start_server "VERSION 0.31.0"
+start_game  # local workshop mode, as every game under test
+wait_for_log "First game frame displayed." 30
+focus_game
+shot_until 10 "$WORK/dialog.png" dialog_shown || fail "no update dialog over the main menu"
+wait_for_hello 1 "$KEY"
+grep -qF "$KEY" "$LOG" "$WORK/stdout" "$WORK/stderr" && fail "the pilot key appears in the game's output"
+tap 584 329  # Later
+shot_until 5 "$WORK/later.png" dialog_gone || fail "\"Later\" did not close the update dialog"
+stop_game
+stop_server
+rm -f "$WORK/data/Vandrel/pilot.key"
+
+# The greeting waits on a server that never answers; the menus go on answering the player.
+start_server --sleep
+start_game
+wait_for_log "First game frame displayed." 30
+focus_game
+wait_for_hello 5
+options_shown() { has_colour "$1" 285 180 30 8 "$ACCENT" 200; }
+tap 316 436  # Options
+shot_until 5 "$WORK/options.png" options_shown || fail "Options did not open while the server sleeps"
+tap 480 411  # Done
+main_menu_shown() { has_colour "$1" 320 158 30 8 "$ACCENT" 200; }
+shot_until 5 "$WORK/menu.png" main_menu_shown || fail "Done did not close Options while the server sleeps"
+# The close is not held up by the greeting in flight either.
+"$CLOSE_REQUEST" "$(game_window)"
+wait_exit 10
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close request"
+[ -n "${KEEP_SHOTS:-}" ] && cp "$WORK/dialog.png" "$WORK/later.png" "$WORK/options.png" "$KEEP_SHOTS/"
+echo "update notice: ok"

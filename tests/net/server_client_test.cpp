@@ -1,0 +1,108 @@
+// The POST against real HTTP servers on loopback: what is sent, which answers count, and the
+// five failure messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../platform/environment.h"
+#include "net/server_client.h"
+#include "test_server.h"
+
+namespace vandrel {
+namespace {
+
+std::string failureOf(const std::string& request, const ServerTarget& target) {
+    try {
+        ServerClient::post(request, target);
+    } catch (const ServerError& error) {
+        return error.what();
+    }
+    return "(no failure)";
+}
+
+TEST(ServerClientPost, SendsThePostAsIsAndReturnsTheBody) {
+    test::TestServer server;
+    EXPECT_EQ(ServerClient::post("HELLO abc 0.30.0", server.target()), "ECHO HELLO abc 0.30.0");
+    EXPECT_EQ(ServerClient::post("empty", server.target()), "");
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/vandrel/v1");
+    EXPECT_EQ(seen[0].userAgent, "Vandrel/1");
+    EXPECT_EQ(seen[0].contentType, "text/plain");
+    EXPECT_EQ(seen[0].body, "HELLO abc 0.30.0");
+}
+
+TEST(ServerClientPost, AnythingButStatus200IsServerUnavailableAndRedirectsAreNotFollowed) {
+    test::TestServer server;
+    EXPECT_EQ(failureOf("redirect", server.target()), "Server unavailable");
+    EXPECT_EQ(failureOf("error", server.target()), "Server unavailable");
+    EXPECT_EQ(server.seen().size(), 2u);  // the redirect was not followed
+}
+
+TEST(ServerClientPost, BodyIsCappedAtOneMebibyte) {
+    test::TestServer server;
+    EXPECT_EQ(ServerClient::post("bytes:1048576", server.target()).size(), 1048576u);
+    EXPECT_EQ(failureOf("bytes:1048577", server.target()), "Invalid response");
+}
+
+TEST(ServerClientPost, UnreachableOrSilentServersFailTheRequest) {
+    const ServerTarget closed{HttpEndpoint{"127.0.0.1", test::closedPort(), false, false, "/vandrel/v1"}, {}};
+    EXPECT_EQ(failureOf("HELLO", closed), "Match request failed");
+    test::SilentServer silent;
+    EXPECT_EQ(failureOf("HELLO", silent.target({4000, 4000, 300})), "Match request failed");
+    const ServerTarget badHost{HttpEndpoint{"bad host name", 80, false, false, "/vandrel/v1"}, {}};
+    EXPECT_EQ(failureOf("HELLO", badHost), "Connection failed");
+}
+
+TEST(ServerClientPost, RealTimeOutsLetASilentServerFailAfterFiveSeconds) {
+    const ServerTarget target = ServerClient::modeTarget();
+    EXPECT_EQ(target.timeouts.resolve, 4000);
+    EXPECT_EQ(target.timeouts.connect, 4000);
+    EXPECT_EQ(target.timeouts.sendReceive, 5000);
+    test::SilentServer silent;
+    EXPECT_EQ(failureOf("HELLO", silent.target(target.timeouts)), "Match request failed");
+}
+
+TEST(ServerClientPost, ProxyEnvironmentIsUsedOnlyWhenTheEndpointAsks) {
+    test::TestServer server;
+    test::ScopedEnvironment env;
+    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(test::closedPort());
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        env.set(name, deadProxy);
+    for (const char* name : {"no_proxy", "NO_PROXY"}) env.set(name, std::nullopt);
+    EXPECT_EQ(ServerClient::post("direct", server.target()), "ECHO direct");
+    ServerTarget proxied = server.target();
+    proxied.endpoint.useProxy = true;
+    EXPECT_EQ(failureOf("proxied", proxied), "Match request failed");
+}
+
+TEST(ServerClientMode, LocalWorkshopOnlyForExactlyOne) {
+    test::ScopedEnvironment env;
+    const struct {
+        std::optional<std::string> value;
+        bool local;
+    } cases[] = {{"1", true}, {std::nullopt, false}, {"", false}, {"true", false},
+                 {"11", false}, {"01", false}, {"1 ", false}, {" 1", false}, {"0", false}};
+    for (const auto& c : cases) {
+        env.set("VANDREL_LOCAL_WORKSHOP", c.value);
+        const ServerTarget t = ServerClient::modeTarget();
+        SCOPED_TRACE(c.value.value_or("(unset)"));
+        EXPECT_EQ(ServerClient::isLocalWorkshop(), c.local);
+        EXPECT_EQ(t.endpoint.path, "/vandrel/v1");
+        if (c.local) {
+            EXPECT_EQ(t.endpoint.host, "127.0.0.1");
+            EXPECT_EQ(t.endpoint.port, 47832);
+            EXPECT_FALSE(t.endpoint.secure);
+            EXPECT_FALSE(t.endpoint.useProxy);
+        } else {
+            EXPECT_EQ(t.endpoint.host, VANDREL_GAME_SERVER_HOST);
+            EXPECT_EQ(t.endpoint.port, 443);
+            EXPECT_TRUE(t.endpoint.secure);
+            EXPECT_TRUE(t.endpoint.useProxy);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vandrel

@@ -1,0 +1,151 @@
+// Small HTTP servers on loopback for the client's tests, each on a free port of its own.
+#pragma once
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/server_client.h"
+
+namespace vandrel::test {
+
+// What the server saw of one request.
+struct SeenRequest {
+    std::string method, path, userAgent, contentType, body;
+};
+
+// cpp-httplib on 127.0.0.1 and a free port. The body of a request chooses the answer:
+// "empty", "redirect", "error", "bytes:N" (N bytes), "hold" (waits until released or 10 s),
+// anything else is answered with "ECHO " and the body.
+class TestServer {
+public:
+    TestServer() {
+        server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                seen_.push_back({req.method, req.path, req.get_header_value("User-Agent"),
+                                 req.get_header_value("Content-Type"), req.body});
+            }
+            const std::string& b = req.body;
+            if (b == "hold" || holdAll_) {
+                std::unique_lock lock(mutex_);
+                released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+                res.set_content("released", "text/plain");
+            } else if (b == "empty") {
+                res.status = 200;
+            } else if (b == "redirect") {
+                res.status = 302;
+                res.set_header("Location", "/elsewhere");
+                res.set_content("moved", "text/plain");
+            } else if (b == "error") {
+                res.status = 500;
+                res.set_content("broken", "text/plain");
+            } else if (b.rfind("bytes:", 0) == 0) {
+                res.set_content(std::string(std::stoul(b.substr(6)), 'x'), "text/plain");
+            } else {
+                res.set_content(reply_.empty() ? "ECHO " + b : reply_, "text/plain");
+            }
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // The socket listens from bind on; connections queue until the thread accepts them.
+    }
+    ~TestServer() {
+        release();
+        server_.stop();
+        thread_.join();
+    }
+
+    int port() const { return port_; }
+    // Every request not choosing an answer is answered with this text (empty: the echo).
+    void setReply(std::string reply) {
+        std::lock_guard lock(mutex_);
+        reply_ = std::move(reply);
+    }
+    // Every request waits until release() (or 10 s) before it is answered.
+    void holdAll() { holdAll_ = true; }
+    void release() {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+    std::vector<SeenRequest> seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    ServerTarget target(HttpTimeouts timeouts = {}) const {
+        return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    std::atomic<bool> holdAll_ = false;
+    std::string reply_;
+    std::vector<SeenRequest> seen_;
+};
+
+// A socket that listens on a free loopback port and never accepts: the kernel completes the
+// connection, and nothing ever answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd_, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    ServerTarget target(HttpTimeouts timeouts = {}) const {
+        return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A loopback port with nothing listening (bound, then closed).
+inline int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Polls until the condition holds or the bound passes; true when it held.
+template <class Condition>
+bool pollUntil(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace vandrel::test
