@@ -25,14 +25,18 @@ WorkshopProcess::~WorkshopProcess() {
 bool WorkshopProcess::start() {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
-    const std::string data = data_.string();
+    std::vector<std::string> args = {VANDREL_WORKSHOP_BINARY, "--listen", "127.0.0.1:0", "--data", data_.string(),
+                                      "--threads", "4"};
+    args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execl(VANDREL_WORKSHOP_BINARY, VANDREL_WORKSHOP_BINARY, "--listen", "127.0.0.1:0", "--data", data.c_str(),
-              "--threads", "4", static_cast<char*>(nullptr));
+        execv(VANDREL_WORKSHOP_BINARY, argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vandrel::test {
 
 class WorkshopProcess {
 public:
-    explicit WorkshopProcess(std::filesystem::path dataFolder) : data_(std::move(dataFolder)) {}
+    explicit WorkshopProcess(std::filesystem::path dataFolder, std::vector<std::string> extraArgs = {})
+        : data_(std::move(dataFolder)), extraArgs_(std::move(extraArgs)) {}
     ~WorkshopProcess();
     WorkshopProcess(const WorkshopProcess&) = delete;
     WorkshopProcess& operator=(const WorkshopProcess&) = delete;
@@ -29,6 +31,7 @@ public:
 
 private:
     std::filesystem::path data_;
+    std::vector<std::string> extraArgs_;
     pid_t pid_ = -1;
     int port_ = 0;
     int out_ = -1;
