@@ -13,6 +13,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   libcurl4-openssl-dev libcpp-httplib-dev openssl
   # the storage tests: an unprivileged user (setpriv) or a read-only bind (unshare, mount)
   util-linux mount
+  # the workshop server's database, and the digests it keeps of tickets and pilot keys
+  libsqlite3-dev libssl-dev
   "$@")
 
 missing=()

@@ -39,7 +39,7 @@ std::optional<Launch> bestAttack(GameState& state, int32_t seat, Difficulty diff
             const int64_t growth =
                 target.owner == 0
                     ? 0
-                    : ((state.tick + travel - 1) / kTurnTicks - state.tick / kTurnTicks) * target.production;
+                    : productionTicks(state.tick + 1, state.tick + travel) * target.production;
             const int64_t need = int64_t(target.ships) + growth + 1;
             const int32_t ships = state.planets[s].ships;
             const int32_t available = difficulty == Difficulty::Medium ? ships - 4 : ships / 2;

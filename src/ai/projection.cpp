@@ -10,14 +10,7 @@ Garrison projectArrivals(Garrison planet, int32_t production, const std::vector<
     for (const Fleet& f : arrivals) {
         if (f.arrivalTick > until) continue;
         if (planet.owner != 0) planet.ships += productionTicks(prev, f.arrivalTick) * production;
-        if (planet.owner == f.seat) {
-            planet.ships += f.ships;
-        } else if (f.ships > planet.ships) {
-            planet.owner = f.seat;
-            planet.ships = f.ships - planet.ships;
-        } else {
-            planet.ships -= f.ships;
-        }
+        landFleet(planet.owner, planet.ships, f.seat, f.ships);
         prev = f.arrivalTick;
     }
     if (planet.owner != 0 && until >= prev) planet.ships += productionTicks(prev, until) * production;

@@ -9,9 +9,6 @@
 
 namespace vandrel {
 
-// Productions among the ticks a, a + 1, ..., b - 1 (every multiple of 20).
-inline int64_t productionTicks(int64_t a, int64_t b) { return (b - 1) / kTurnTicks - (a - 1) / kTurnTicks; }
-
 struct Garrison {
     int32_t owner = 0;
     int64_t ships = 0;

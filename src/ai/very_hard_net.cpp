@@ -42,8 +42,6 @@ std::vector<int32_t> travelTable(GameState& state) {
 
 namespace {
 
-int64_t turnsOf(int64_t tick) { return tick / 20; }
-
 struct Projection {
     int32_t owner = 0;
     int64_t ships = 0;
@@ -59,19 +57,12 @@ Projection projectAtArrival(const GameState& state, int32_t seat, const Planet& 
     for (const Fleet* f : incoming) {
         if (f->arrivalTick > tick + travel) break;
         if (p.owner != 0)
-            p.ships += std::max<int64_t>(0, turnsOf(f->arrivalTick - 1) - turnsOf(prev)) * target.production;
-        if (p.owner == f->seat) {
-            p.ships += f->ships;
-        } else if (f->ships > p.ships) {
-            p.owner = f->seat;
-            p.ships = f->ships - p.ships;
-        } else {
-            p.ships -= f->ships;
-        }
+            p.ships += std::max<int64_t>(0, productionTicks(prev + 1, f->arrivalTick)) * target.production;
+        landFleet(p.owner, p.ships, f->seat, f->ships);
         (f->seat == seat ? p.ownLanded : p.enemyLanded) += f->ships;
         prev = f->arrivalTick - 1;
     }
-    if (travel != 0 && p.owner != 0) p.ships += (turnsOf(tick + travel - 1) - turnsOf(prev)) * target.production;
+    if (travel != 0 && p.owner != 0) p.ships += productionTicks(prev + 1, tick + travel) * target.production;
     return p;
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "sim/records.h"
+#include "sim/rules.h"
 
 namespace vandrel {
 
-inline constexpr int64_t kTurnTicks = 20;
 inline constexpr int32_t kMaxSeat = 59;
 
 // The shared loss remainder of one (field, seat) pair once every predicted event up to `tick`
@@ -100,6 +100,9 @@ struct GameState {
     bool launch(int32_t seat, uint64_t source, uint64_t target, int32_t ships);
     bool launch(const FleetOrder& order) { return launch(order.seat, order.source, order.target, order.ships); }
     void commitTurn();
+    // Launches each seat's orders (ordersBySeat[seat], seats 1 and up) in the turn's rotating
+    // seat order; the orders that fail are skipped.
+    void launchInTurnOrder(const std::vector<std::vector<FleetOrder>>& ordersBySeat);
     void startResolving();
     bool cancelOrdersFrom(uint64_t planet);
     std::vector<Impact> advance(int64_t hundredths);

@@ -6,12 +6,6 @@
 
 namespace vandrel {
 
-namespace {
-
-int32_t addShips(int32_t a, int64_t b) { return int32_t(std::min<int64_t>(INT32_MAX, a + b)); }
-
-}  // namespace
-
 bool GameState::launch(int32_t seat, uint64_t source, uint64_t target, int32_t ships) {
     if (gameOver || localDefeated || seat == 0) return false;
     if (source >= planets.size() || target >= planets.size() || source == target) return false;
@@ -27,7 +21,7 @@ bool GameState::launch(int32_t seat, uint64_t source, uint64_t target, int32_t s
 
 void GameState::commitTurn() {
     if (mode != MatchMode::TurnBased || resolveTicksLeft > 0 || gameOver || localDefeated) return;
-    const bool gatherOrders = !remote && (difficulty != Difficulty::Easy || turnNumber() % 2 == 1);
+    const bool gatherOrders = !remote && rivalsPlanTurn(turnNumber(), difficulty);
     if (gatherOrders) {
         const int32_t seatCount = rivalCount + 1;
         std::vector<std::vector<FleetOrder>> orders(size_t(seatCount) + 1);
@@ -51,13 +45,16 @@ void GameState::commitTurn() {
             }
         }
 
-        const int64_t first = turnNumber() % seatCount;
-        for (int32_t i = 0; i < seatCount; ++i) {
-            const int64_t position = (first + i) % seatCount;
-            for (const FleetOrder& order : orders[size_t(position + 1)]) launch(order);
-        }
+        launchInTurnOrder(orders);
     }
     startResolving();
+}
+
+void GameState::launchInTurnOrder(const std::vector<std::vector<FleetOrder>>& ordersBySeat) {
+    const int32_t seatCount = int32_t(ordersBySeat.size()) - 1;
+    for (int32_t i = 0; i < seatCount; ++i)
+        for (const FleetOrder& order : ordersBySeat[size_t(seatInTurnOrder(turnNumber(), seatCount, i))])
+            launch(order);
 }
 
 void GameState::startResolving() {
@@ -118,21 +115,14 @@ void GameState::stepTick(std::vector<Impact>& impacts) {
             finished = true;
             Planet& planet = planets[fleet.target];
             const int32_t previousOwner = planet.owner;
-            if (planet.owner == fleet.seat) {
-                planet.ships = addShips(planet.ships, fleet.ships);
-            } else if (fleet.ships > planet.ships) {
-                planet.owner = fleet.seat;
-                planet.ships = fleet.ships - planet.ships;
-            } else {
-                planet.ships -= fleet.ships;
-            }
+            landFleet(planet.owner, planet.ships, fleet.seat, fleet.ships);
             if (previousOwner != fleet.seat) impacts.push_back({fleet, previousOwner, planet.owner != fleet.seat});
         }
         if (!finished) fleets[kept++] = fleet;
     }
     fleets.resize(kept);
 
-    if (tick % kTurnTicks == 0) {
+    if (isProductionTick(tick)) {
         for (Planet& p : planets)
             if (p.owner != 0) p.ships = addShips(p.ships, p.production);
     }
@@ -151,9 +141,8 @@ void GameState::stepTick(std::vector<Impact>& impacts) {
         gameOver = true;
     }
 
-    const int64_t rivalPeriod = difficulty == Difficulty::Easy ? 60 : 25;
     const RivalHooks& hooks = rivalHooks();
-    if (!gameOver && !localDefeated && !remote && mode == MatchMode::RealTime && tick % rivalPeriod == 0 &&
+    if (!gameOver && !localDefeated && !remote && mode == MatchMode::RealTime && rivalActsAt(tick, difficulty) &&
         hooks.act) {
         for (int32_t seat = 2; seat <= rivalCount + 1; ++seat) hooks.act(*this, seat, difficulty);
     }

@@ -145,14 +145,14 @@ GameState playAsTheGame(GameState state, Difficulty level, int32_t maxTurns) {
     state.difficulty = level;
     if (state.mode == MatchMode::TurnBased) {
         while (!state.gameOver && !state.localDefeated && state.turnNumber() < maxTurns) {
-            if (level != Difficulty::Easy || state.turnNumber() % 2 == 1)
+            if (rivalsPlanTurn(state.turnNumber(), level))
                 for (const Fleet& f : rivalTurnOrders(state, 1, level, {})) state.launch(f.seat, f.source, f.target, f.ships);
             state.commitTurn();
             state.advance(kTurnTicks * 100);
         }
     } else {
         std::vector<Impact> impacts;
-        const int64_t period = level == Difficulty::Easy ? 60 : 25;
+        const int64_t period = rivalActPeriod(level);
         while (!state.gameOver && !state.localDefeated && state.tick < int64_t(maxTurns) * kTurnTicks) {
             state.stepTick(impacts);
             if (!state.gameOver && !state.localDefeated && state.tick % period == 0) rivalAct(state, 1, level);

@@ -97,7 +97,7 @@ void playRealTime(GameState& state, int32_t maxTurns) {
         for (int32_t k = 0; k < seatCount; ++k) {
             const int32_t seat = k + 1 < seatCount ? k + 2 : 1;
             const Difficulty level = levelOf(seat);
-            if (state.tick % (level == Difficulty::Easy ? 60 : 25) != 0 || !ownsPlanet(state, seat)) continue;
+            if (!rivalActsAt(state.tick, level) || !ownsPlanet(state, seat)) continue;
             timed(level, [&] { rivalAct(state, seat, level); });
         }
     }

@@ -1,0 +1,205 @@
+// Load on the real workshop server: simulated clients polling once a second in two-player
+// real-time rooms (launching now and then), plus turn-based rooms committing every turn.
+// The rooms are made before the clock starts; what is measured is the steady polling.
+//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [benchmark flags]
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../tests/server/workshop_process.h"
+#include "protocol/online_messages.h"
+#include "server/service.h"
+
+namespace {
+
+using namespace vandrel;
+using Clock = std::chrono::steady_clock;
+
+int gClients = 1000;
+int gSeconds = 60;
+int gTurnRooms = 50;
+
+int64_t wallMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string ticketOf(int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%032x", unsigned(n) + 1);
+    return text;
+}
+
+struct SimClient {
+    std::string ticket;
+    bool live = false;
+    int32_t launchSeq = 0;
+    Clock::time_point due;
+};
+
+struct Samples {
+    std::mutex lock;
+    std::map<std::string, std::vector<double>> latencyMs;
+    std::atomic<int64_t> errors{0};
+    void add(const std::string& verb, double ms) {
+        std::lock_guard<std::mutex> hold(lock);
+        latencyMs[verb].push_back(ms);
+    }
+};
+
+// Quick Match pairs, made straight on the database before the server starts.
+std::vector<SimClient> makeRooms(const std::filesystem::path& data, int liveClients, int turnRooms) {
+    std::filesystem::create_directories(data);
+    Service service;
+    if (!openStore(service.store, (data / "workshop.sqlite3").string()).empty()) return {};
+    std::vector<SimClient> clients;
+    const int64_t now = wallMs();
+    int n = 0;
+    const auto join = [&](bool live) {
+        SimClient c;
+        c.ticket = ticketOf(n);
+        c.live = live;
+        handleRequest(service, "QUICK " + c.ticket + (live ? " live" : ""), "10." + std::to_string(n / 10) + ".0.1", now);
+        ++n;
+        clients.push_back(c);
+    };
+    for (int i = 0; i < liveClients; ++i) join(true);
+    for (int i = 0; i < turnRooms * 2; ++i) join(false);
+    closeStore(service.store);
+    return clients;
+}
+
+double cpuSecondsOf(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip;
+    long utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// One client's turn: a POLL, then for a turn-based player with its turn open a TURN, for a
+// real-time player now and then a LAUNCH from its strongest planet.
+void act(SimClient& c, int port, Samples& samples) {
+    httplib::Client http("127.0.0.1", port);
+    http.set_connection_timeout(5);
+    http.set_read_timeout(10);
+    const auto post = [&](const std::string& verb, const std::string& body) -> std::optional<OnlineReply> {
+        const auto start = Clock::now();
+        const auto result = http.Post("/vandrel/v1", body, "text/plain");
+        samples.add(verb, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!result || result->status != 200) {
+            ++samples.errors;
+            return std::nullopt;
+        }
+        auto reply = readOnlineReply(result->body, false);
+        if (!reply || !reply.value->errorCode.empty()) {
+            ++samples.errors;
+            return std::nullopt;
+        }
+        return *reply.value;
+    };
+    const auto poll = post("POLL", pollRequest(c.ticket));
+    if (!poll || poll->status != "playing" || !poll->board || !poll->roster.active) return;
+    const GameState& board = *poll->board;
+    std::vector<TurnOrder> orders;
+    for (size_t i = 0; i < board.planets.size(); ++i)
+        if (board.planets[i].owner == 1 && board.planets[i].ships >= 4)
+            orders.push_back({int32_t(i), int32_t((i + 1) % board.planets.size()), board.planets[i].ships / 2});
+    if (!c.live && !poll->ownFlag) {
+        post("TURN", turnRequest(c.ticket, poll->matchNumber, poll->turnNumber, orders));
+    } else if (c.live && !orders.empty() && std::rand() % 5 == 0) {
+        c.launchSeq = std::max(c.launchSeq, poll->ackSequence) + 1;
+        post("LAUNCH", launchRequest(c.ticket, poll->matchNumber, c.launchSeq, orders.front()));
+    }
+}
+
+void BM_WorkshopLoad(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vandrel-workshop-load-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::vector<SimClient> clients = makeRooms(folder / "data", gClients, gTurnRooms);
+    test::WorkshopProcess server(folder / "data");
+    if (clients.empty() || !server.start()) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    Samples samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuBefore = cpuSecondsOf(server.pid());
+        for (size_t i = 0; i < clients.size(); ++i)
+            clients[i].due = start + std::chrono::milliseconds(int64_t(i) * 1000 / int64_t(clients.size()));
+        const auto end = start + std::chrono::seconds(gSeconds);
+        const unsigned threads = std::max(8u, std::thread::hardware_concurrency() * 4);
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (;;) {
+                    SimClient* next = nullptr;
+                    for (size_t i = t; i < clients.size(); i += threads)
+                        if (!next || clients[i].due < next->due) next = &clients[i];
+                    if (!next || next->due >= end) return;
+                    std::this_thread::sleep_until(next->due);
+                    next->due += std::chrono::seconds(1);
+                    act(*next, server.port(), samples);
+                }
+            });
+        }
+        for (std::thread& w : workers) w.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = cpuSecondsOf(server.pid()) - cpuBefore;
+        state.SetIterationTime(seconds);
+        int64_t total = 0;
+        for (auto& [verb, list] : samples.latencyMs) {
+            std::sort(list.begin(), list.end());
+            total += int64_t(list.size());
+            state.counters[verb + "_p50_ms"] = list[list.size() / 2];
+            state.counters[verb + "_p99_ms"] = list[std::min(list.size() - 1, list.size() * 99 / 100)];
+            state.counters[verb + "_count"] = double(list.size());
+        }
+        state.counters["requests_per_s"] = double(total) / seconds;
+        state.counters["errors"] = double(samples.errors.load());
+        state.counters["server_cpu_share_of_one_core"] = cpu / seconds;
+        state.counters["clients"] = double(clients.size());
+    }
+    server.stop(SIGTERM);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WorkshopLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 < argc && (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms")) {
+            const int value = std::max(1, std::atoi(argv[++i]));
+            (flag == "--clients" ? gClients : flag == "--seconds" ? gSeconds : gTurnRooms) = value;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    gClients -= gClients % 2;
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The command line of vandrel-workshop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vandrel {
+
+struct WorkshopOptions {
+    std::string host = "127.0.0.1";
+    int port = 47832;  // 0: any free port (the chosen one is printed)
+    std::string dataFolder;
+    std::string clientVersion = "0.30.0";
+    int threads = 8;
+    bool help = false;
+};
+
+struct ParsedWorkshopOptions {
+    WorkshopOptions options;
+    std::string error;  // empty when the command line was good
+};
+
+// environmentDataHome: $XDG_DATA_HOME, home: $HOME (either may be empty).
+ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args, const std::string& environmentDataHome,
+                                           const std::string& home);
+const char* workshopUsage();
+
+}  // namespace vandrel

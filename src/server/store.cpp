@@ -1,0 +1,299 @@
+#include "server/store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace vandrel {
+
+namespace {
+
+// The schema, one step per version; a database at version n runs the steps after n.
+constexpr const char* kSchemaSteps[] = {
+    R"(CREATE TABLE rooms(id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE, quick_live INTEGER,
+         status INTEGER NOT NULL, touched_ms INTEGER NOT NULL, body TEXT NOT NULL);
+       CREATE INDEX rooms_seekers ON rooms(quick_live, status, id);
+       CREATE INDEX rooms_touched ON rooms(touched_ms);
+       CREATE TABLE tickets(ticket TEXT PRIMARY KEY, room_id INTEGER NOT NULL);
+       CREATE INDEX tickets_room ON tickets(room_id);
+       CREATE TABLE presence(run_id TEXT PRIMARY KEY, pilot_key TEXT, hello_ms INTEGER NOT NULL,
+         bye INTEGER NOT NULL DEFAULT 0);
+       CREATE INDEX presence_key ON presence(pilot_key, hello_ms);
+       CREATE TABLE attempts(address TEXT NOT NULL, at_ms INTEGER NOT NULL);
+       CREATE INDEX attempts_address ON attempts(address, at_ms);)",
+};
+
+enum Statement {
+    Begin, Commit, Rollback, RoomByTicket, RoomByCode, QuickSeeker, InsertRoom, UpdateRoom, DeleteRoom,
+    DeleteRoomTickets, RoomTickets, InsertTicket, CodeInUse, TicketInUse, Untouched, CountAttempts, InsertAttempt,
+    ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, StatementCount
+};
+
+constexpr const char* kStatementTexts[StatementCount] = {
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "SELECT r.id, r.body FROM tickets t JOIN rooms r ON r.id = t.room_id WHERE t.ticket = ?1",
+    "SELECT id, body FROM rooms WHERE code = ?1",
+    "SELECT id, body FROM rooms WHERE quick_live = ?1 AND status = 0 AND id > ?2 ORDER BY id LIMIT 1",
+    "INSERT INTO rooms(code, quick_live, status, touched_ms, body) VALUES (?1, ?2, ?3, ?4, ?5)",
+    "UPDATE rooms SET code = ?1, quick_live = ?2, status = ?3, touched_ms = ?4, body = ?5 WHERE id = ?6",
+    "DELETE FROM rooms WHERE id = ?1",
+    "DELETE FROM tickets WHERE room_id = ?1",
+    "SELECT ticket FROM tickets WHERE room_id = ?1 ORDER BY ticket",
+    "INSERT INTO tickets(ticket, room_id) VALUES (?1, ?2)",
+    "SELECT 1 FROM rooms WHERE code = ?1",
+    "SELECT 1 FROM tickets WHERE ticket = ?1",
+    "SELECT id FROM rooms WHERE touched_ms < ?1 ORDER BY id LIMIT 64",
+    "SELECT COUNT(*) FROM attempts WHERE address = ?1 AND at_ms >= ?2",
+    "INSERT INTO attempts(address, at_ms) VALUES (?1, ?2)",
+    "DELETE FROM attempts WHERE at_ms < ?1",
+    "INSERT INTO presence(run_id, pilot_key, hello_ms, bye) VALUES (?1, ?2, ?3, 0) "
+    "ON CONFLICT(run_id) DO UPDATE SET pilot_key = ?2, hello_ms = ?3, bye = 0",
+    "UPDATE presence SET bye = 1 WHERE run_id = ?1",
+    "SELECT hello_ms, bye FROM presence WHERE pilot_key = ?1 ORDER BY hello_ms DESC LIMIT 1",
+    "DELETE FROM presence WHERE hello_ms < ?1",
+};
+
+}  // namespace
+
+struct StoreStatements {
+    sqlite3_stmt* s[StatementCount] = {};
+};
+
+namespace {
+
+// One use of a prepared statement: binds, steps, and resets it when done.
+class Use {
+public:
+    Use(Store& store, Statement which) : st_(store.statements->s[which]) {}
+    ~Use() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    Use& bind(int i, std::string_view text) {
+        sqlite3_bind_text(st_, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Use& bind(int i, int64_t value) {
+        sqlite3_bind_int64(st_, i, value);
+        return *this;
+    }
+    Use& bindNull(int i) {
+        sqlite3_bind_null(st_, i);
+        return *this;
+    }
+    bool row() { return sqlite3_step(st_) == SQLITE_ROW; }
+    bool run() {
+        const int rc = sqlite3_step(st_);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    int64_t integer(int column) { return sqlite3_column_int64(st_, column); }
+    std::string text(int column) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        return p ? std::string(p, size_t(sqlite3_column_bytes(st_, column))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* st_;
+};
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string migrate(sqlite3* db) {
+    if (!exec(db, "BEGIN IMMEDIATE")) return sqlite3_errmsg(db);
+    if (!exec(db, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)")) {
+        exec(db, "ROLLBACK");
+        return sqlite3_errmsg(db);
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT MAX(version) FROM schema_version", -1, &st, nullptr);
+    int64_t version = 0;
+    if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    constexpr int64_t kSteps = int64_t(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
+    if (version > kSteps) {
+        exec(db, "ROLLBACK");
+        return "the database was made by a newer server (schema version " + std::to_string(version) + ")";
+    }
+    for (int64_t v = version; v < kSteps; ++v) {
+        if (!exec(db, kSchemaSteps[v])) {
+            const std::string error = sqlite3_errmsg(db);
+            exec(db, "ROLLBACK");
+            return error;
+        }
+    }
+    if (version < kSteps) {
+        exec(db, "DELETE FROM schema_version");
+        sqlite3_prepare_v2(db, "INSERT INTO schema_version(version) VALUES (?1)", -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, kSteps);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    if (!exec(db, "COMMIT")) return sqlite3_errmsg(db);
+    return {};
+}
+
+std::optional<Room> roomFrom(Use& use) {
+    if (!use.row()) return std::nullopt;
+    auto room = readRoom(use.text(1));
+    if (room) room->id = use.integer(0);
+    return room;
+}
+
+}  // namespace
+
+std::string openStore(Store& store, const std::string& path) {
+    static_assert(kStoreSchemaVersion == int32_t(sizeof kSchemaSteps / sizeof kSchemaSteps[0]));
+    if (sqlite3_open_v2(path.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string error = store.db ? sqlite3_errmsg(store.db) : "cannot open the database";
+        closeStore(store);
+        return error;
+    }
+    sqlite3_busy_timeout(store.db, 5000);
+    // WAL with NORMAL sync survives a killed process; only a power cut may lose the last commits.
+    if (!exec(store.db, "PRAGMA journal_mode=WAL") || !exec(store.db, "PRAGMA synchronous=NORMAL")) {
+        const std::string error = sqlite3_errmsg(store.db);
+        closeStore(store);
+        return error;
+    }
+    std::string error = migrate(store.db);
+    if (!error.empty()) {
+        closeStore(store);
+        return error;
+    }
+    store.statements = new StoreStatements;
+    for (int i = 0; i < StatementCount; ++i) {
+        if (sqlite3_prepare_v3(store.db, kStatementTexts[i], -1, SQLITE_PREPARE_PERSISTENT, &store.statements->s[i],
+                               nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(store.db);
+            closeStore(store);
+            return error;
+        }
+    }
+    return {};
+}
+
+void closeStore(Store& store) {
+    if (store.statements) {
+        for (sqlite3_stmt* st : store.statements->s) sqlite3_finalize(st);
+        delete store.statements;
+        store.statements = nullptr;
+    }
+    if (store.db) sqlite3_close(store.db);
+    store.db = nullptr;
+}
+
+void deferCheckpoints(Store& store) { sqlite3_wal_autocheckpoint(store.db, 0); }
+
+bool checkpointStore(Store& store) {
+    return sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool beginRequest(Store& store) { return Use(store, Begin).run(); }
+bool commitRequest(Store& store) { return Use(store, Commit).run(); }
+void rollbackRequest(Store& store) {
+    if (!sqlite3_get_autocommit(store.db)) Use(store, Rollback).run();
+}
+
+std::optional<Room> loadRoomByTicket(Store& store, std::string_view ticket) {
+    Use use(store, RoomByTicket);
+    use.bind(1, ticket);
+    return roomFrom(use);
+}
+
+std::optional<Room> loadRoomByCode(Store& store, std::string_view code) {
+    Use use(store, RoomByCode);
+    use.bind(1, code);
+    return roomFrom(use);
+}
+
+std::optional<Room> nextQuickSeeker(Store& store, bool live, int64_t afterId) {
+    Use use(store, QuickSeeker);
+    use.bind(1, int64_t(live)).bind(2, afterId);
+    return roomFrom(use);
+}
+
+bool saveRoom(Store& store, Room& room, int64_t nowMs) {
+    const std::string body = writeRoom(room);
+    const auto bindRow = [&](Use& use) -> Use& {
+        use.bind(1, room.code);
+        if (room.quick)
+            use.bind(2, int64_t(room.live));
+        else
+            use.bindNull(2);
+        return use.bind(3, int64_t(room.status)).bind(4, nowMs).bind(5, body);
+    };
+    if (room.id == 0) {
+        Use insert(store, InsertRoom);
+        if (!bindRow(insert).run()) return false;
+        room.id = sqlite3_last_insert_rowid(store.db);
+    } else {
+        Use update(store, UpdateRoom);
+        if (!bindRow(update).bind(6, room.id).run()) return false;
+    }
+    std::vector<std::string> wanted;
+    for (const RoomSeat& s : room.seats)
+        if (s.human()) wanted.push_back(s.ticket);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<std::string> stored;
+    {
+        Use tickets(store, RoomTickets);
+        tickets.bind(1, room.id);
+        while (tickets.row()) stored.push_back(tickets.text(0));
+    }
+    if (stored == wanted) return true;
+    if (!Use(store, DeleteRoomTickets).bind(1, room.id).run()) return false;
+    for (const std::string& ticket : wanted)
+        if (!Use(store, InsertTicket).bind(1, ticket).bind(2, room.id).run()) return false;
+    return true;
+}
+
+bool deleteRoom(Store& store, int64_t id) {
+    return Use(store, DeleteRoomTickets).bind(1, id).run() && Use(store, DeleteRoom).bind(1, id).run();
+}
+
+bool roomCodeInUse(Store& store, std::string_view code) { return Use(store, CodeInUse).bind(1, code).row(); }
+bool ticketInUse(Store& store, std::string_view ticket) { return Use(store, TicketInUse).bind(1, ticket).row(); }
+
+std::vector<int64_t> untouchedRooms(Store& store, int64_t beforeMs) {
+    std::vector<int64_t> ids;
+    Use use(store, Untouched);
+    use.bind(1, beforeMs);
+    while (use.row()) ids.push_back(use.integer(0));
+    return ids;
+}
+
+int64_t countAttempts(Store& store, std::string_view address, int64_t sinceMs) {
+    Use use(store, CountAttempts);
+    use.bind(1, address).bind(2, sinceMs);
+    return use.row() ? use.integer(0) : 0;
+}
+
+bool recordAttempt(Store& store, std::string_view address, int64_t nowMs, int64_t forgetBeforeMs) {
+    return Use(store, ForgetAttempts).bind(1, forgetBeforeMs).run() &&
+           Use(store, InsertAttempt).bind(1, address).bind(2, nowMs).run();
+}
+
+bool recordHello(Store& store, std::string_view runId, std::string_view pilotKey, int64_t nowMs) {
+    Use use(store, UpsertHello);
+    use.bind(1, runId).bind(3, nowMs);
+    if (pilotKey.empty())
+        use.bindNull(2);
+    else
+        use.bind(2, pilotKey);
+    return use.run();
+}
+
+bool recordBye(Store& store, std::string_view runId) { return Use(store, Bye).bind(1, runId).run(); }
+
+bool forgetHellos(Store& store, int64_t beforeMs) { return Use(store, ForgetHellos).bind(1, beforeMs).run(); }
+
+bool pilotOnline(Store& store, std::string_view pilotKey, int64_t nowMs) {
+    Use use(store, LastHello);
+    use.bind(1, pilotKey);
+    return use.row() && use.integer(0) >= nowMs - 60000 && use.integer(1) == 0;
+}
+
+}  // namespace vandrel

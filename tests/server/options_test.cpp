@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "server/options.h"
+
+namespace vandrel {
+namespace {
+
+TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
+    const ParsedWorkshopOptions defaults = parseWorkshopOptions({}, "", "/home/pat");
+    EXPECT_EQ(defaults.error, "");
+    EXPECT_EQ(defaults.options.host, "127.0.0.1");
+    EXPECT_EQ(defaults.options.port, 47832);
+    EXPECT_EQ(defaults.options.clientVersion, "0.30.0");
+    EXPECT_EQ(defaults.options.dataFolder, "/home/pat/.local/share/vandrel-workshop");
+    EXPECT_EQ(parseWorkshopOptions({}, "/xdg", "/home/pat").options.dataFolder, "/xdg/vandrel-workshop");
+
+    const ParsedWorkshopOptions given = parseWorkshopOptions(
+        {"--listen", "0.0.0.0:8080", "--data", "/srv/w", "--client-version", "0.31.2", "--threads", "2"}, "", "");
+    EXPECT_EQ(given.error, "");
+    EXPECT_EQ(given.options.host, "0.0.0.0");
+    EXPECT_EQ(given.options.port, 8080);
+    EXPECT_EQ(given.options.dataFolder, "/srv/w");
+    EXPECT_EQ(given.options.clientVersion, "0.31.2");
+    EXPECT_EQ(given.options.threads, 2);
+    EXPECT_TRUE(parseWorkshopOptions({"--help"}, "", "").options.help);
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--listen", "8080"}, {"--listen", "host:70000"}, {"--listen", ":1"}, {"--client-version", "1.2"},
+        {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
+    };
+    for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
+}
+
+}  // namespace
+}  // namespace vandrel

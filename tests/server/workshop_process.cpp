@@ -1,0 +1,90 @@
+#include "workshop_process.h"
+
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+
+namespace vandrel::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+WorkshopProcess::~WorkshopProcess() {
+    if (pid_ > 0 && stop(SIGTERM) == -1) stop(SIGKILL);
+    if (out_ >= 0) close(out_);
+}
+
+bool WorkshopProcess::start() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    std::vector<std::string> args = {VANDREL_WORKSHOP_BINARY, "--listen", "127.0.0.1:0", "--data", data_.string(),
+                                      "--threads", "4"};
+    args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execv(VANDREL_WORKSHOP_BINARY, argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    if (out_ >= 0) close(out_);
+    out_ = pipeEnds[0];
+    output_.clear();
+    const std::regex address("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::smatch found;
+    while (Clock::now() < deadline) {
+        pollfd waitFor{out_, POLLIN, 0};
+        if (poll(&waitFor, 1, 100) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        output_.append(buffer, size_t(n));
+        if (std::regex_search(output_, found, address)) {
+            port_ = std::stoi(found[1]);
+            return true;
+        }
+    }
+    stop(SIGKILL);
+    return false;
+}
+
+int WorkshopProcess::stop(int signal) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            char buffer[256];
+            for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, size_t(n));
+            return status;
+        }
+        poll(nullptr, 0, 20);
+    }
+    return -1;
+}
+
+std::string WorkshopProcess::post(const std::string& body) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const auto result = client.Post("/vandrel/v1", body, "text/plain");
+    return result && result->status == 200 ? result->body : std::string();
+}
+
+}  // namespace vandrel::test

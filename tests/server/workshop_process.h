@@ -1,0 +1,41 @@
+// The real vandrel-workshop program, started by a test on a free loopback port with its data in
+// a folder of the test, and stopped when the test ends.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vandrel::test {
+
+class WorkshopProcess {
+public:
+    explicit WorkshopProcess(std::filesystem::path dataFolder, std::vector<std::string> extraArgs = {})
+        : data_(std::move(dataFolder)), extraArgs_(std::move(extraArgs)) {}
+    ~WorkshopProcess();
+    WorkshopProcess(const WorkshopProcess&) = delete;
+    WorkshopProcess& operator=(const WorkshopProcess&) = delete;
+
+    // Starts the program and waits (at most 10 s) for the address it prints.
+    bool start();
+    // Sends the signal and waits (at most 10 s) for the exit; returns the wait status, -1 on time-out.
+    int stop(int signal);
+    bool running() const { return pid_ > 0; }
+    int port() const { return port_; }
+    int pid() const { return int(pid_); }
+    // One POST of the body to /vandrel/v1; "" when the request failed.
+    std::string post(const std::string& body) const;
+    std::string output() const { return output_; }
+
+private:
+    std::filesystem::path data_;
+    std::vector<std::string> extraArgs_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int out_ = -1;
+    std::string output_;
+};
+
+}  // namespace vandrel::test
