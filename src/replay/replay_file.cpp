@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -144,7 +143,9 @@ std::optional<std::vector<ReplayHeader>> listReplays(const std::filesystem::path
 std::optional<LoadedReplay> readReplay(std::istream& in) {
     const std::optional<ReplayHeader> header = readReplayHeader(in);
     if (!header) return std::nullopt;
-    const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string body;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) body.append(chunk, size_t(in.gcount()));
     if (in.bad()) return std::nullopt;
     const MatchMode mode = header->turnBased ? MatchMode::TurnBased : MatchMode::RealTime;
     LoadedReplay replay;
@@ -162,6 +163,7 @@ std::optional<LoadedReplay> readReplay(std::istream& in) {
             if (!current || replay.frames.front().tick != header->firstTick ||
                 replay.frames.back().tick != header->lastTick || pos != body.size())
                 return std::nullopt;
+            finishShipsTimeline(replay.ships);
             std::stable_sort(replay.impacts.begin(), replay.impacts.end(), [](const Impact& a, const Impact& b) {
                 return a.fleet.arrivalTick < b.fleet.arrivalTick;
             });
@@ -178,6 +180,7 @@ std::optional<LoadedReplay> readReplay(std::istream& in) {
                 (state.value->tick <= current->tick || state.value->planets.size() != current->planets.size()))
                 return std::nullopt;
             replay.frames.push_back({state.value->tick, std::string(text)});
+            addShipsSample(replay.ships, *state.value);
             current = std::move(*state.value);
         } else if (line[0] == 'B') {
             if (!current) return std::nullopt;

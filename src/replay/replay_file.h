@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "replay/replay_recorder.h"
+#include "replay/ships_timeline.h"
 
 namespace vandrel {
 
@@ -33,6 +34,7 @@ struct LoadedReplay {
     bool hasFields = false;
     std::vector<ReplayFrame> frames;
     std::vector<Impact> impacts;
+    ShipsTimeline ships;  // one sample per frame
 };
 
 inline constexpr size_t kMaxReplayNameBytes = 64;

@@ -2,31 +2,43 @@
 
 #include <algorithm>
 
-#include "replay/replay_restore.h"
-
 namespace vandrel {
 
-ShipsTimeline buildShipsTimeline(const std::vector<ReplayFrame>& frames, MatchMode mode) {
-    ShipsTimeline timeline;
-    timeline.samples.reserve(frames.size());
-    for (const ReplayFrame& frame : frames) {
-        ReadResult<GameState> read = readFrameSnapshot(frame.snapshot, mode);
-        if (!read) continue;
-        ShipsSample sample{frame.tick, std::vector<int64_t>(kMaxSeat + 1, 0)};
-        int32_t highest = 0;
-        for (const Planet& p : read.value->planets) {
-            sample.ships[size_t(p.owner)] += p.ships;
-            if (p.owner > highest) highest = p.owner;
-        }
-        for (const Fleet& f : read.value->fleets) {
-            sample.ships[size_t(f.seat)] += f.ships;
-            if (f.seat > highest) highest = f.seat;
-        }
-        timeline.seatCount = std::max(timeline.seatCount, highest + 1);
-        timeline.samples.push_back(std::move(sample));
+void addShipsSample(ShipsTimeline& timeline, const GameState& state) {
+    ShipsSample sample{state.tick, std::vector<int64_t>(kMaxSeat + 1, 0)};
+    int32_t highest = 0;
+    const auto add = [&](int32_t seat, int32_t ships) {
+        if (seat < 0 || seat > kMaxSeat) return;
+        sample.ships[size_t(seat)] += ships;
+        highest = std::max(highest, seat);
+    };
+    for (const Planet& p : state.planets) add(p.owner, p.ships);
+    for (const Fleet& f : state.fleets) add(f.seat, f.ships);
+    sample.ships.resize(size_t(highest) + 1);
+    timeline.seatCount = std::max(timeline.seatCount, highest + 1);
+    timeline.samples.push_back(std::move(sample));
+}
+
+void finishShipsTimeline(ShipsTimeline& timeline) {
+    for (ShipsSample& sample : timeline.samples) sample.ships.resize(size_t(timeline.seatCount), 0);
+}
+
+std::vector<std::vector<float>> timelineShares(const ShipsTimeline& timeline, int64_t firstTick, int64_t lastTick,
+                                               int32_t columns) {
+    std::vector<std::vector<float>> shares(size_t(std::max(columns, 0)), std::vector<float>(size_t(timeline.seatCount), 0));
+    if (timeline.samples.empty()) return shares;
+    const double span = double(std::max<int64_t>(lastTick - firstTick, 1));
+    size_t sample = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+        const double tick = double(firstTick) + span * c / columns;
+        while (sample + 1 < timeline.samples.size() && double(timeline.samples[sample + 1].tick) <= tick) ++sample;
+        const std::vector<int64_t>& ships = timeline.samples[sample].ships;
+        int64_t total = 0;
+        for (int64_t s : ships) total += s;
+        if (total == 0) continue;
+        for (size_t seat = 0; seat < ships.size(); ++seat) shares[size_t(c)][seat] = float(double(ships[seat]) / double(total));
     }
-    for (ShipsSample& sample : timeline.samples) sample.ships.resize(size_t(timeline.seatCount));
-    return timeline;
+    return shares;
 }
 
 }  // namespace vandrel

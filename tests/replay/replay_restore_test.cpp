@@ -5,6 +5,7 @@
 #include "replay/replay_restore.h"
 #include "replay/replay_texts.h"
 #include "replay/ships_timeline.h"
+#include <sstream>
 #include "scripted_match.h"
 #include "sim/random.h"
 #include "sim/snapshot.h"
@@ -145,20 +146,40 @@ TEST(ReplayTexts, CounterTitleAndLabels) {
     EXPECT_EQ(nextReplaySpeed(4), 1);
 }
 
-TEST(ShipsTimeline, SharesOfEverySeatPerFrame) {
-    ReplayRecorder recorder;
+TEST(ShipsTimeline, SamplesAndStripShares) {
+    ShipsTimeline timeline;
     GameState state(MatchMode::RealTime, Difficulty::Medium,
-                    {{"A", 0, 0, 1, 50, 1}, {"B", 700, 0, 3, 40, 1}, {"C", 0, 700, 0, 5, 1}}, {});
-    recordFrame(recorder, state);
-    state.tick = 10;
-    state.launch(1, 0, 1, 20);
-    recordFrame(recorder, state);
-    const ShipsTimeline timeline = buildShipsTimeline(recorder.frames, MatchMode::RealTime);
+                    {{"A", 0, 0, 1, 50, 1}, {"B", 700, 0, 3, 40, 1}, {"C", 0, 700, 0, 10, 1}}, {});
+    addShipsSample(timeline, state);
+    state.tick = 50;
+    state.launch(1, 0, 1, 20);  // fleets count with their seat
+    state.planets[1].ships = 0;
+    state.planets[2].owner = 2;
+    addShipsSample(timeline, state);
+    finishShipsTimeline(timeline);
     ASSERT_EQ(timeline.seatCount, 4);
-    ASSERT_EQ(timeline.samples.size(), 2u);
-    EXPECT_EQ(timeline.samples[0].ships, (std::vector<int64_t>{5, 50, 0, 40}));
-    EXPECT_EQ(timeline.samples[1].tick, 10);
-    EXPECT_EQ(timeline.samples[1].ships, (std::vector<int64_t>{5, 50, 0, 40})) << "fleets count with their seat";
+    EXPECT_EQ(timeline.samples[0].ships, (std::vector<int64_t>{10, 50, 0, 40}));
+    EXPECT_EQ(timeline.samples[1].ships, (std::vector<int64_t>{0, 50, 10, 0}));
+
+    const auto shares = timelineShares(timeline, 0, 100, 4);  // slices start at 0, 25, 50, 75
+    ASSERT_EQ(shares.size(), 4u);
+    EXPECT_EQ(shares[1], (std::vector<float>{0.1f, 0.5f, 0.0f, 0.4f}));
+    EXPECT_FLOAT_EQ(shares[2][1], 50.0f / 60.0f);
+    EXPECT_FLOAT_EQ(shares[3][2], 10.0f / 60.0f);
+}
+
+TEST(ShipsTimeline, LoadedWithTheReplay) {
+    const test::ScriptedMatch match = test::playScriptedMatch(shapeOf(MatchMode::RealTime, Difficulty::Easy, 4, 2, 600, 3));
+    installRivalHooks({});
+    std::istringstream file(replayFileText(match.recorder, "T", "Custom Game / Easy", false));
+    const auto loaded = readReplay(file);
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->ships.samples.size(), loaded->frames.size());
+    for (size_t i = 0; i < loaded->frames.size(); ++i) {
+        EXPECT_EQ(loaded->ships.samples[i].tick, loaded->frames[i].tick);
+        EXPECT_EQ(int32_t(loaded->ships.samples[i].ships.size()), loaded->ships.seatCount);
+    }
+    EXPECT_EQ(loaded->ships.seatCount, 5);
 }
 
 }  // namespace
