@@ -22,7 +22,8 @@ bool touchFile(const std::filesystem::path& path);
 bool removeFile(const std::filesystem::path& path);
 // A regular file (not a folder, not a symbolic link). Errors count as false.
 bool isRegularFile(const std::filesystem::path& path);
-// Anything at all is there (file, folder, link). Errors count as absent.
+// Anything at all is there (file, folder, link). Errors count as absent. Call it as
+// vandrel::exists: with a std::filesystem::path argument the unqualified name is ambiguous.
 bool exists(const std::filesystem::path& path);
 
 // The temporary sibling a file is written under before it takes its final name:
