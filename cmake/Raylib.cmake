@@ -1,7 +1,7 @@
 # raylib for the game program, as the imported target vandrel::raylib.
 # VANDREL_RAYLIB_PREFIX names a raylib that scripts/raylib.sh built (static, against its own
-# static GLFW, with custom frame control); left empty, a system raylib 5.5 or later that
-# pkg-config finds is used. GLFW's headers are needed in both cases: the run loop waits for
+# static GLFW, with custom frame control); left empty, a system raylib that pkg-config finds
+# is used. Either must be one of the versions the game is written for (scripts/raylib-versions). GLFW's headers are needed in both cases: the run loop waits for
 # input events through glfwWaitEventsTimeout.
 set(VANDREL_RAYLIB_PREFIX "" CACHE PATH
     "raylib built by scripts/raylib.sh; empty for a system raylib found by pkg-config")
@@ -22,7 +22,15 @@ if(VANDREL_RAYLIB_PREFIX)
   set(ENV{PKG_CONFIG_PATH} "${VANDREL_RAYLIB_PREFIX}/lib/pkgconfig:${glfw_prefix}/lib/pkgconfig:$ENV{PKG_CONFIG_PATH}")
 endif()
 
-pkg_check_modules(RAYLIB REQUIRED raylib>=5.5)
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/raylib-versions raylib_first REGEX "^RAYLIB_FIRST=")
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/raylib-versions raylib_below REGEX "^RAYLIB_BELOW=")
+string(REGEX REPLACE "^RAYLIB_FIRST=" "" raylib_first "${raylib_first}")
+string(REGEX REPLACE "^RAYLIB_BELOW=" "" raylib_below "${raylib_below}")
+pkg_check_modules(RAYLIB REQUIRED raylib)
+if(RAYLIB_VERSION VERSION_LESS raylib_first OR NOT RAYLIB_VERSION VERSION_LESS raylib_below)
+  message(FATAL_ERROR "raylib ${RAYLIB_VERSION} was found, but the game is written for raylib ${raylib_first} "
+                      "up to, not including, ${raylib_below}; run scripts/raylib.sh")
+endif()
 pkg_check_modules(GLFW REQUIRED glfw3>=3.3)
 
 add_library(vandrel_raylib INTERFACE)

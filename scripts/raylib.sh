@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes raylib (5.5 or later, GLFW desktop backend) available to the game's build and prints
+# Makes raylib (one of the versions in scripts/raylib-versions, GLFW desktop backend) available to the game's build and prints
 # what CMake needs on its last line of standard output:
 #   "system"          a system raylib that pkg-config finds is used as it is;
 #   a folder          the prefix of raylib built here, beside the GLFW prefix it was built with.
@@ -14,20 +14,31 @@ set -euo pipefail
 say() { echo "raylib: $*" >&2; }
 die() { say "$*"; exit 1; }
 
-if pkg-config --exists 'raylib >= 5.5' 2>/dev/null; then
-  say "using the system raylib $(pkg-config --modversion raylib)"
-  echo system
-  exit 0
+. "$(dirname "$0")/raylib-versions"
+accepted="$RAYLIB_FIRST to $((${RAYLIB_BELOW} - 1)).x"
+# accepted_raylib VERSION: whether the game is written for this raylib version.
+accepted_raylib() {
+  dpkg --compare-versions "$1" ge "$RAYLIB_FIRST" && dpkg --compare-versions "$1" lt "$RAYLIB_BELOW"
+}
+
+if pkg-config --exists raylib 2>/dev/null; then
+  system_version="$(pkg-config --modversion raylib)"
+  if accepted_raylib "$system_version"; then
+    say "using the system raylib $system_version"
+    echo system
+    exit 0
+  fi
+  say "the system raylib $system_version is not one of $accepted, which the game is written for; building one instead"
 fi
 
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/vandrel"
 mkdir -p "$cache_root"
 
-# The newest complete build in the cache, if any.
+# The newest complete build of an accepted version in the cache, if any.
 cached_raylib() {
   local dir
   for dir in "$cache_root"/raylib-*; do
-    if [ -f "$dir/.complete" ]; then printf "%s\n" "$dir"; fi
+    if [ -f "$dir/.complete" ] && accepted_raylib "${dir##*/raylib-}"; then printf "%s\n" "$dir"; fi
   done | sort -V | tail -n 1
 }
 
@@ -120,11 +131,12 @@ say "reading the source indexes of: $(printf '%s ' "${raylib_suites[@]}" "${glfw
 # A suite that cannot be had only narrows the choice; what is missing is named below.
 apt-get "${apt_opts[@]}" update >"$work/update.log" 2>&1 || say "some source indexes could not be read (see below if nothing is found)"
 
-# fetch PACKAGE MIN_UPSTREAM_VERSION SUITE...: downloads and unpacks the first suite's source
-# package whose upstream version is at least the minimum; prints the unpacked folder.
+# fetch PACKAGE FIRST BELOW SUITE...: downloads and unpacks the first suite's source package
+# whose upstream version is at least FIRST and, unless BELOW is empty, below BELOW; prints
+# the version.
 fetch() {
-  local package="$1" minimum="$2"
-  shift 2
+  local package="$1" minimum="$2" below="$3"
+  shift 3
   local suite version dsc dir
   for suite in "$@"; do
     version="$(cd "$work/src" && apt-get "${apt_opts[@]}" source --print-uris "$package/$suite" 2>/dev/null \
@@ -132,6 +144,10 @@ fetch() {
     [ -n "$version" ] || continue
     if ! dpkg --compare-versions "$(upstream "$version")" ge "$minimum"; then
       say "$package $version in $suite is older than $minimum"
+      continue
+    fi
+    if [ -n "$below" ] && ! dpkg --compare-versions "$(upstream "$version")" lt "$below"; then
+      say "$package $version in $suite is not one of $accepted, which the game is written for"
       continue
     fi
     mkdir -p "$work/src/$package"
@@ -160,10 +176,10 @@ upstream() {
   printf '%s\n' "$v"
 }
 
-glfw_version="$(fetch glfw3 3.4 "${glfw_suites[@]}")" ||
+glfw_version="$(fetch glfw3 3.4 "" "${glfw_suites[@]}")" ||
   { cat "$work/update.log" >&2; die "GLFW 3.4 or later could not be had from Debian suites ${glfw_suites[*]}"; }
-raylib_version="$(fetch raylib 5.5 "${raylib_suites[@]}")" ||
-  { cat "$work/update.log" >&2; die "raylib 5.5 or later could not be had from Debian suites ${raylib_suites[*]}"; }
+raylib_version="$(fetch raylib "$RAYLIB_FIRST" "$RAYLIB_BELOW" "${raylib_suites[@]}")" ||
+  { cat "$work/update.log" >&2; die "no raylib $accepted could be had from Debian suites ${raylib_suites[*]}"; }
 
 glfw_prefix="$cache_root/glfw-$(upstream "$glfw_version")"
 raylib_prefix="$cache_root/raylib-$(upstream "$raylib_version")"

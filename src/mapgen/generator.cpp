@@ -30,7 +30,6 @@ constexpr int32_t kSmallAttempts = 16;
 constexpr int32_t kHomeShips = 32;
 constexpr int32_t kHomeProduction = 3;
 constexpr int32_t kCrownShips = 18;
-constexpr int32_t kCrownProduction = 7;
 constexpr std::array<int32_t, 5> kNeutralShips = {7, 9, 13, 9, 7};
 constexpr std::array<int32_t, 5> kNeutralProduction = {2, 3, 4, 3, 2};
 

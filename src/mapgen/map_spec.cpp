@@ -11,7 +11,6 @@ namespace vandrel {
 
 namespace {
 
-constexpr int32_t kCrownProduction = 7;
 constexpr int kMaxSeats = 59;
 
 std::string sectorName(uint32_t seed) {

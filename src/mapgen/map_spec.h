@@ -11,6 +11,9 @@
 
 namespace vandrel {
 
+// The production of a Crown planet.
+inline constexpr int32_t kCrownProduction = 7;
+
 struct MapSettings {
     uint32_t seed = 0;
     int32_t planetCount = 7;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menus/custom_setup.h"
+#include "play/draw_list.h"
 #include "play/match.h"
 #include "play/pointer_event.h"
 
@@ -48,7 +49,7 @@ enum class SetupAction : int32_t {
     Quit = 3,         // "No" in "Play again?"
     CreateRoom = 4,   // room form: create the room
     LeaveRoomForm = 5,  // room form: back to the online screen
-    ShareMap = 6,     // open the share flow with `shareMap`
+    ShareMap = 6,     // open the share flow with `shareMap` (none: the finished match's map)
 };
 
 struct SetupClick {
@@ -56,6 +57,9 @@ struct SetupClick {
     std::optional<MapSpec> shareMap;
 };
 
+// The panel's picture, or My Maps while that is open; drawSetup draws it.
+void buildSetup(DrawList& list, const CustomSetup& setup, const SetupUi& ui, const SetupContext& context,
+                Vector2 pointer);
 void drawSetup(const CustomSetup& setup, const SetupUi& ui, const SetupContext& context, Vector2 pointer);
 SetupClick clickSetup(CustomSetup& setup, SetupUi& ui, const SetupContext& context, Vector2 point, int64_t nowMs);
 // Density slider drags (Move and Release events).

@@ -1,5 +1,7 @@
 #include "play/list_widgets.h"
 
+#include <string>
+
 #include "menus/palette.h"
 #include "menus/widgets.h"
 #include "play/text_metrics.h"
@@ -41,6 +43,13 @@ Color listButtonFrame(DrawList& list, Rectangle rect, ButtonState state, const C
 void listButton(DrawList& list, Rectangle rect, std::string_view caption, ButtonState state, const Color* activeFill) {
     Color ink = listButtonFrame(list, rect, state, activeFill);
     listLabel(list, caption, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, ink, true);
+}
+
+void listStepper(DrawList& list, Rectangle minus, Rectangle plus, int value, int min, int max, Vector2 pointer) {
+    listButton(list, minus, "-", {false, hit(pointer, minus), min < value});
+    listButton(list, plus, "+", {false, hit(pointer, plus), value < max});
+    float middle = (minus.x + minus.width + plus.x) / 2;
+    listLabel(list, std::to_string(value), middle, minus.y + 10, 24, palette::text, true);
 }
 
 void listSlider(DrawList& list, float x0, float x1, float y, float value, Color colour, bool dragging) {

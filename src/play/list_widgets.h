@@ -25,6 +25,8 @@ struct ButtonState {
 Color listButtonFrame(DrawList& list, Rectangle rect, ButtonState state, const Color* activeFill = nullptr);
 void listButton(DrawList& list, Rectangle rect, std::string_view caption, ButtonState state,
                 const Color* activeFill = nullptr);
+// "-" and "+" buttons enabled while the value can move, the value between them.
+void listStepper(DrawList& list, Rectangle minus, Rectangle plus, int value, int min, int max, Vector2 pointer);
 void listSlider(DrawList& list, float x0, float x1, float y, float value, Color colour, bool dragging);
 
 }  // namespace vandrel

@@ -52,9 +52,8 @@ struct GalaxyHit {
 struct Match {
     GameState state;
     ReplayRecorder recorder;
-    bool replaySaved = false;
     std::optional<MapSpec> map;
-    int32_t mapSaveState = 0;
+    int32_t mapSaveState = 0;  // 0 not saved yet, 1 saved, 2 the last save failed
     OrderBook orderBook;
     AppScreen appScreen = AppScreen::MainMenu;
     bool canResume = false;
@@ -63,7 +62,6 @@ struct Match {
     int32_t campaignUniverse = 0;
     int32_t campaignLevel = 0;
     bool isCampaign = false;
-    bool campaignReported = false;
     bool victoryAcknowledged = false;
     float victoryTime = 0;
     std::vector<int32_t> selection;  // in selection order; the last one is the anchor

@@ -100,28 +100,27 @@ bool pressPathFocusBox(Match& match, const GalaxyView& view, Vector2 position) {
     return true;
 }
 
-void press(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
+HudPressResult press(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
     pointer.sliderDragging = false;
     pointer.galaxyPress = false;
     pointer.dragging = false;
     // The arrivals panel lies over the galaxy.
-    if (!view.floating && pressArrivals(match, settings, position)) return;
+    if (!view.floating && pressArrivals(match, settings, position)) return HudPressResult::Taken;
     if (floatingPanelShown(match, view) && hit(position, match.panelRect)) {
-        if (turnResolving(match)) return;
+        if (turnResolving(match)) return HudPressResult::Taken;
         const Rectangle handle{match.panelRect.x, match.panelRect.y, hud::floatingHandleWidth, match.panelRect.height};
         if (hit(position, handle)) {
             pointer.panelDragging = true;
             pointer.panelGrab = {position.x - match.panelRect.x, position.y - match.panelRect.y};
-            return;
+            return HudPressResult::Taken;
         }
-        pressHud(match, view, pointer, settings, position);
-        return;
+        return pressHud(match, view, pointer, settings, position);
     }
     if (inGalaxyRegion(position, view)) {
         if (!pressPathFocusBox(match, view, position)) pressInGalaxy(match, view, pointer, settings, position);
-        return;
+        return HudPressResult::Taken;
     }
-    pressHud(match, view, pointer, settings, position);
+    return pressHud(match, view, pointer, settings, position);
 }
 
 }  // namespace
@@ -140,18 +139,18 @@ void endPointerDrags(PointerState& pointer) {
     pointer.panelDragging = false;
 }
 
-void routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
+bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
                        const PointerEvent& event) {
     switch (event.type) {
     case PointerEventType::Cancel:
         endPointerDrags(pointer);
-        return;
+        return false;
     case PointerEventType::PinchBegin:
         if (pointer.galaxyPress) {
             pointer.pinchScale = std::max(1.0f, event.value);
             pointer.dragging = true;
         }
-        return;
+        return false;
     case PointerEventType::PinchChange:
         if (pointer.pinchScale > 0) {
             const float scale = std::max(1.0f, event.value);
@@ -159,23 +158,23 @@ void routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, co
             pointer.pinchScale = scale;
             viewChanged(match, view);
         }
-        return;
+        return false;
     case PointerEventType::PinchEnd:
         pointer.pinchScale = 0;
-        return;
+        return false;
     case PointerEventType::Wheel:
         if (inGalaxyRegion(event.position, view) && !pointer.sliderDragging && !pointer.galaxyPress) {
             view.zoomAbout(event.position, event.position, std::pow(kWheelZoomBase, event.value));
             viewChanged(match, view);
         }
-        return;
+        return false;
     default:
         break;
     }
-    if (pointer.pinchScale > 0) return;  // the pinch owns the pointer until it ends
+    if (pointer.pinchScale > 0) return false;  // the pinch owns the pointer until it ends
 
     if (event.type == PointerEventType::Press) {
-        press(match, view, pointer, settings, event.position);
+        return press(match, view, pointer, settings, event.position) == HudPressResult::OpenOptions;
     } else if (pointer.panelDragging) {
         movePanel(match, view, pointer, event);
     } else if (pointer.galaxyPress) {
@@ -183,6 +182,7 @@ void routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, co
     } else if (pointer.sliderDragging) {
         moveSlider(match, pointer, event);
     }
+    return false;
 }
 
 std::vector<PointerEvent> frameBasedEvents(const PointerState& pointer, const FrameMouse& mouse) {
@@ -322,13 +322,6 @@ void resetSelection(Match& match) {
     match.selection.clear();
 }
 
-Match playableBackgroundMatch() {
-    Match match = makeBackgroundMatch();
-    match.appScreen = AppScreen::Playing;
-    match.canResume = true;
-    return match;
-}
-
-void openMainMenu(Match& match) { match = playableBackgroundMatch(); }
+void openMainMenu(Match& match) { match.appScreen = AppScreen::MainMenu; }
 
 }  // namespace vandrel

@@ -38,8 +38,9 @@ struct PointerState {
 // Ends every press, drag and pinch (focus lost, a new view).
 void endPointerDrags(PointerState& pointer);
 
-// Routes one event of the play screen showing its match with no overlay open.
-void routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
+// Routes one event of the play screen showing its match with no overlay open. True when it
+// was a press on "Options", which opens the Options panel over the play screen.
+bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
                        const PointerEvent& event);
 
 // The events the frame-based fallback makes from the mouse state of this frame.
@@ -68,10 +69,8 @@ void applyFleetPercent(Match& match, double percent);
 bool endTurn(Match& match, bool floating);
 // "Reset": the selected planets lose their automatic orders and planned fleets.
 void resetSelection(Match& match);
-// "Main menu". Until the menus exist, a fresh background match is started on the play screen.
+// "Main menu": back to the main menu, the match kept behind it to be resumed.
 void openMainMenu(Match& match);
-// Until the menus exist: a background match played on the play screen like a started one.
-Match playableBackgroundMatch();
 
 // Whether the fleet controls are shown (planets selected, the match still on for seat 1).
 bool fleetControlsShown(const Match& match);

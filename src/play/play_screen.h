@@ -1,5 +1,4 @@
-// The play screen as one picture: the galaxy, the heads-up display around it, and once the
-// match is over and its notices have faded, the dimmed screen with the final words.
+// The play screen as one picture: the galaxy and the heads-up display around it.
 #pragma once
 
 #include <raylib.h>

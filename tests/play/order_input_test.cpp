@@ -342,15 +342,18 @@ TEST(OrderInput, PressesOutsideTheGalaxyGoToTheHud) {
     EXPECT_EQ(bottom.match.selection, std::vector<int32_t>{0});
 }
 
-TEST(OrderInput, MainMenuStartsAFreshMatchUntilTheMenusExist) {
+TEST(OrderInput, MainMenuKeepsTheMatchToBeResumed) {
     Screen screen;
+    screen.match.appScreen = AppScreen::Playing;
+    screen.match.canResume = true;
     screen.match.selection = {0};
     screen.match.state.tick = 40;
+    screen.match.viewResetPending = false;
     openMainMenu(screen.match);
-    EXPECT_EQ(screen.match.state.tick, 0);
-    EXPECT_TRUE(screen.match.selection.empty());
-    EXPECT_TRUE(screen.match.viewResetPending);
-    EXPECT_EQ(screen.match.appScreen, AppScreen::Playing);
+    EXPECT_EQ(screen.match.appScreen, AppScreen::MainMenu);
+    EXPECT_EQ(screen.match.state.tick, 40);
+    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
+    EXPECT_FALSE(screen.match.viewResetPending);
     EXPECT_TRUE(screen.match.canResume);
 }
 

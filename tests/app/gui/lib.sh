@@ -113,3 +113,95 @@ check_region() {
 
 # cpu_ticks PID: user plus system time of the whole process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+ACCENT="95,224,210"
+
+# --- Scenarios on a 1280 x 800 screen, where the canvas has scale 4/3 and bars of 40 above
+# and below, address the canvas in its own units.
+start_canvas_display() { start_display 1280 800; }
+to_window() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * 4 / 3 + 0.5, 40 + y * 4 / 3 + 0.5 }'; }
+# tap X Y: a click at canvas coordinates.
+tap() {
+  local at
+  at="$(to_window "$1" "$2")"
+  # shellcheck disable=SC2086
+  xdotool mousemove $at
+  sleep 0.15
+  xdotool click 1
+  sleep 0.3
+  # Away from every button, so that no hover colour tells one screenshot from another.
+  # shellcheck disable=SC2046
+  xdotool mousemove $(to_window 900 530)
+  sleep 0.2
+}
+# crop SHOT X Y W H OUT: a canvas rectangle of a screenshot.
+crop() {
+  local x y w h
+  x=$(awk -v v="$2" 'BEGIN { printf "%d", v * 4 / 3 }')
+  y=$(awk -v v="$3" 'BEGIN { printf "%d", 40 + v * 4 / 3 }')
+  w=$(awk -v v="$4" 'BEGIN { printf "%d", v * 4 / 3 }')
+  h=$(awk -v v="$5" 'BEGIN { printf "%d", v * 4 / 3 }')
+  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage "$6"
+}
+# near_colour SHOT X Y W H R,G,B: pixels of a canvas rectangle within 12% of a colour.
+near_colour() {
+  crop "$1" "$2" "$3" "$4" "$5" "$WORK/crop.png"
+  convert "$WORK/crop.png" -fuzz 12% -fill white -opaque "rgb($6)" -fill black +opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# same_region A B X Y W H: whether two screenshots agree inside a canvas rectangle.
+same_region() {
+  crop "$1" "$3" "$4" "$5" "$6" "$WORK/a.png"
+  crop "$2" "$3" "$4" "$5" "$6" "$WORK/b.png"
+  [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)" = "0" ]
+}
+# check_canvas SHOT X Y W H R G B TOLERANCE SPREAD WHAT: check_region on a canvas rectangle.
+check_canvas() {
+  local x y w h
+  read -r x y <<<"$(to_window "$2" "$3")"
+  w=$(awk -v v="$4" 'BEGIN { printf "%d", v * 4 / 3 }')
+  h=$(awk -v v="$5" 'BEGIN { printf "%d", v * 4 / 3 }')
+  check_region "$1" "$x" "$y" "$w" "$h" "$6" "$7" "$8" "$9" "${10}" "${11}"
+}
+# shot_until SECONDS SHOT CHECK...: screenshots until the check command, given the
+# screenshot as its last argument, succeeds.
+shot_until() {
+  local seconds="$1" shot="$2"
+  shift 2
+  for _ in $(seq $((seconds * 4))); do
+    screenshot "$shot"
+    "$@" "$shot" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# has_colour SHOT X Y W H R,G,B MIN: at least MIN pixels of a canvas rectangle near the colour.
+has_colour() { [ "$(near_colour "$1" "$2" "$3" "$4" "$5" "$6")" -ge "$7" ]; }
+# focus_game: the game's window focused, waiting until it is.
+focus_game() { xdotool windowfocus --sync "$(game_window)"; }
+stop_game() {
+  kill -KILL "$GAME_PID"
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
+}
+
+# Small maps handed over as launch links, so the planets are where the scenarios expect.
+# Home (100, 200) of seat 1, Wild (220, 200) neutral with 5 ships, Rival (700, 300). In the
+# floating placement these lie at canvas (180, 321), (300, 321) and (780, 425) at zoom 1.
+MAP_TURNS="VA1.0.1.Test~Run.Home,100,200,1,30,3.Wild,220,200,0,5,2.Rival,700,300,2,30,3"
+MAP_REAL_TIME="VA1.1.1.Test~Run.Home,100,200,1,30,3.Wild,220,200,0,5,2.Rival,700,300,2,30,3"
+# The rival's only planet, with one ship, where Wild was: taking it wins the match.
+MAP_WIN="VA1.0.0.Test~Win.Home,100,200,1,40,3.Last,220,200,2,1,1.Far,700,300,0,5,1"
+
+# play_map CODE: the game on that map, focused, with Home selected and a send to Wild.
+play_map() {
+  GAME_ARGS=("vandrel://map/$1")
+  start_game
+  wait_for_log "First game frame displayed." 30
+  xdotool windowfocus --sync "$(game_window)"
+  sleep 0.5
+  screenshot "$WORK/start.png"
+  [ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
+  tap 180 321
+  tap 300 321
+}

@@ -1,15 +1,30 @@
-# Measures the game's CPU use while idle: measure_idle.sh GAME CLOSE_REQUEST [WxH] [SECONDS]
-# Not a test (tests do not time things); a figure to look at.
+# Measures the game's CPU use while idle:
+#   measure_idle.sh GAME CLOSE_REQUEST [WxH] [SECONDS] [menu|setup|unfocused]
+# on the main menu (the default), on the custom game set-up, or in a real-time match whose
+# window has lost the focus. Not a test (tests do not time things); a figure to look at.
 source "$(dirname "$0")/lib.sh" "$1" "$2"
 size="${3:-1920x1200}"
 seconds="${4:-10}"
-start_display "${size%x*}" "${size#*x}"
+scenario="${5:-menu}"
+width="${size%x*}"
+height="${size#*x}"
+start_display "$width" "$height"
+[ "$scenario" = unfocused ] && GAME_ARGS=("vandrel://map/$MAP_REAL_TIME")
 start_game
 wait_for_log "First game frame displayed." 30
-game_window >/dev/null
+focus_game
 sleep 2
+case "$scenario" in
+  # "Custom Game" lies at canvas (480, 177); the canvas is letterboxed into the screen.
+  # shellcheck disable=SC2046
+  setup) xdotool mousemove $(awk -v w="$width" -v h="$height" 'BEGIN {
+           s = w / 960 < h / 540 ? w / 960 : h / 540
+           printf "%d %d", (w - 960 * s) / 2 + 480 * s, (h - 540 * s) / 2 + 177 * s }') click 1 mousemove 0 0 ;;
+  unfocused) xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ;;
+esac
+sleep 1
 before="$(cpu_ticks "$GAME_PID")"
 sleep "$seconds"
 after="$(cpu_ticks "$GAME_PID")"
 ticks=$((after - before))
-echo "screen $size, idle $seconds s: $ticks ticks = $(awk -v t="$ticks" -v s="$seconds" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", 100 * t / (s * h) }')% of one core"
+echo "screen $size, $scenario, idle $seconds s: $ticks ticks = $(awk -v t="$ticks" -v s="$seconds" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", 100 * t / (s * h) }')% of one core"

@@ -1,0 +1,44 @@
+// Everything the run loop owns for the whole run, besides the window.
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+
+#include "menus/menus_ui.h"
+#include "play/draw_list.h"
+#include "play/galaxy_view.h"
+#include "play/letterbox.h"
+#include "play/match.h"
+#include "play/order_input.h"
+#include "storage/settings.h"
+
+namespace vandrel {
+
+struct Game {
+    Match match = makeBackgroundMatch();  // first the background match behind the menus
+    GalaxyView view;
+    PlaySettings settings;
+    PointerState pointer;      // the play screen's presses and drags
+    MenusUi menus;
+    Texture2D galaxyIcon = {};
+    Texture2D victoryPicture = {};
+    bool victoryPictureLoaded = false;  // tried once, from the first victory on
+    Letterbox letterbox;
+    Vector2 pointerPosition = {};  // canvas units
+    int64_t lastFrameMs = 0;
+    bool focusedBefore = false;
+    DrawList frame;            // the play screen's picture of this frame
+    bool drawNext = true;      // the next frame must be drawn whatever arrives
+    bool drawn = false;        // this frame was drawn
+    uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
+};
+
+// What the steps of one frame share: the clock and the focus.
+struct FrameTime {
+    int64_t nowMs = 0;
+    int64_t elapsedMs = 0;
+    bool focused = false;
+};
+
+}  // namespace vandrel

@@ -1,0 +1,31 @@
+#include "app/motion.h"
+
+#include "play/celebration.h"
+#include "play/effects.h"
+
+namespace vandrel {
+
+ClockConditions clockConditions(const Game& game, const FrameTime& time) {
+    ClockConditions clock;
+    clock.focused = time.focused;
+    clock.focusedBefore = game.focusedBefore;
+    clock.screen = game.match.appScreen;
+    clock.paused = game.match.paused;
+    clock.elapsedMs = time.elapsedMs;
+    clock.optionsOpen = game.menus.optionsOpen;
+    return clock;
+}
+
+bool somethingMoves(const Game& game, bool focused) {
+    FrameTime next;
+    next.focused = focused;
+    ClockConditions clock = clockConditions(game, next);
+    clock.focusedBefore = focused;  // the next frame's view of this one
+    const bool clockCanRun = matchClockRuns(clock);
+    const bool celebrating = celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
+    const SetupUi& setup = game.menus.setupUi;
+    return (clockCanRun && (matchIsMoving(game.match) || celebrating)) || game.pointer.active() ||
+           setup.hold.holding || setup.densityDragging;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,199 @@
+#include "app/screens.h"
+
+#include <raylib.h>
+
+#include "menus/corner_buttons.h"
+#include "menus/main_menu.h"
+#include "menus/options_panel.h"
+#include "menus/update_dialog.h"
+#include "menus/widgets.h"
+#include "play/celebration.h"
+#include "play/galaxy_draw.h"
+#include "play/play_screen.h"
+
+namespace vandrel {
+
+namespace {
+
+// A custom match that is over for the player offers "Play again?"; campaign levels and online
+// matches end on their own screens.
+bool endOfMatchShown(const Match& match) {
+    return matchSettled(match) && !match.isCampaign && !match.serverDriven();
+}
+
+void startMatch(Game& game, const CustomSetup& setup) {
+    const CustomSetup chosen = setup;  // the set-up may be the replay set-up it overwrites
+    game.match = startCustomMatch(chosen, game.menus.replaySetup);
+    endPointerDrags(game.pointer);
+}
+
+void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
+    Match& match = game.match;
+    switch (choice) {
+    case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
+    case MainMenuChoice::Campaign: break;
+    case MainMenuChoice::Online: break;
+    case MainMenuChoice::Replays: break;
+    case MainMenuChoice::Options: game.menus.optionsOpen = true; break;
+    case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
+    case MainMenuChoice::Exit: match.quitRequested = true; break;
+    case MainMenuChoice::None: break;
+    }
+}
+
+void applySetupClick(Game& game, const SetupClick& click) {
+    Match& match = game.match;
+    switch (click.action) {
+    case SetupAction::StartMatch: startMatch(game, shownSetup(game)); break;
+    case SetupAction::Back: match.appScreen = AppScreen::MainMenu; break;
+    case SetupAction::Quit:  // "No" in "Play again?" ends the program
+        match.appScreen = AppScreen::MainMenu;
+        match.quitRequested = true;
+        break;
+    case SetupAction::CreateRoom: break;
+    case SetupAction::LeaveRoomForm: break;
+    case SetupAction::ShareMap: break;
+    case SetupAction::None: break;
+    }
+}
+
+void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
+    Match& match = game.match;
+    switch (currentScreen(game)) {
+    case Screen::Celebration: pressCelebration(match, point); break;
+    case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
+    case Screen::CustomSetup:
+    case Screen::MatchEnd:
+        applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
+        break;
+    case Screen::PlayScreen:
+        if (routePointerEvent(match, game.view, game.pointer, game.settings, {PointerEventType::Press, point, 0}))
+            game.menus.optionsOpen = true;
+        break;
+    }
+}
+
+// A press goes to the first taker: the update dialog takes all of them while it is up, the
+// corner buttons those on them, the Options panel all the others while it is open.
+void press(Game& game, Vector2 point, int64_t nowMs) {
+    MenusUi& menus = game.menus;
+    if (!menus.pendingVersion.empty()) {
+        if (clickUpdateDialog(menus.pendingVersion, point)) OpenURL(downloadsPageUrl().c_str());
+        return;
+    }
+    if (cornerButtonsShown(game)) {
+        switch (clickCornerButtons(point)) {
+        case CornerButton::Friends: return;
+        case CornerButton::Pilot: return;
+        case CornerButton::None: break;
+        }
+    }
+    if (menus.optionsOpen) {
+        clickOptions({game.settings, game.match, game.view, menus}, point);
+        return;
+    }
+    pressScreen(game, point, nowMs);
+}
+
+void drawPlayScreen(Game& game) {
+    game.frame.clear();
+    drawGalaxyBackground(game.view);
+    buildPlayScreen(game.frame, game.match, game.view, game.settings, game.pointer, game.pointerPosition);
+    submitDrawList(game.frame, game.letterbox);
+}
+
+// The set-up panel (or My Maps) through the frame's letterbox.
+void drawSetupPanel(Game& game) {
+    game.frame.clear();
+    buildSetup(game.frame, shownSetup(game), game.menus.setupUi, setupContext(game), game.pointerPosition);
+    submitDrawList(game.frame, game.letterbox);
+}
+
+void drawCurrentScreen(Game& game) {
+    const Vector2 pointer = game.pointerPosition;
+    switch (currentScreen(game)) {
+    case Screen::Celebration:
+        game.frame.clear();
+        buildCelebration(game.frame, game.match, game.victoryPicture, pointer);
+        submitDrawList(game.frame, game.letterbox);
+        break;
+    case Screen::MainMenu: drawMainMenu(game.galaxyIcon, game.match.canResume, pointer); break;
+    case Screen::CustomSetup:
+        starfield(0, 540);
+        drawSetupPanel(game);
+        break;
+    case Screen::PlayScreen: drawPlayScreen(game); break;
+    case Screen::MatchEnd:
+        drawPlayScreen(game);
+        dim(0.83f);
+        drawSetupPanel(game);
+        break;
+    }
+}
+
+}  // namespace
+
+Screen currentScreen(const Game& game) {
+    const Match& match = game.match;
+    if (celebrationDue(match)) return Screen::Celebration;
+    switch (match.appScreen) {
+    case AppScreen::MainMenu: return Screen::MainMenu;
+    case AppScreen::GameSetup: return Screen::CustomSetup;
+    case AppScreen::Playing: break;
+    }
+    return endOfMatchShown(match) ? Screen::MatchEnd : Screen::PlayScreen;
+}
+
+CustomSetup& shownSetup(Game& game) {
+    return game.match.appScreen == AppScreen::Playing ? game.menus.replaySetup : game.menus.menuSetup;
+}
+
+SetupContext setupContext(const Game& game) {
+    const Match& match = game.match;
+    SetupContext context;
+    context.playAgain = currentScreen(game) == Screen::MatchEnd;
+    context.victory = match.state.gameOver && match.state.winner == 1;
+    context.finishedMatchHasMap = match.map.has_value();
+    return context;
+}
+
+bool setupOnScreen(const Game& game) {
+    const Screen screen = currentScreen(game);
+    return screen == Screen::CustomSetup || screen == Screen::MatchEnd;
+}
+
+bool cornerButtonsShown(const Game& game) {
+    const Match& match = game.match;
+    if (celebrationDue(match) || game.menus.optionsOpen) return false;
+    return match.appScreen != AppScreen::Playing || matchSettled(match);
+}
+
+void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
+    MenusUi& menus = game.menus;
+    if (event.type == PointerEventType::Press) {
+        menus.pointerDown = true;
+        press(game, event.position, nowMs);
+        return;
+    }
+    if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;
+    // Drags belong to the screen under the overlays; an overlay ends them.
+    if (!menus.pendingVersion.empty() || menus.optionsOpen) {
+        endPointerDrags(game.pointer);
+        menus.setupUi.densityDragging = false;
+        return;
+    }
+    const Screen screen = currentScreen(game);
+    if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
+    if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
+}
+
+void drawScreens(Game& game) {
+    const Vector2 pointer = game.pointerPosition;
+    const MenusUi& menus = game.menus;
+    drawCurrentScreen(game);
+    if (menus.optionsOpen) drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer);
+    if (cornerButtonsShown(game)) drawCornerButtons(pointer, 0, {});
+    if (!menus.pendingVersion.empty()) drawUpdateDialog(menus.pendingVersion, pointer);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,37 @@
+// Which screen is shown and receives the pointer, and what reaches it: clicks go first to the
+// update dialog, then the corner buttons, then the Options panel, then the current screen.
+#pragma once
+
+#include <cstdint>
+
+#include "app/game.h"
+#include "menus/setup_ui.h"
+#include "play/pointer_event.h"
+
+namespace vandrel {
+
+enum class Screen : int32_t {
+    Celebration = 0,  // the victory celebration
+    CustomSetup,      // the "Custom Game" set-up
+    MainMenu,
+    PlayScreen,
+    MatchEnd,         // a settled custom match, dimmed, with "Play again?" over it
+};
+
+Screen currentScreen(const Game& game);
+
+// The set-up record the set-up panel shows now, and how.
+CustomSetup& shownSetup(Game& game);
+SetupContext setupContext(const Game& game);
+bool setupOnScreen(const Game& game);
+
+// The Friends and Pilot buttons are shown on the menus and over a settled match.
+bool cornerButtonsShown(const Game& game);
+
+// One pointer event in canvas units, at `nowMs`.
+void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs);
+
+// Draws the current screen and the overlays over it.
+void drawScreens(Game& game);
+
+}  // namespace vandrel

@@ -1,0 +1,24 @@
+// The two round buttons in the top right corner of the menus and of a finished match: the
+// friends screen and the pilot panel.
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vandrel {
+
+namespace corner_buttons {
+inline constexpr Rectangle friends{810, 10, 66, 52};
+inline constexpr Rectangle pilot{883, 10, 59, 52};
+}  // namespace corner_buttons
+
+enum class CornerButton : int32_t { None = 0, Friends, Pilot };
+
+// `badgeCount`: friend requests and received maps waiting; `pilotName` empty while unknown.
+void drawCornerButtons(Vector2 pointer, int32_t badgeCount, const std::string& pilotName);
+// The button under the point; any but None consumes the click.
+CornerButton clickCornerButtons(Vector2 point);
+
+}  // namespace vandrel

@@ -1,0 +1,37 @@
+#include "menus/setting_changes.h"
+
+#include <cmath>
+
+#include "play/hud_layout.h"
+#include "play/panel_placement.h"
+
+namespace vandrel {
+
+double nearestPresetPercent(double percent) {
+    double best = hud::presetPercents[0];
+    for (int32_t preset : hud::presetPercents)
+        if (std::fabs(percent - preset) < std::fabs(percent - best)) best = preset;
+    return best;
+}
+
+bool chooseFleetPresetButtons(PlaySettings& settings, Match& match, bool presetButtons) {
+    settings.fleetPresetButtons = presetButtons;
+    const bool saved = saveSetting(Setting::FleetButtons, presetButtons);
+    if (presetButtons) match.fleetPercent = nearestPresetPercent(match.fleetPercent);
+    return saved;
+}
+
+bool chooseFleetFloating(PlaySettings& settings, Match& match, GalaxyView& view, bool floating) {
+    settings.fleetFloating = floating;
+    view.setPlacement(floating, match.state.planets, match.state.fields);
+    const bool saved = saveSetting(Setting::FleetBottomBar, !floating);
+    if (floating && !match.panelMoved) placeFloatingPanel(match, view);
+    return saved;
+}
+
+bool toggleHidePathBehindShips(PlaySettings& settings) {
+    settings.hidePathBehindShips = !settings.hidePathBehindShips;
+    return saveSetting(Setting::HidePathBehind, settings.hidePathBehindShips);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,159 @@
+#include "app/screens.h"
+
+#include <gtest/gtest.h>
+
+#include "app/motion.h"
+#include "menus/main_menu.h"
+#include "menus/options_panel.h"
+#include "play/hud_layout.h"
+
+namespace vandrel {
+namespace {
+
+Vector2 centre(Rectangle r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+struct Screens {
+    Game game;
+    int64_t now = 1000;
+
+    Screens() {
+        game.view.floating = game.settings.fleetFloating;
+        game.view.reset(game.match.state.planets, game.match.state.fields);
+    }
+    void click(Vector2 point) {
+        routeEvent(game, {PointerEventType::Press, point, 0}, now);
+        routeEvent(game, {PointerEventType::Release, point, 0}, now);
+    }
+    void click(Rectangle r) { click(centre(r)); }
+    // A match being played, as if started from the menus.
+    void play(MatchMode mode = MatchMode::TurnBased) {
+        game.match.state.mode = mode;
+        game.match.appScreen = AppScreen::Playing;
+        game.match.canResume = true;
+    }
+};
+
+TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
+    Screens s;
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    s.click(main_menu::backToGame);  // not offered yet
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    s.click(main_menu::campaign);
+    s.click(main_menu::online);
+    s.click(main_menu::replays);
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    EXPECT_FALSE(s.game.menus.optionsOpen);
+    s.click(main_menu::customGame);
+    EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
+    s.game.match.appScreen = AppScreen::MainMenu;
+    s.click(main_menu::options);
+    EXPECT_TRUE(s.game.menus.optionsOpen);
+    s.click(options_panel::doneAlone);
+    EXPECT_FALSE(s.game.menus.optionsOpen);
+    s.click(main_menu::exit);
+    EXPECT_TRUE(s.game.match.quitRequested);
+}
+
+TEST(Screens, MainMenuFromThePlayScreenKeepsTheMatchAndBackToGameResumesIt) {
+    Screens s;
+    s.play();
+    s.game.match.state.tick = 60;
+    s.game.match.selection = {0};
+    EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
+    s.click(hud::mainMenuButton);
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    s.click(main_menu::backToGame);
+    EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
+    EXPECT_EQ(s.game.match.state.tick, 60);
+    EXPECT_EQ(s.game.match.selection, std::vector<int32_t>{0});
+    s.click(hud::optionsButton);
+    EXPECT_TRUE(s.game.menus.optionsOpen);
+}
+
+TEST(Screens, TheUpdateDialogTakesEveryClickBeforeAnythingElse) {
+    Screens s;
+    s.game.menus.pendingVersion = "0.31.0";
+    const Rectangle elsewhere[] = {main_menu::customGame, main_menu::exit, main_menu::options,
+                                   Rectangle{810, 10, 66, 52}};
+    for (Rectangle r : elsewhere) s.click(r);
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    EXPECT_FALSE(s.game.match.quitRequested);
+    EXPECT_FALSE(s.game.menus.optionsOpen);
+    EXPECT_EQ(s.game.menus.pendingVersion, "0.31.0");
+    s.click(Vector2{500, 320});  // "Later"
+    EXPECT_TRUE(s.game.menus.pendingVersion.empty());
+    s.click(main_menu::customGame);
+    EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
+}
+
+TEST(Screens, TheOptionsPanelKeepsClicksFromTheScreenBelow) {
+    Screens s;
+    s.game.menus.optionsOpen = true;
+    EXPECT_FALSE(cornerButtonsShown(s.game));
+    s.click(main_menu::exit);        // inside the panel, on nothing of it
+    s.click(main_menu::customGame);  // outside the panel
+    EXPECT_FALSE(s.game.match.quitRequested);
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    EXPECT_TRUE(s.game.menus.optionsOpen);
+}
+
+TEST(Screens, CornerButtonsOnTheMenusAndOverASettledMatchOnly) {
+    Screens s;
+    EXPECT_TRUE(cornerButtonsShown(s.game));
+    s.game.match.appScreen = AppScreen::GameSetup;
+    EXPECT_TRUE(cornerButtonsShown(s.game));
+    s.play();
+    EXPECT_FALSE(cornerButtonsShown(s.game));
+    s.game.match.state.localDefeated = true;
+    EXPECT_TRUE(cornerButtonsShown(s.game));
+    EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd);
+    s.game.match.notices.push_back({});  // a landing still fading
+    EXPECT_FALSE(cornerButtonsShown(s.game));
+    EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
+}
+
+TEST(Screens, AWonMatchCelebratesFirstThenOffersPlayAgain) {
+    Screens s;
+    s.play();
+    s.game.match.state.gameOver = true;
+    s.game.match.state.winner = 1;
+    EXPECT_EQ(currentScreen(s.game), Screen::Celebration);
+    EXPECT_FALSE(cornerButtonsShown(s.game));
+    s.click(hud::yayButton);
+    EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd);
+    const SetupContext context = setupContext(s.game);
+    EXPECT_TRUE(context.playAgain);
+    EXPECT_TRUE(context.victory);
+    EXPECT_EQ(&shownSetup(s.game), &s.game.menus.replaySetup);
+    // Campaign levels and online matches end on screens of their own.
+    s.game.match.isCampaign = true;
+    EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
+}
+
+TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
+    Screens s;
+    s.play(MatchMode::RealTime);
+    EXPECT_TRUE(somethingMoves(s.game, true));
+    EXPECT_FALSE(somethingMoves(s.game, false));
+    s.game.menus.optionsOpen = true;  // the clock stops under the Options panel
+    EXPECT_FALSE(somethingMoves(s.game, true));
+    s.game.menus.optionsOpen = false;
+    s.game.match.paused = true;
+    EXPECT_FALSE(somethingMoves(s.game, true));
+
+    s.game.match.paused = false;
+    s.game.match.state.gameOver = true;
+    s.game.match.state.winner = 1;
+    EXPECT_TRUE(somethingMoves(s.game, true));  // the celebration runs
+    EXPECT_FALSE(somethingMoves(s.game, false));
+    s.game.match.victoryTime = 5;
+    EXPECT_FALSE(somethingMoves(s.game, true));
+
+    Screens menu;  // the menus wait for events
+    EXPECT_FALSE(somethingMoves(menu.game, true));
+    menu.game.menus.setupUi.hold.holding = true;
+    EXPECT_TRUE(somethingMoves(menu.game, true));
+}
+
+}  // namespace
+}  // namespace vandrel
