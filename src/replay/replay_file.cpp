@@ -9,6 +9,7 @@
 
 #include "replay/replay_restore.h"
 #include "sim/snapshot.h"
+#include "storage/data_folder.h"
 #include "storage/new_file.h"
 
 namespace vandrel {
@@ -121,21 +122,18 @@ std::optional<std::vector<ReplayHeader>> listReplays(const std::filesystem::path
     std::error_code error;
     if (std::filesystem::symlink_status(folder, error).type() == std::filesystem::file_type::not_found)
         return std::vector<ReplayHeader>{};
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) return std::nullopt;
+    const std::optional<std::vector<FolderEntry>> entries = listFolder(folder);
+    if (!entries) return std::nullopt;
     std::vector<ReplayHeader> headers;
-    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error) return std::nullopt;
-        const std::filesystem::path& path = it->path();
-        if (path.extension() != ".vdr") continue;
-        std::ifstream file(path, std::ios::binary);
+    for (const FolderEntry& entry : *entries) {
+        if (entry.folder || entry.path.extension() != ".vdr") continue;
+        std::ifstream file(entry.path, std::ios::binary);
         if (!file) continue;
         std::optional<ReplayHeader> header = readReplayHeader(file);
         if (!header) continue;
-        header->path = path;
+        header->path = entry.path;
         headers.push_back(std::move(*header));
     }
-    if (error) return std::nullopt;
     std::sort(headers.begin(), headers.end(), [](const ReplayHeader& a, const ReplayHeader& b) { return a.path > b.path; });
     return headers;
 }
