@@ -84,6 +84,8 @@ struct Match {
 
     // A new local match on the map; the override, when given, replaces its difficulty.
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
+    // No map and no recording: a match whose state its owner puts in (a replay's display).
+    Match() = default;
 
     bool serverDriven() const { return pendingState.has_value(); }
 };
