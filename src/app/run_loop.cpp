@@ -106,6 +106,14 @@ FrameTime readClock(Game& game) {
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
+// The replays screen reads the name being typed, and its player runs on while the window keeps
+// its focus (a frame of a second or more moves nothing there either).
+void updateReplaysScreen(Game& game, const FrameTime& time) {
+    ReplaysScreen& replays = game.menus.replays;
+    typeReplays(replays, game.match, 0);
+    updateReplays(replays, time.focused && game.focusedBefore ? time.elapsedMs : 0);
+}
+
 void advanceMatchClock(Game& game, const FrameTime& time) {
     if (matchClockRuns(clockConditions(game, time))) updateMatch(game.match, time.elapsedMs);
 }
@@ -183,6 +191,7 @@ void runFrame(Game& game) {
     fitCanvas(game);
     FrameTime time = readClock(game);
     readFocus(time);
+    updateReplaysScreen(game, time);
     advanceMatchClock(game, time);
     runAutomaticOrdersStep(game);
     advanceVictoryCelebration(game, time);
@@ -196,6 +205,7 @@ void runFrame(Game& game) {
 int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
+    idle.onReplayScreen = game.menus.replays.replayStep != 0;
     return idleWaitMilliseconds(idle);
 }
 

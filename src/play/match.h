@@ -52,6 +52,7 @@ struct GalaxyHit {
 struct Match {
     GameState state;
     ReplayRecorder recorder;
+    bool replaySaved = false;  // the replay of this match has been saved
     std::optional<MapSpec> map;
     int32_t mapSaveState = 0;  // 0 not saved yet, 1 saved, 2 the last save failed
     OrderBook orderBook;
