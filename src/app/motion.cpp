@@ -22,11 +22,12 @@ bool somethingMoves(const Game& game, bool focused) {
     next.focused = focused;
     ClockConditions clock = clockConditions(game, next);
     clock.focusedBefore = focused;  // the next frame's view of this one
-    const bool clockCanRun = matchClockRuns(clock);
-    const bool celebrating = celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
+    const bool matchRuns = matchClockRuns(clock) && matchIsMoving(game.match);
+    const bool celebrating =
+        frameTimeCounts(clock) && celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
     const SetupUi& setup = game.menus.setupUi;
-    return (clockCanRun && (matchIsMoving(game.match) || celebrating)) || game.pointer.active() ||
-           setup.hold.holding || setup.densityDragging || (focused && replaysMoving(game.menus.replays));
+    return matchRuns || celebrating || game.pointer.active() || setup.hold.holding || setup.densityDragging ||
+           (focused && replaysMoving(game.menus.replays));
 }
 
 }  // namespace vandrel

@@ -11,7 +11,8 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time);
 
 // Something changes by itself from frame to frame while the window keeps its focus: a match
 // whose clock can run, a celebration that can advance, a held or dragged control. A match or
-// a celebration whose clock cannot run (no focus, paused, under the Options panel) does not.
+// a celebration whose clock cannot run (no focus; for the match also paused or under the
+// Options panel) does not.
 bool somethingMoves(const Game& game, bool focused);
 
 }  // namespace vandrel

@@ -128,7 +128,7 @@ void advanceVictoryCelebration(Game& game, const FrameTime& time) {
         game.victoryPicture = loadPicture("victory-homecoming.png");
         game.victoryPictureLoaded = true;
     }
-    if (matchClockRuns(clockConditions(game, time))) advanceCelebration(game.match, time.elapsedMs);
+    if (frameTimeCounts(clockConditions(game, time))) advanceCelebration(game.match, time.elapsedMs);
 }
 
 void rememberFocus(Game& game, const FrameTime& time) { game.focusedBefore = time.focused; }

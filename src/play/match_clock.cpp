@@ -56,10 +56,11 @@ float noticeLifetime(const Impact& impact) {
     return impact.repelled ? kRepelledNoticeSeconds : kCaptureNoticeSeconds;
 }
 
+bool frameTimeCounts(const ClockConditions& c) { return c.focused && c.focusedBefore && c.elapsedMs < 1000; }
+
 bool matchClockRuns(const ClockConditions& c) {
     const bool overlayStops = !c.onlineScreenOpen && (c.optionsOpen || c.friendsOpen || c.replaysOpen);
-    return c.focused && c.focusedBefore && c.screen == AppScreen::Playing && !c.paused &&
-           c.elapsedMs < 1000 && !overlayStops;
+    return frameTimeCounts(c) && c.screen == AppScreen::Playing && !c.paused && !overlayStops;
 }
 
 void updateMatch(Match& match, int64_t elapsedMs) {

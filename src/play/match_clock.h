@@ -29,8 +29,11 @@ struct ClockConditions {
     bool replaysOpen = false;
 };
 
-// A frame of a second or more (a stall, a window drag, a return from elsewhere) is not fed,
-// so the match never jumps.
+// Focused in this frame and the previous one, and a frame of less than a second: a frame of a
+// second or more (a stall, a window drag, a return from elsewhere) is not fed, so nothing
+// timed jumps. The victory celebration runs on this alone.
+bool frameTimeCounts(const ClockConditions& conditions);
+// The match clock also needs the play screen, no pause and no overlay that stops it.
 bool matchClockRuns(const ClockConditions& conditions);
 
 // One frame of the clock, `elapsedMs` after the previous one.

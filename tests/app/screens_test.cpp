@@ -126,6 +126,9 @@ TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     s.game.match.state.winner = 1;
     EXPECT_TRUE(somethingMoves(s.game, true));  // the celebration runs
     EXPECT_FALSE(somethingMoves(s.game, false));
+    s.game.menus.optionsOpen = true;  // on under the Options panel
+    EXPECT_TRUE(somethingMoves(s.game, true));
+    s.game.menus.optionsOpen = false;
     s.game.match.victoryTime = 5;
     EXPECT_FALSE(somethingMoves(s.game, true));
 

@@ -222,6 +222,12 @@ TEST(StartCustomMatch, ChosenMapKeepsItsCodeUnlessTheRivalsChange) {
     EXPECT_EQ(replay.chosenMap->code(), map.code());
     EXPECT_EQ(replay.previewPlanets, setup.previewPlanets);
 
+    // "Play again?" starts from the replay set-up itself.
+    Match again = startCustomMatch(replay, replay);
+    EXPECT_EQ(again.mapSaveState, 1);
+    ASSERT_TRUE(replay.chosenMap);
+    EXPECT_EQ(replay.chosenMap->code(), map.code());
+
     setup.aiPlayers = 3;
     Match more = startCustomMatch(setup, replay);
     EXPECT_NE(more.map->code(), map.code());

@@ -15,6 +15,8 @@ cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then kill -TERM "$XVFB_PID" 2>/dev/null || true; fi
   wait 2>/dev/null || true
+  # VANDREL_GUI_KEEP=FOLDER keeps the screenshots to look at.
+  if [ -n "${VANDREL_GUI_KEEP:-}" ]; then mkdir -p "$VANDREL_GUI_KEEP" && cp "$WORK"/*.png "$VANDREL_GUI_KEEP"/ 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -120,7 +122,14 @@ ACCENT="95,224,210"
 # and below, address the canvas in its own units.
 start_canvas_display() { start_display 1280 800; }
 to_window() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * 4 / 3 + 0.5, 40 + y * 4 / 3 + 0.5 }'; }
-# tap X Y: a click at canvas coordinates.
+# click_at X Y: a click at canvas coordinates, then the pointer away from every button, so
+# that no hover colour tells one screenshot from another. The scenario then polls for what
+# the click shows.
+click_at() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(to_window "$1" "$2") click 1 mousemove $(to_window 900 530)
+}
+# tap X Y: a click with pauses around it, for scenarios that take screenshots right after.
 tap() {
   local at
   at="$(to_window "$1" "$2")"
@@ -129,7 +138,6 @@ tap() {
   sleep 0.15
   xdotool click 1
   sleep 0.3
-  # Away from every button, so that no hover colour tells one screenshot from another.
   # shellcheck disable=SC2046
   xdotool mousemove $(to_window 900 530)
   sleep 0.2
@@ -175,10 +183,23 @@ shot_until() {
   done
   return 1
 }
+# exact_colour SHOT X Y W H R G B: pixels of a canvas rectangle of exactly that colour.
+exact_colour() {
+  crop "$1" "$2" "$3" "$4" "$5" "$WORK/crop.png"
+  colour_count "$WORK/crop.png" "$6" "$7" "$8"
+}
 # has_colour SHOT X Y W H R,G,B MIN: at least MIN pixels of a canvas rectangle near the colour.
 has_colour() { [ "$(near_colour "$1" "$2" "$3" "$4" "$5" "$6")" -ge "$7" ]; }
-# focus_game: the game's window focused, waiting until it is.
-focus_game() { xdotool windowfocus --sync "$(game_window)"; }
+# focus_game: the game's window focused, waiting until it is shown and has the focus.
+focus_game() {
+  local window
+  window="$(game_window)"
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "the game's window could not be focused"
+}
 stop_game() {
   kill -KILL "$GAME_PID"
   wait "$GAME_PID" 2>/dev/null || true
