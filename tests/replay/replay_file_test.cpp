@@ -77,7 +77,7 @@ TEST(ReplayRecorder, FramesAtTheirMoments) {
     EXPECT_EQ(recorder.frames.back().tick, 10);
 }
 
-TEST(ReplayRecorder, RealTimeTicksTakeFramesOnHundredsLaunchesAndTheEnd) {
+TEST(ReplayRecorder, RealTimeTicksTakeFramesOnHundredsAndLaunchesTurnBasedOnesNone) {
     installRivalHooks({});
     ReplayRecorder recorder;
     GameState state = smallState(MatchMode::RealTime, false);
