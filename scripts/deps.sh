@@ -9,6 +9,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev libgl-dev
   # the game's end-to-end tests: a virtual display, window automation, screenshots
   xvfb xauth xdotool imagemagick x11-utils x11-apps libgl1-mesa-dri
+  # typing an accented letter from a keyboard layout that has it (setxkbmap)
+  x11-xkb-utils xkb-data
   # the storage tests: an unprivileged user (setpriv) or a read-only bind (unshare, mount)
   util-linux mount
   "$@")
