@@ -99,12 +99,21 @@ TEST_F(ReplaysScreens, AFailedSaveKeepsTheDialog) {
     EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd);
 }
 
-TEST_F(ReplaysScreens, OnlyTheReplaysScreenStopsTheMatchClockAndSetsTheIdleWait) {
+TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMoves) {
     Screens s;
-    s.click(main_menu::replays);
+    s.game.match.appScreen = AppScreen::Playing;
+    s.game.match.canResume = true;
+    s.game.match.state.mode = MatchMode::RealTime;
+    EXPECT_TRUE(somethingMoves(s.game, true));
+    openReplayList(s.game.menus.replays);
     FrameTime time;
     time.focused = true;
     EXPECT_TRUE(clockConditions(s.game, time).replaysOpen);
+    EXPECT_FALSE(somethingMoves(s.game, true)) << "the list is still, and the match under it stopped";
+    s.game.menus.replays.replayStep = 3;
+    s.game.menus.replays.player.playing = true;
+    EXPECT_TRUE(somethingMoves(s.game, true));
+    EXPECT_FALSE(somethingMoves(s.game, false)) << "not while the window is elsewhere";
 }
 
 }  // namespace
