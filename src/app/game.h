@@ -10,6 +10,7 @@
 #include "campaign/campaign_ui.h"
 #include "menus/menus_ui.h"
 #include "net/presence_client.h"
+#include "online/online_client.h"
 #include "play/draw_list.h"
 #include "play/galaxy_view.h"
 #include "play/letterbox.h"
@@ -37,6 +38,8 @@ struct Game {
     bool drawNext = true;      // the next frame must be drawn whatever arrives
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
+    OnlineClient online;
+    int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
     PresenceClient presence{kGameVersion};
     std::string pilotKey;      // the device's key as read at start-up; never created here
 };

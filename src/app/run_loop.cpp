@@ -12,6 +12,8 @@
 #include "app/idle_wait.h"
 #include "app/input_hook.h"
 #include "app/motion.h"
+#include "app/online_step.h"
+#include "menus/online_ui.h"
 #include "app/screens.h"
 #include "app/startup_log.h"
 #include "app/test_autoplay.h"
@@ -113,6 +115,13 @@ void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
+void updateOnline(Game& game, const FrameTime& time) { updateOnlineMatch(game, time.nowMs); }
+
+// The room-code entry reads the keyboard while nothing lies over it.
+void typeRoomCode(Game& game) {
+    if (game.online.screen == 4 && !game.menus.optionsOpen) typeOnline(game.online, {});
+}
+
 // The replays screen reads the name being typed, and its player runs on while the window keeps
 // its focus (a frame of a second or more moves nothing there either).
 void updateReplaysScreen(Game& game, const FrameTime& time) {
@@ -126,7 +135,9 @@ void advanceMatchClock(Game& game, const FrameTime& time) {
 }
 
 void runAutomaticOrdersStep(Game& game) {
-    if (game.match.canResume && game.match.appScreen == AppScreen::Playing) runAutomaticOrders(game.match);
+    const Match& match = game.match;
+    if (match.canResume && match.appScreen == AppScreen::Playing && !match.onlineCommitted())
+        runAutomaticOrders(game.match);
 }
 
 // A test may let the AI play seat 1 (VANDREL_TEST_AUTOPLAY).
@@ -193,7 +204,7 @@ bool updateNoticeMayShow(const Game& game) {
     const Screen screen = currentScreen(game);
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
-    return (freshMenu || settled) && !setupOnScreen(game) && !game.pointer.active() &&
+    return (freshMenu || settled) && game.online.screen == 0 && !setupOnScreen(game) && !game.pointer.active() &&
            !game.menus.setupUi.densityDragging;
 }
 
@@ -222,6 +233,8 @@ void runFrame(Game& game) {
     FrameTime time = readClock(game);
     greetServer(game, time);
     readFocus(time);
+    updateOnline(game, time);
+    typeRoomCode(game);
     updateReplaysScreen(game, time);
     advanceMatchClock(game, time);
     runAutomaticOrdersStep(game);
@@ -240,6 +253,7 @@ int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
     idle.onReplayScreen = game.menus.replays.replayStep != 0;
+    idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);
 }
 

@@ -19,6 +19,7 @@ enum class Screen : int32_t {
     Campaign,         // a campaign page, or the result panel over a finished campaign match
     PlayScreen,
     MatchEnd,         // a settled custom match, dimmed, with "Play again?" over it
+    Online,           // the online play screen (over a finished online match once it settles)
 };
 
 Screen currentScreen(const Game& game);
