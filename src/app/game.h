@@ -40,6 +40,7 @@ struct Game {
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
     OnlineClient online;
     int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
+    int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};
     std::string pilotKey;      // the device's key as read at start-up; never created here
 };

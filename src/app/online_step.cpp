@@ -25,6 +25,11 @@ bool inOnlineRoom(const Game& game) { return game.online.screen == 5; }
 void updateOnlineMatch(Game& game, int64_t nowMs) {
     OnlineClient& online = game.online;
     MatchUpdate update = online.update(nowMs);
+    // A reply may change what the room's screens show, so the frame is drawn again.
+    if (online.finishedRequests() != game.onlineRequestsSeen) {
+        game.onlineRequestsSeen = online.finishedRequests();
+        game.drawNext = true;
+    }
     if (!update.present) return;
     if (!game.match.serverDriven() || game.match.online != &online || game.onlineMatchNumber != online.matchNumber)
         startOnlineMatch(game, update);

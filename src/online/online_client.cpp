@@ -102,6 +102,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
     if (inFlight_.valid()) {
         std::optional<RequestOutcome> outcome = inFlight_.poll();
         if (!outcome) return update;
+        ++finishedRequests_;
         const bool belongs = !ticket.empty() && inFlightText.find(ticket) != std::string::npos;
         bool failed = outcome->failed;
         if (!failed && belongs) failed = !readReply(now, outcome->text, update);

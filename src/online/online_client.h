@@ -63,6 +63,8 @@ public:
     bool inMatch() const;
     bool ordersBlocked() const;
     bool requestInFlight() const { return inFlight_.valid(); }
+    // How many requests have finished, answered or not: the screens showing this client change.
+    int64_t finishedRequests() const { return finishedRequests_; }
 
     int32_t screen = 0;  // 0 none, 1 online menu, 2 room set-up, 3 Quick Match mode, 4 room code, 5 room
     int32_t aiRivals = 0;
@@ -105,6 +107,7 @@ private:
 
     OnlineSender sender_;
     PendingRequest inFlight_;
+    int64_t finishedRequests_ = 0;
 };
 
 // The server's host name as the lobby names it ("Connecting to ...").
