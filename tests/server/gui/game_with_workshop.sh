@@ -1,5 +1,5 @@
 # The real game beside the real workshop server, as the run command starts them: the server on
-# the local workshop port offers a newer client version, and the game's greeting brings up
+# a loopback port of its own offers a newer client version, and the game's greeting brings up
 # "Update available" over the main menu. The server stops cleanly afterwards.
 # Usage: game_with_workshop.sh GAME CLOSE_REQUEST WORKSHOP APP_GUI_LIB
 WORKSHOP="$3"
@@ -11,24 +11,22 @@ stop_server() {
 }
 trap 'stop_server; cleanup' EXIT
 
-# Local workshop mode always talks to port 47832; when something else holds it, skip.
-"$WORKSHOP" --listen 127.0.0.1:47832 --data "$WORK/workshop" --client-version 0.31.0 \
+# The server picks a free loopback port; the game is pointed at it.
+"$WORKSHOP" --listen 127.0.0.1:0 --data "$WORK/workshop" --client-version 0.31.0 \
   >"$WORK/workshop.log" 2>&1 &
 SERVER_PID=$!
+PORT=""
 for _ in $(seq 100); do
-  grep -q 'listening on http://127.0.0.1:47832/vandrel/v1' "$WORK/workshop.log" && break
-  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-    SERVER_PID=""
-    grep -q 'cannot listen' "$WORK/workshop.log" && { echo "port 47832 is taken; skipped"; exit 77; }
-    fail "the workshop server did not start: $(cat "$WORK/workshop.log")"
-  fi
+  PORT="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/vandrel/v1.*|\1|p' "$WORK/workshop.log")"
+  [ -n "$PORT" ] && break
+  kill -0 "$SERVER_PID" 2>/dev/null || { SERVER_PID=""; fail "the workshop server did not start: $(cat "$WORK/workshop.log")"; }
   sleep 0.1
 done
-grep -q 'listening on' "$WORK/workshop.log" || fail "the workshop server did not start"
+[ -n "$PORT" ] || fail "the workshop server did not start"
 
 start_canvas_display
 dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
-start_game
+start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
 wait_for_log "First game frame displayed." 30
 focus_game
 shot_until 10 "$WORK/dialog.png" dialog_shown || fail "no update dialog from the workshop server"
