@@ -8,36 +8,15 @@
 #include <vector>
 
 #include "online/online_client.h"
+#include "scripted_channel.h"
 #include "protocol/reply_writer.h"
 #include "sim/snapshot.h"
 
 namespace vandrel {
 namespace {
 
-// A three-planet board at tick 5 whose seats are 0, 1 and 2.
-const std::string kBoard =
-    "5 0 3 Sol~Prime 0 0 1 6 2 B 100 0 2 5 1 Far~Away~Rock 0 -70 0 3 4 2 1 0 1 4 0 15 2 1 2 2 3 20";
-
-// The channel as a script: every request started is recorded and waits for `answer`.
-struct ScriptedChannel {
-    std::vector<std::string> sent;
-    std::unique_ptr<std::promise<RequestOutcome>> open;
-
-    OnlineSender sender() {
-        return [this](std::string request) {
-            sent.push_back(std::move(request));
-            open = std::make_unique<std::promise<RequestOutcome>>();
-            return PendingRequest(open->get_future());
-        };
-    }
-    void answer(const std::string& text) { finish({false, text}); }
-    void fail() { finish({true, "Connection failed"}); }
-    void finish(RequestOutcome outcome) {
-        ASSERT_TRUE(open) << "nothing in flight";
-        open->set_value(std::move(outcome));
-        open.reset();
-    }
-};
+using test::kBoard;
+using test::ScriptedChannel;
 
 class OnlineClientTest : public ::testing::Test {
 protected:
