@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/online_step.h"
+#include "menus/custom_setup.h"
 #include "menus/main_menu.h"
 #include "menus/online_ui.h"
 #include "play/hud_layout.h"
@@ -86,6 +87,27 @@ TEST_F(OnlineScreens, TheKeypadTypesARoomCodeAndJoinsWithSixDigits) {
     EXPECT_EQ(currentScreen(s.game), Screen::Online);
     step();
     EXPECT_EQ(channel.sent.back(), "JOIN " + online().ticket + " 123450 lobby");
+}
+
+TEST_F(OnlineScreens, TheRoomFormsSettings) {
+    CustomSetup random = roomSetupDefaults();
+    random.planetCount = 9;
+    random.crownCount = 1;
+    random.density = 40;
+    random.aiPlayers = 2;
+    random.difficulty = Difficulty::Hard;
+    EXPECT_EQ(roomSettingsText(random), "random 9 1 40 2 2");
+    random.mode = MatchMode::RealTime;
+    EXPECT_EQ(roomSettingsText(random), "random 9 1 40 2 2 live");
+    CustomSetup mapped = roomSetupDefaults();
+    const MapSpec map = MapSpec::fromSettings(defaultMapSettings());
+    chooseMap(mapped, map);
+    mapped.aiPlayers = 0;
+    EXPECT_EQ(roomSettingsText(mapped), "map " + map.code() + " 0 1");
+
+    createRoom(online(), random, "Ann");
+    EXPECT_EQ(online().screen, 5);
+    EXPECT_EQ(online().queue.back(), "CREATE " + online().ticket + " random 9 1 40 2 2 live lobby Ann");
 }
 
 TEST_F(OnlineScreens, RosterLines) {
