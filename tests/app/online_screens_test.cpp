@@ -194,6 +194,34 @@ TEST_F(OnlineScreens, PlannedOrdersAreLaunchedAgainOnABoardOfTheSameTurn) {
     EXPECT_EQ(writeSnapshot(match.state), planned);
 }
 
+TEST_F(OnlineScreens, RealTimeSendsGoOutAsLaunchesAndStayDrawnUntilAcknowledged) {
+    RoomReplyFields live = board(1, 0, "0");
+    live.live = true;
+    live.ackSequence = 0;
+    online().begin("QUICK", "live", "");
+    step();
+    reply(live);
+    Match& match = s.game.match;
+    ASSERT_EQ(match.state.mode, MatchMode::RealTime);
+    const size_t fleetsBefore = match.state.fleets.size();
+    match.selection = {ownPlanet()};
+    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    ASSERT_EQ(online().pendingLaunches.size(), 1u);
+    EXPECT_EQ(match.state.fleets.size(), fleetsBefore + 1);
+    step();
+    EXPECT_EQ(verbOfLast(), "LAUNCH");
+    // A board that has not seen the launch yet: the fleet is launched again on it.
+    reply(live);
+    EXPECT_EQ(match.state.fleets.size(), fleetsBefore + 1);
+    step(250);
+    live.ackSequence = 1;
+    live.ackOk = false;  // the server refused it: it vanishes and the player is told
+    reply(live);
+    EXPECT_TRUE(online().pendingLaunches.empty());
+    EXPECT_EQ(match.state.fleets.size(), fleetsBefore);
+    EXPECT_EQ(online().message, kLaunchFailed);
+}
+
 TEST_F(OnlineScreens, LeaveRoomGivesTheBackgroundMatchBack) {
     joinMatch();
     const std::string ticket = online().ticket;
