@@ -5,7 +5,8 @@
 //                                          second player joined, plays every turn greedily
 //                                          and votes for a rematch after the first match
 //   online-driver quick-live STOP_FILE     a real-time Quick Match, played greedily
-// Lines: "room CODE", "players N", "match N playing", "match N finished", "left".
+// Lines: "room CODE", "players N", "match N playing", "match N finished", "rival fleet" (the
+// first board with another player's fleet on it), "left".
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -50,12 +51,18 @@ int main(int argc, char** argv) {
     int32_t lastPlayers = 0, lastMatch = 0, finishedMatches = 0;
     GameState board;
     bool haveBoard = false;
+    bool rivalFleetSeen = false;
     const int64_t deadline = nowMs() + 120'000;
     while (nowMs() < deadline && !std::filesystem::exists(stopFile)) {
         const MatchUpdate update = client.update(nowMs());
         if (update.present) {
             board = update.snapshot;
             haveBoard = true;
+            for (const Fleet& fleet : board.fleets)
+                if (fleet.seat != 1 && !rivalFleetSeen) {
+                    rivalFleetSeen = true;
+                    say("rival fleet");
+                }
         }
         if (client.roomCode != lastRoom && !client.roomCode.empty()) say("room " + (lastRoom = client.roomCode));
         if (client.players != lastPlayers) say("players " + std::to_string(lastPlayers = client.players));

@@ -76,6 +76,15 @@ main_menu() { has_colour "$1" 320 158 320 38 "$ACCENT" 4000; }               # "
 play_screen_back() { own_planet "$1" && ! has_colour "$1" 495 378 190 36 "$ACCENT" 3000; }
 finished_view() { has_colour "$1" 495 378 190 36 "$ACCENT" 3000 || has_colour "$1" 275 378 190 36 "$DIM" 30; }
 
+# planet_centre SHOT R,G,B: the canvas point at the middle of the largest patch of that colour
+# in the galaxy: the ring of the only planet of that seat at the start of a match.
+planet_centre() {
+  convert "$1" -crop 1280x482+0+176 +repage -fuzz 12% -fill white -opaque "rgb($2)" -fill black +opaque white \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk '/srgb\(255,255,255\)/ && $4 > best { best = $4; box = $2 }
+         END { split(box, p, /[x+]/); printf "%d %d", (p[3] + p[1] / 2) * 3 / 4, (176 + p[4] + p[2] / 2 - 40) * 3 / 4 }'
+}
+
 # The digit keys of the keypad: "1" to "9", then "0".
 key_centre() {
   local i=$((($1 + 9) % 10))
@@ -146,6 +155,12 @@ else
   tap 480 234  # "Real time"
   wait_driver 20 "match 1 playing"
   shot_until 20 "$WORK/quick-playing.png" galaxy_with_own_planet || report "the match is not shown"
+  # The game sends ships from its home to the rival's: the driver sees them on its board.
+  # shellcheck disable=SC2046
+  tap $(planet_centre "$WORK/quick-playing.png" "$ACCENT")
+  # shellcheck disable=SC2046
+  tap $(planet_centre "$WORK/quick-playing.png" 255,155,115)
+  wait_driver 20 "rival fleet"
   wait_driver 100 "match 1 finished"
   shot_until 20 "$WORK/quick-finished.png" finished_view || report "no finished view"
 fi
