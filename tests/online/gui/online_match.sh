@@ -108,10 +108,15 @@ if [ "$SCENARIO" = private-room ]; then
   tap 480 293  # "Online"
   shot_until 10 "$WORK/online-menu.png" online_menu || fail "no online menu"
   tap 480 234  # "Join with code"
-  for (( d = 0; d < 6; d++ )); do
+  # Four digits on the keypad, the rest from the keyboard, where letters are ignored and
+  # Backspace takes back the last digit.
+  for (( d = 0; d < 4; d++ )); do
     # shellcheck disable=SC2046
     tap $(key_centre "${ROOM:d:1}")
   done
+  xdotool type --delay 60 "7x"
+  xdotool key BackSpace
+  xdotool type --delay 60 "${ROOM:4:2}"
   tap "$(key_centre 9 | cut -d' ' -f1)" 288  # a seventh digit is ignored
   shot_until 10 "$WORK/room-code.png" join_enabled || fail "Join is not enabled after six digits"
   tap 625 396  # "Join"
