@@ -110,6 +110,57 @@ TEST_F(OnlineScreens, TheRoomFormsSettings) {
     EXPECT_EQ(online().queue.back(), "CREATE " + online().ticket + " random 9 1 40 2 2 live lobby Ann");
 }
 
+TEST_F(OnlineScreens, TheLobbyStartsOnlyWithAGuestAndPagesItsRoster) {
+    createRoom(online(), roomSetupDefaults(), "");
+    step();
+    RoomReplyFields waiting;
+    waiting.roomCode = "123456";
+    waiting.status = "waiting";
+    waiting.capacity = 8;
+    waiting.withNames = true;
+    waiting.names = {"Ann"};
+    reply(waiting);
+    ASSERT_EQ(currentScreen(s.game), Screen::Online);
+    s.click(kRematch);  // "Start", disabled for the host alone
+    EXPECT_TRUE(online().queue.empty());
+
+    waiting.players = waiting.playersLeft = 7;
+    waiting.names = {"Ann", "", "Cy", "Di", "Ed", "Fo", "Gu"};
+    step(1000);
+    reply(waiting);
+    const Rectangle next{571, 317, 112, 41}, previous{277, 317, 112, 41};
+    s.click(previous);
+    EXPECT_EQ(online().rosterPage, 0);
+    s.click(next);
+    EXPECT_EQ(online().rosterPage, 1);
+    s.click(next);  // there is no third page
+    EXPECT_EQ(online().rosterPage, 1);
+    s.click(previous);
+    EXPECT_EQ(online().rosterPage, 0);
+    s.click(kRematch);  // "Start"
+    EXPECT_EQ(online().queue.back(), "START " + online().ticket);
+}
+
+TEST_F(OnlineScreens, QuickMatchModes) {
+    s.click(main_menu::online);
+    s.click(Rectangle{280, 269, 400, 48});  // "Quick Match"
+    ASSERT_EQ(online().screen, 3);
+    s.click(Rectangle{383, 350, 194, 46});  // "Back"
+    EXPECT_EQ(online().screen, 1);
+    s.click(Rectangle{280, 269, 400, 48});
+    s.click(Rectangle{280, 210, 400, 48});  // "Real time"
+    EXPECT_EQ(online().queue.back(), "QUICK " + online().ticket + " live");
+    EXPECT_TRUE(online().quick);
+    step();
+    RoomReplyFields waiting;
+    waiting.roomCode = "654321";
+    waiting.status = "waiting";
+    waiting.withRoster = false;
+    reply(waiting);
+    EXPECT_EQ(online().status, "waiting");
+    EXPECT_EQ(currentScreen(s.game), Screen::Online);
+}
+
 TEST_F(OnlineScreens, RosterLines) {
     EXPECT_EQ(rosterLine(0, "Ann"), "P1  Ann (host)");
     EXPECT_EQ(rosterLine(0, ""), "Player 1 (host)");
