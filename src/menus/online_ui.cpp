@@ -203,8 +203,16 @@ void typeOnline(OnlineClient& online, const std::string& pilotName) {
     while (const int character = GetCharPressed()) {
         if (character >= '0' && character <= '9') appendDigit(online, char(character));
     }
-    if (IsKeyPressed(KEY_BACKSPACE) && !online.typedCode.empty()) online.typedCode.pop_back();
-    if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER)) join(online, pilotName);
+    // The queue of pressed keys also holds a key pressed and released between two frames,
+    // which the key state alone would miss while the loop waits for input.
+    int erase = IsKeyPressedRepeat(KEY_BACKSPACE) ? 1 : 0;
+    bool enter = false;
+    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
+        if (key == KEY_BACKSPACE) ++erase;
+        if (key == KEY_ENTER || key == KEY_KP_ENTER) enter = true;
+    }
+    for (; erase > 0 && !online.typedCode.empty(); --erase) online.typedCode.pop_back();
+    if (enter) join(online, pilotName);
 }
 
 }  // namespace vandrel

@@ -114,8 +114,13 @@ if [ "$SCENARIO" = private-room ]; then
     # shellcheck disable=SC2046
     tap $(key_centre "${ROOM:d:1}")
   done
+  code_changed() { ! same_region "$WORK/code-before.png" "$1" 330 160 300 44; }
+  screenshot "$WORK/code-before.png"
   xdotool type --delay 60 "7x"
+  shot_until 10 "$WORK/code-typed.png" code_changed || fail "typed digits do not reach the code line"
+  cp "$WORK/code-typed.png" "$WORK/code-before.png"
   xdotool key BackSpace
+  shot_until 10 "$WORK/code-erased.png" code_changed || fail "Backspace does not reach the code line"
   xdotool type --delay 60 "${ROOM:4:2}"
   tap "$(key_centre 9 | cut -d' ' -f1)" 288  # a seventh digit is ignored
   shot_until 10 "$WORK/room-code.png" join_enabled || fail "Join is not enabled after six digits"
