@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "menus/editing_keys.h"
 #include "menus/palette.h"
 #include "menus/widgets.h"
 
@@ -203,16 +204,9 @@ void typeOnline(OnlineClient& online, const std::string& pilotName) {
     while (const int character = GetCharPressed()) {
         if (character >= '0' && character <= '9') appendDigit(online, char(character));
     }
-    // The queue of pressed keys also holds a key pressed and released between two frames,
-    // which the key state alone would miss while the loop waits for input.
-    int erase = IsKeyPressedRepeat(KEY_BACKSPACE) ? 1 : 0;
-    bool enter = false;
-    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
-        if (key == KEY_BACKSPACE) ++erase;
-        if (key == KEY_ENTER || key == KEY_KP_ENTER) enter = true;
-    }
-    for (; erase > 0 && !online.typedCode.empty(); --erase) online.typedCode.pop_back();
-    if (enter) join(online, pilotName);
+    const EditingKeys keys = takeEditingKeys();
+    for (int erase = keys.erase; erase > 0 && !online.typedCode.empty(); --erase) online.typedCode.pop_back();
+    if (keys.enter) join(online, pilotName);
 }
 
 }  // namespace vandrel
