@@ -84,7 +84,8 @@ bool launchPlanned(Match& match, int32_t source, int32_t target, int32_t ships) 
 }
 
 bool orderListFull(const Match& match) {
-    return match.online && match.online->localOrders.size() >= size_t(std::max(1, match.online->orderLimit));
+    return match.online && !match.online->live &&
+           match.online->localOrders.size() >= size_t(std::max(1, match.online->orderLimit));
 }
 
 void runAutomaticOrders(Match& match) {

@@ -82,7 +82,14 @@ void buildTopBar(DrawList& list, const Match& match, const PlaySettings& setting
 }
 
 // Online: the own server seat, the room, who is ready, and the turn's orders to clear.
-void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& online, Vector2 pointer) {
+// The room's message, or the full order list's.
+std::string roomMessage(const Match& match, const OnlineClient& online) {
+    if (!online.message.empty()) return online.message;
+    if (orderListFull(match) && !match.onlineCommitted()) return "Order limit reached. Commit or clear your orders.";
+    return {};
+}
+
+void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& online, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "Player " + std::to_string(online.seat), 142, y, 16, seatColour(1), false);
     listLabel(list, "Room " + online.roomCode, 282, y, 16, palette::dimText, false);
@@ -96,20 +103,20 @@ void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& onl
     listLabel(list, text, 480, y, 16, palette::text, false);
     if (clearOrdersShown(match))
         listButton(list, hud::clearOrdersButton, "Clear orders", stateOf(hud::clearOrdersButton, pointer));
-    std::string message = online.message;
-    if (message.empty() && orderListFull(match) && !match.onlineCommitted())
-        message = "Order limit reached. Commit or clear your orders.";
-    if (!message.empty()) listLabel(list, message, 282, 102, 15, palette::dimText, false);
+    // Without a bottom-bar status line to carry it, the room's message goes under the legend.
+    const bool statusLineShowsIt = !floating && !(anchorPlanet(match) && !matchFinished(match));
+    const std::string message = roomMessage(match, online);
+    if (!message.empty() && !statusLineShowsIt) listLabel(list, message, 282, 102, 15, palette::dimText, false);
 }
 
-void buildLegend(DrawList& list, const Match& match, Vector2 pointer) {
+void buildLegend(DrawList& list, const Match& match, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "You", 20, y, 16, seatColour(1), false);
     listLabel(list, "Neutral", 66, y, 16, seatColour(0), false);
     int32_t rivals = match.state.rivalCount;
     std::string difficulty = difficultyName(match.state.difficulty);
     if (match.online) {
-        buildRoomLegend(list, match, *match.online, pointer);
+        buildRoomLegend(list, match, *match.online, pointer, floating);
         return;
     }
     if (rivals == 1) {
@@ -411,6 +418,28 @@ bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings&
 
 }  // namespace
 
+namespace {
+
+StatusText onlineStatusText(const Match& match, const OnlineClient& online) {
+    StatusText text;
+    if (!online.active) {
+        text = {"Spectating", "Your last fleet is gone. Watch the match or leave."};
+    } else if (match.pathFocusOn) {
+        text = {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
+    } else {
+        const bool committed = online.live ? !online.pendingLaunches.empty() : match.onlineCommitted();
+        text.title = !committed        ? "Select one of your planets"
+                     : online.live     ? "Sending fleet orders"
+                                       : "Waiting for other players";
+        text.message = online.live ? "Choose a source and destination to launch immediately."
+                                   : "Plan your fleets, then commit. All players reveal together.";
+    }
+    if (std::string message = roomMessage(match, online); !message.empty()) text.message = message;
+    return text;
+}
+
+}  // namespace
+
 StatusText statusText(const Match& match) {
     const GameState& state = match.state;
     if (matchFinished(match)) {
@@ -419,6 +448,7 @@ StatusText statusText(const Match& match) {
     }
     if (turnResolving(match))
         return {match.notices.empty() ? "Fleets in transit" : "Resolving battles", "Orders reopen when the turn finishes."};
+    if (match.online) return onlineStatusText(match, *match.online);
     if (match.pathFocusOn)
         return {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     return {"Select one of your planets", match.paused ? "You can send ships now. Fleets move when you resume."
@@ -442,7 +472,7 @@ void buildHud(DrawList& list, Match& match, const GalaxyView& view, const PlaySe
               const PointerState& pointer, Vector2 pointerPosition) {
     SendAmounts amounts = sendAmounts(match);
     buildTopBar(list, match, settings, pointerPosition);
-    buildLegend(list, match, pointerPosition);
+    buildLegend(list, match, pointerPosition, settings.fleetFloating);
     if (settings.fleetFloating) {
         if (fleetControlsShown(match))
             buildFloatingPanel(list, match, view, settings, amounts, pointer.sliderDragging, pointerPosition);

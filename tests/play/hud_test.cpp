@@ -266,6 +266,7 @@ TEST(Hud, OnlineRoomButtonsAndLegend) {
     EXPECT_TRUE(hasText(planning, "1 / 2 ready"));
     EXPECT_FALSE(hasText(planning, "Clear orders"));
     EXPECT_FALSE(hasText(planning, "Main menu"));
+    EXPECT_EQ(statusText(match).message, "Plan your fleets, then commit. All players reveal together.");
 
     online.orderLimit = 1;
     online.localOrders = {{0, 1, 5}};
@@ -277,9 +278,11 @@ TEST(Hud, OnlineRoomButtonsAndLegend) {
     DrawList committed = hudOf(match);
     EXPECT_FALSE(captionEnabled(committed, "Waiting"));
     EXPECT_FALSE(hasText(committed, "Clear orders"));
+    EXPECT_EQ(statusText(match).title, "Waiting for other players");
 
     online.active = false;
     EXPECT_TRUE(hasText(hudOf(match), "Spectating"));
+    EXPECT_EQ(statusText(match).message, "Your last fleet is gone. Watch the match or leave.");
 
     // A real-time room has no action button and counts the players left.
     online.live = true;
@@ -292,6 +295,9 @@ TEST(Hud, OnlineRoomButtonsAndLegend) {
     EXPECT_FALSE(hasText(live, "Pause"));
     EXPECT_TRUE(hasText(live, "2 players left"));
     EXPECT_TRUE(hasText(live, kLaunchFailed));
+    EXPECT_EQ(statusText(realTime).message, kLaunchFailed);  // the room's message replaces the hint
+    online.message.clear();
+    EXPECT_EQ(statusText(realTime).message, "Choose a source and destination to launch immediately.");
 }
 
 }  // namespace
