@@ -80,9 +80,9 @@ Outcome socialRequest(Store& store, const ServerRequest& r, int64_t nowMs) {
         if (const auto link = friendLinkBetween(store, me->id, other->id)) ok = deleteFriendLink(store, link->id);
         break;
     case SocialVerb::Send: {
+        if (!parseMapCode(r.mapCode)) return refuse(kBadRequest);
         const auto link = friendLinkBetween(store, me->id, other->id);
         if (!link || !link->accepted) return refuse("friends_only");
-        if (!parseMapCode(r.mapCode)) return refuse(kBadRequest);
         if (countMail(store, other->id) >= kMaxInbox) return refuse("inbox_full");
         ok = insertMail(store, other->id, me->id, r.mapCode);
         break;
