@@ -33,6 +33,11 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return out;
 }
 
+// "no planets", "1 planet", "3 planets".
+std::string counted(size_t count, std::string_view thing) {
+    return (count == 0 ? std::string("no") : std::to_string(count)) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
 std::string colourText(SeatRgb c) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
@@ -44,7 +49,7 @@ const char* kStyle =
     "h1{margin:8px 0 4px}svg{background:#050814;border:1px solid #2a3552;max-width:100%;height:auto}"
     ".facts{color:#9dafcd}input{width:min(90%,640px);font-family:monospace;padding:6px;background:#141b30;"
     "color:#dce3f0;border:1px solid #2a3552}a.open{display:inline-block;margin:16px;padding:10px 22px;"
-    "background:#5fe0d2;color:#0b1020;border-radius:6px;text-decoration:none;font-weight:bold}";
+    "background:#5fe0d2;color:#0b1020;border-radius:6px;text-decoration:none;font-weight:bold}a{color:#5fe0d2}";
 
 std::string pageText(std::string_view title, std::string_view body) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -164,12 +169,11 @@ Page mapPage(std::string_view code) {
     const auto crowns = std::count_if(planets.begin(), planets.end(),
                                       [](const Planet& p) { return p.production == kCrownProduction; });
     const std::string name = map->name.empty() ? std::string("Generated map") : map->name;
-    char facts[200];
-    std::snprintf(facts, sizeof facts, "%zu planets &middot; %d Crown planets &middot; %d AI rivals &middot; %s",
-                  planets.size(), int(crowns), int(map->rivalCount),
-                  map->mode == MatchMode::TurnBased ? "Turn based" : "Real time");
-    std::string body = "<h1>" + htmlEscaped(name) + "</h1>\n<p class=\"facts\">" + facts;
-    if (!map->fields.empty()) body += " &middot; " + std::to_string(map->fields.size()) + " hazard fields";
+    std::string body = "<h1>" + htmlEscaped(name) + "</h1>\n<p class=\"facts\">" + counted(planets.size(), "planet") +
+                       " &middot; " + counted(size_t(crowns), "Crown planet") + " &middot; " +
+                       counted(size_t(map->rivalCount), "AI rival") + " &middot; " +
+                       (map->mode == MatchMode::TurnBased ? "Turn based" : "Real time");
+    if (!map->fields.empty()) body += " &middot; " + counted(map->fields.size(), "hazard field");
     body += "</p>\n" + mapDrawing(*map, planets) + "\n";
     const std::string escaped = htmlEscaped(code);
     body += "<p><label>Map code<br><input id=\"code\" readonly value=\"" + escaped +
