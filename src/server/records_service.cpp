@@ -98,28 +98,32 @@ Outcome boardRequest(Store& store, const ServerRequest& r) {
     const auto slot = slotOf(r);
     if (!slot) return refuse(kBadRequest);
     const auto me = pilotByKey(store, r.pilotKey);
-    const std::vector<BoardEntry> entries = boardEntries(store, slot->universe, slot->difficulty);
-    const auto rowAt = [&](size_t i) {
-        const BoardEntry& e = entries[i];
-        return BoardRow{int32_t(i + 1), e.name, e.cleared, e.points, e.ships, me && e.pilot == me->id};
-    };
-    Board board;
-    board.total = int32_t(entries.size());
-    size_t mine = entries.size();
-    for (size_t i = 0; me && i < entries.size(); ++i)
-        if (entries[i].pilot == me->id) mine = i;
-    if (mine < entries.size()) {
-        board.myRank = int32_t(mine + 1);
-        board.me = rowAt(mine);
-    }
-    size_t first = 0, last = std::min(entries.size(), size_t(100));
-    if (r.near && mine < entries.size()) {
+    const int64_t total = boardSize(store, slot->universe, slot->difficulty);
+    const auto mine = me ? boardPlace(store, me->id, slot->universe, slot->difficulty) : std::nullopt;
+    int64_t first = 0, count = 100;
+    if (r.near && mine) {
         // Up to 50 places either side, shifted at the ends to keep 101 when there are as many.
-        last = std::min(entries.size(), std::max(mine, size_t(50)) - 50 + kMaxBoardRows);
-        first = last > kMaxBoardRows ? last - kMaxBoardRows : 0;
+        const int64_t last = std::min(total, std::max<int64_t>(*mine, 50) - 50 + int64_t(kMaxBoardRows));
+        first = std::max<int64_t>(0, last - int64_t(kMaxBoardRows));
+        count = last - first;
     }
-    board.offset = int32_t(first);
-    for (size_t i = first; i < last; ++i) board.rows.push_back(rowAt(i));
+    Board board;
+    board.total = int32_t(total);
+    board.offset = int32_t(std::min(first, total));
+    int64_t place = first;
+    for (const BoardEntry& e : boardSlice(store, slot->universe, slot->difficulty, first, count)) {
+        const bool isMe = me && e.pilot == me->id;
+        board.rows.push_back({int32_t(++place), e.name, e.cleared, e.points, e.ships, isMe});
+        if (isMe) board.me = board.rows.back();
+    }
+    if (mine) {
+        board.myRank = int32_t(*mine + 1);
+        if (board.me.rank != board.myRank) {
+            const auto own = boardSlice(store, slot->universe, slot->difficulty, *mine, 1);
+            if (own.empty()) return unavailable();
+            board.me = {board.myRank, own[0].name, own[0].cleared, own[0].points, own[0].ships, true};
+        }
+    }
     return {writeBoardReply(board), true};
 }
 

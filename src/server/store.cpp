@@ -32,7 +32,11 @@ constexpr const char* kSchemaSteps[] = {
        CREATE TABLE bests(pilot INTEGER NOT NULL, universe INTEGER NOT NULL, difficulty INTEGER NOT NULL,
          level INTEGER NOT NULL, turns INTEGER NOT NULL, ships INTEGER NOT NULL, points INTEGER NOT NULL,
          achieved_ms INTEGER NOT NULL, PRIMARY KEY(pilot, universe, difficulty, level));
-       CREATE INDEX bests_level ON bests(universe, difficulty, level, turns, ships DESC, achieved_ms, pilot);)",
+       CREATE INDEX bests_level ON bests(universe, difficulty, level, turns, ships DESC, achieved_ms, pilot);
+       CREATE TABLE board_totals(pilot INTEGER NOT NULL, universe INTEGER NOT NULL, difficulty INTEGER NOT NULL,
+         cleared INTEGER NOT NULL, points INTEGER NOT NULL, ships INTEGER NOT NULL,
+         PRIMARY KEY(pilot, universe, difficulty));
+       CREATE INDEX board_rank ON board_totals(universe, difficulty, cleared DESC, points DESC, ships DESC, pilot);)",
 };
 
 enum Statement {
@@ -40,7 +44,8 @@ enum Statement {
     DeleteRoomTickets, RoomTickets, InsertTicket, CodeInUse, TicketInUse, Untouched, CountAttempts, InsertAttempt,
     ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
     LinkBetween, InsertLink, AcceptLink, DeleteLink, CountLinks, LinkedPilots, CountMail, InsertMail, DeleteMail,
-    InboxOf, PilotBest, UpsertBest, LevelResults, RecordLevels, BoardEntries, StatementCount
+    InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
+    StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -89,12 +94,23 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "INSERT INTO bests(pilot, universe, difficulty, level, turns, ships, points, achieved_ms) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(pilot, universe, difficulty, level) "
     "DO UPDATE SET turns = ?5, ships = ?6, points = ?7, achieved_ms = ?8",
+    "INSERT INTO board_totals(pilot, universe, difficulty, cleared, points, ships) "
+    "SELECT pilot, universe, difficulty, COUNT(*), SUM(points), SUM(ships) FROM bests "
+    "WHERE pilot = ?1 AND universe = ?2 AND difficulty = ?3 GROUP BY pilot, universe, difficulty "
+    "ON CONFLICT(pilot, universe, difficulty) DO UPDATE SET cleared = excluded.cleared, "
+    "points = excluded.points, ships = excluded.ships",
     "SELECT b.pilot, p.name, b.turns, b.ships FROM bests b JOIN pilots p ON p.id = b.pilot "
     "WHERE b.universe = ?1 AND b.difficulty = ?2 AND b.level = ?3 ORDER BY b.turns, b.ships DESC, b.achieved_ms, b.pilot",
     "SELECT DISTINCT level FROM bests WHERE universe = ?1 AND difficulty = ?2 ORDER BY level",
-    "SELECT b.pilot, p.name, COUNT(*) AS cleared, SUM(b.points) AS points, SUM(b.ships) AS ships FROM bests b "
-    "JOIN pilots p ON p.id = b.pilot WHERE b.universe = ?1 AND b.difficulty = ?2 GROUP BY b.pilot, p.name "
-    "ORDER BY cleared DESC, points DESC, ships DESC, b.pilot",
+    "SELECT COUNT(*) FROM board_totals WHERE universe = ?1 AND difficulty = ?2",
+    // The places ahead of the pilot's, in the board's order; no row when the pilot has none.
+    "SELECT (SELECT COUNT(*) FROM board_totals t WHERE t.universe = ?2 AND t.difficulty = ?3 AND "
+    "(t.cleared > me.cleared OR (t.cleared = me.cleared AND (t.points > me.points OR (t.points = me.points AND "
+    "(t.ships > me.ships OR (t.ships = me.ships AND t.pilot < me.pilot))))))) FROM board_totals me "
+    "WHERE me.pilot = ?1 AND me.universe = ?2 AND me.difficulty = ?3",
+    "SELECT t.pilot, p.name, t.cleared, t.points, t.ships FROM board_totals t JOIN pilots p ON p.id = t.pilot "
+    "WHERE t.universe = ?1 AND t.difficulty = ?2 "
+    "ORDER BY t.cleared DESC, t.points DESC, t.ships DESC, t.pilot LIMIT ?3 OFFSET ?4",
 };
 
 }  // namespace
@@ -427,15 +443,16 @@ std::optional<LevelResult> pilotBest(Store& store, int64_t pilot, const LevelSlo
 
 bool storeBest(Store& store, int64_t pilot, const LevelSlot& slot, LevelResult result, int64_t points, int64_t nowMs) {
     return Use(store, UpsertBest)
-        .bind(1, pilot)
-        .bind(2, int64_t(slot.universe))
-        .bind(3, int64_t(slot.difficulty))
-        .bind(4, int64_t(slot.level))
-        .bind(5, result.turns)
-        .bind(6, result.ships)
-        .bind(7, points)
-        .bind(8, nowMs)
-        .run();
+               .bind(1, pilot)
+               .bind(2, int64_t(slot.universe))
+               .bind(3, int64_t(slot.difficulty))
+               .bind(4, int64_t(slot.level))
+               .bind(5, result.turns)
+               .bind(6, result.ships)
+               .bind(7, points)
+               .bind(8, nowMs)
+               .run() &&
+           Use(store, UpdateTotals).bind(1, pilot).bind(2, int64_t(slot.universe)).bind(3, int64_t(slot.difficulty)).run();
 }
 
 std::vector<RecordHolder> levelRecordHolders(Store& store, const LevelSlot& slot) {
@@ -458,10 +475,23 @@ std::vector<int32_t> levelsWithRecords(Store& store, int32_t universe, int32_t d
     return out;
 }
 
-std::vector<BoardEntry> boardEntries(Store& store, int32_t universe, int32_t difficulty) {
-    std::vector<BoardEntry> out;
-    Use use(store, BoardEntries);
+int64_t boardSize(Store& store, int32_t universe, int32_t difficulty) {
+    Use use(store, BoardSize);
     use.bind(1, int64_t(universe)).bind(2, int64_t(difficulty));
+    return use.row() ? use.integer(0) : 0;
+}
+
+std::optional<int64_t> boardPlace(Store& store, int64_t pilot, int32_t universe, int32_t difficulty) {
+    Use use(store, BoardPlace);
+    use.bind(1, pilot).bind(2, int64_t(universe)).bind(3, int64_t(difficulty));
+    if (!use.row()) return std::nullopt;
+    return use.integer(0);
+}
+
+std::vector<BoardEntry> boardSlice(Store& store, int32_t universe, int32_t difficulty, int64_t offset, int64_t count) {
+    std::vector<BoardEntry> out;
+    Use use(store, BoardSlice);
+    use.bind(1, int64_t(universe)).bind(2, int64_t(difficulty)).bind(3, count).bind(4, offset);
     while (use.row())
         out.push_back({use.integer(0), use.text(1), int32_t(use.integer(2)), use.integer(3), use.integer(4)});
     return out;

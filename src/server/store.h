@@ -129,13 +129,17 @@ struct RecordHolder {
 };
 std::vector<RecordHolder> levelRecordHolders(Store& store, const LevelSlot& slot);
 std::vector<int32_t> levelsWithRecords(Store& store, int32_t universe, int32_t difficulty);
-// Ranked: most levels cleared, then most points, then most ships, then the older pilot.
+// The board of a universe and difficulty: most levels cleared, then most points, then most
+// ships, then the older pilot. Each pilot's totals are kept up to date by storeBest.
 struct BoardEntry {
     int64_t pilot = 0;
     std::string name;
     int32_t cleared = 0;
     int64_t points = 0, ships = 0;
 };
-std::vector<BoardEntry> boardEntries(Store& store, int32_t universe, int32_t difficulty);
+int64_t boardSize(Store& store, int32_t universe, int32_t difficulty);
+// The pilot's place counted from 0; none when the pilot is not on the board.
+std::optional<int64_t> boardPlace(Store& store, int64_t pilot, int32_t universe, int32_t difficulty);
+std::vector<BoardEntry> boardSlice(Store& store, int32_t universe, int32_t difficulty, int64_t offset, int64_t count);
 
 }  // namespace vandrel

@@ -26,7 +26,7 @@ TEST(StoreSchema, AFirstVersionDatabaseGainsThePilotsTablesAndKeepsItsRows) {
     ASSERT_TRUE(commitRequest(store));
     closeStore(store);
     // What the first version left: no pilots, friends, mail or results.
-    ASSERT_TRUE(run(path, "DROP TABLE pilots; DROP TABLE friend_links; DROP TABLE mail; DROP TABLE bests;"
+    ASSERT_TRUE(run(path, "DROP TABLE pilots; DROP TABLE friend_links; DROP TABLE mail; DROP TABLE bests; DROP TABLE board_totals;"
                           "UPDATE schema_version SET version = 1;"));
 
     ASSERT_EQ(openStore(store, path), "");
