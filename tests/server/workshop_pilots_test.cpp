@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <set>
 #include <iterator>
 
 #include "../platform/test_folder.h"
@@ -18,6 +19,66 @@ namespace {
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every pilots' request and refusal over loopback, each reply read with the game's own reader.
+TEST(WorkshopPilotsTest, EveryPilotsRequestAndRefusalOverLoopback) {
+    const auto folder = freshTestFolder("vandrel-workshop-pilots");
+    WorkshopProcess server(folder / "data");
+    ASSERT_TRUE(server.start()) << server.output();
+    const std::string a = hexId(1), b = hexId(2), c = hexId(3);
+    const auto codeOf = [&](const std::string& key) { return readFriendsReply(server.post("SOCIAL " + key + " LIST"))->friendCode; };
+    const std::string ca = codeOf(a), cb = codeOf(b), cc = codeOf(c);
+    const std::string nobody = std::set<std::string>{ca, cb, cc}.count("00000000") ? "00000001" : "00000000";
+    const std::string map = "VD1-12345-7-0-50-1-0-1";
+    struct Case {
+        std::string key, request, error;  // error "" for a listing
+        size_t friends = 0, inbox = 0;
+    };
+    const Case cases[] = {
+        {a, "NAME Ace", ""},
+        {a, "NAME Ace!", "bad_request"},
+        {a, "ADD " + nobody, "unknown_code"},
+        {a, "INVITE " + nobody, "unknown_code"},
+        {a, "ADD " + cb, "", 1},                       // PENDING
+        {a, "SEND " + cb + " " + map, "friends_only", 0},
+        {b, "ADD " + ca, "", 1},                       // accepted: FRIEND
+        {a, "SEND " + cb + " " + map, "", 1},
+        {a, "SEND " + cb + " VD1-1", "bad_request"},
+        {b, "LIST", "", 1, 1},
+        {b, "DISMISS 1", "", 1, 0},
+        {c, "INVITE " + ca, "", 0},
+        {c, "ADD " + ca, "", 1},                       // PENDING for c, REQUEST for a
+        {a, "REMOVE " + cc, "", 1},                    // declined
+        {a, "REMOVE " + cb, "", 0},
+        {a, "LIST", "", 0},
+    };
+    for (const Case& k : cases) {
+        const std::string text = server.post("SOCIAL " + k.key + " " + k.request);
+        const auto reply = readFriendsReply(text);
+        ASSERT_TRUE(reply) << k.request << " -> " << text;
+        EXPECT_EQ(reply->errorCode, k.error) << k.request;
+        if (!k.error.empty()) continue;
+        EXPECT_EQ(reply->friends.size(), k.friends) << k.request;
+        EXPECT_EQ(reply->inbox.size(), k.inbox) << k.request;
+    }
+    EXPECT_EQ(readFriendsReply(server.post("SOCIAL " + c + " INVITE " + ca))->inviters,
+              (std::vector<InviterLine>{{ca, "Ace"}}));
+
+    EXPECT_EQ(readSavedReply(server.post("SCORE2 " + a + " 2 1 4 30 10"), 2)->status, "FIRST");
+    EXPECT_EQ(readSavedReply(server.post("SCORE2 " + b + " 2 1 4 30 10"), 2)->status, "TIED");
+    EXPECT_EQ(*readSavedReply(server.post("SCORE2 " + c + " 2 1 4 29 10"), 2), (SavedReply{false, 0, 0, "TAKEN", "Ace", 2}));
+    for (const std::string& refused : {"2 1 11 5 5", "2 1 4 0 5", "2 1 4 5 -1", "7 1 4 5 5"})
+        EXPECT_EQ(server.post("SCORE2 " + a + " " + refused), "ERR bad_request\n") << refused;
+    const auto rows = readRecordsReply(server.post("RECORDS " + a + " 2 1"), 10);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (std::vector<RecordsGroup>{{4, 30, 10, 29, 29, 10, "Pilot" + cc, 1, false}}));
+    const auto board = readBoard(server.post("BOARD2 " + b + " 2 1 NEAR"));
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->total, 3);
+    EXPECT_EQ(board->myRank, 3);
+    EXPECT_TRUE(board->rows[2].isMe);
+    EXPECT_EQ(server.post("BOARD2 " + b + " 2 1 SIDE"), "ERR bad_request\n");
 }
 
 TEST(WorkshopPilotsTest, AcknowledgedChangesSurviveAKillRightAfterTheAnswer) {
