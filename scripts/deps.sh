@@ -11,6 +11,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   xvfb xauth xdotool imagemagick x11-utils x11-apps libgl1-mesa-dri
   # the game server client's HTTPS transport; the small HTTP(S) servers its tests start
   libcurl4-openssl-dev libcpp-httplib-dev openssl
+  # typing an accented letter from a keyboard layout that has it (setxkbmap)
+  x11-xkb-utils xkb-data
   # the storage tests: an unprivileged user (setpriv) or a read-only bind (unshare, mount)
   util-linux mount
   # the workshop server's database, and the digests it keeps of tickets and pilot keys

@@ -13,7 +13,6 @@ using namespace vandrel;
 namespace {
 
 void playSomeTicks(GameState state) {
-    if (state.fleets.size() > 256 || state.tick > (int64_t(1) << 62)) return;
     for (size_t i = 0; i < state.fleets.size(); ++i) {
         const int32_t predicted = state.predictedArrivalShips(i);
         fuzz::require(predicted >= 0 && predicted <= state.fleets[i].ships, "prediction within the fleet");
@@ -52,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const GameState& state = *read.value;
     fuzz::require(state.remote && state.planets.size() >= 3 && state.planets.size() <= 60, "state shape");
+    fuzz::require(state.tick <= kMaxReadTick, "tick within bounds");
 
     const std::string written = writeSnapshot(state);
     const auto again = readSnapshot(written, 1, mode, fleetLimit);

@@ -13,6 +13,7 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     clock.paused = game.match.paused;
     clock.elapsedMs = time.elapsedMs;
     clock.optionsOpen = game.menus.optionsOpen;
+    clock.replaysOpen = game.menus.replays.replayStep != 0;
     return clock;
 }
 
@@ -25,7 +26,8 @@ bool somethingMoves(const Game& game, bool focused) {
     const bool celebrating =
         frameTimeCounts(clock) && celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
     const SetupUi& setup = game.menus.setupUi;
-    return matchRuns || celebrating || game.pointer.active() || setup.hold.holding || setup.densityDragging;
+    return matchRuns || celebrating || game.pointer.active() || setup.hold.holding || setup.densityDragging ||
+           (focused && replaysMoving(game.menus.replays));
 }
 
 }  // namespace vandrel

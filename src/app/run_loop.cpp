@@ -113,6 +113,14 @@ void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
+// The replays screen reads the name being typed, and its player runs on while the window keeps
+// its focus (a frame of a second or more moves nothing there either).
+void updateReplaysScreen(Game& game, const FrameTime& time) {
+    ReplaysScreen& replays = game.menus.replays;
+    typeReplays(replays, game.match, 0);
+    updateReplays(replays, time.focused && game.focusedBefore ? time.elapsedMs : 0);
+}
+
 void advanceMatchClock(Game& game, const FrameTime& time) {
     if (matchClockRuns(clockConditions(game, time))) updateMatch(game.match, time.elapsedMs);
 }
@@ -214,6 +222,7 @@ void runFrame(Game& game) {
     FrameTime time = readClock(game);
     greetServer(game, time);
     readFocus(time);
+    updateReplaysScreen(game, time);
     advanceMatchClock(game, time);
     runAutomaticOrdersStep(game);
     autoplayStep(game);
@@ -230,6 +239,7 @@ void runFrame(Game& game) {
 int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
+    idle.onReplayScreen = game.menus.replays.replayStep != 0;
     return idleWaitMilliseconds(idle);
 }
 

@@ -5,6 +5,7 @@
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
 #include "menus/options_panel.h"
+#include "menus/replays_ui.h"
 #include "menus/update_dialog.h"
 #include "menus/widgets.h"
 #include "play/celebration.h"
@@ -33,7 +34,7 @@ void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
     case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
     case MainMenuChoice::Campaign: game.campaign.step = 1; break;
     case MainMenuChoice::Online: break;
-    case MainMenuChoice::Replays: break;
+    case MainMenuChoice::Replays: openReplayList(game.menus.replays); break;
     case MainMenuChoice::Options: game.menus.optionsOpen = true; break;
     case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
     case MainMenuChoice::Exit: match.quitRequested = true; break;
@@ -61,6 +62,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     Match& match = game.match;
     switch (currentScreen(game)) {
     case Screen::Celebration: pressCelebration(match, point); break;
+    case Screen::Replays: clickReplays(game.menus.replays, match, 0, point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
     case Screen::Campaign: clickCampaign(game.campaign, match, point); break;
     case Screen::CustomSetup:
@@ -80,6 +82,16 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
     MenusUi& menus = game.menus;
     if (!menus.pendingVersion.empty()) {
         if (clickUpdateDialog(menus.pendingVersion, point)) OpenURL(downloadsPageUrl().c_str());
+        return;
+    }
+    if (currentScreen(game) == Screen::Replays) {
+        pressScreen(game, point, nowMs);
+        return;
+    }
+    if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game); endButton && hit(point, *endButton)) {
+        if (game.match.replaySaved) openReplayList(menus.replays);
+        else openNameDialog(menus.replays, game.match, false, 0);
+        endPointerDrags(game.pointer);
         return;
     }
     if (cornerButtonsShown(game)) {
@@ -113,6 +125,9 @@ void drawSetupPanel(Game& game) {
 void drawCurrentScreen(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     switch (currentScreen(game)) {
+    case Screen::Replays:
+        drawReplays(game.menus.replays, game.frame, game.letterbox, game.settings, pointer);
+        break;
     case Screen::Celebration:
         game.frame.clear();
         buildCelebration(game.frame, game.match, game.victoryPicture, pointer);
@@ -141,6 +156,7 @@ void drawCurrentScreen(Game& game) {
 Screen currentScreen(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match)) return Screen::Celebration;
+    if (game.menus.replays.replayStep != 0) return Screen::Replays;
     if (campaignScreenShown(game.campaign, match)) return Screen::Campaign;
     switch (match.appScreen) {
     case AppScreen::MainMenu: return Screen::MainMenu;
@@ -163,6 +179,23 @@ SetupContext setupContext(const Game& game) {
     return context;
 }
 
+std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
+    const Match& match = game.match;
+    const Screen screen = currentScreen(game);
+    if (screen != Screen::MatchEnd && screen != Screen::PlayScreen) return std::nullopt;
+    const MenusUi& menus = game.menus;
+    EndOfMatchView view;
+    view.overlayOpen = menus.optionsOpen || menus.setupUi.myMapsOpen || menus.setupUi.difficultyListOpen;
+    view.canResume = match.canResume;
+    view.playing = match.appScreen == AppScreen::Playing;
+    view.noticesLeft = !match.notices.empty();
+    view.online = match.serverDriven();
+    view.campaign = match.isCampaign;
+    view.endedForPlayer = match.state.gameOver || match.state.localDefeated;
+    view.playAgainHasMap = menus.replaySetup.chosenMap.has_value();
+    return endOfMatchButton(view);
+}
+
 bool setupOnScreen(const Game& game) {
     const Screen screen = currentScreen(game);
     return screen == Screen::CustomSetup || screen == Screen::MatchEnd;
@@ -170,7 +203,7 @@ bool setupOnScreen(const Game& game) {
 
 bool cornerButtonsShown(const Game& game) {
     const Match& match = game.match;
-    if (celebrationDue(match) || game.menus.optionsOpen) return false;
+    if (celebrationDue(match) || game.menus.optionsOpen || game.menus.replays.replayStep != 0) return false;
     return match.appScreen != AppScreen::Playing || game.campaign.step != 0 || matchSettled(match);
 }
 
@@ -189,6 +222,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
         return;
     }
     const Screen screen = currentScreen(game);
+    if (screen == Screen::Replays) dragReplays(menus.replays, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
 }
@@ -197,6 +231,8 @@ void drawScreens(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     const MenusUi& menus = game.menus;
     drawCurrentScreen(game);
+    if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game))
+        drawEndOfMatchButton(*endButton, game.match.replaySaved, pointer);
     if (menus.optionsOpen) drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer);
     if (cornerButtonsShown(game)) drawCornerButtons(pointer, 0, {});
     if (!menus.pendingVersion.empty()) drawUpdateDialog(menus.pendingVersion, pointer);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/game.h"
 #include "menus/setup_ui.h"
@@ -12,6 +13,7 @@ namespace vandrel {
 
 enum class Screen : int32_t {
     Celebration = 0,  // the victory celebration
+    Replays,          // the replays screen: name dialog, list or player
     CustomSetup,      // the "Custom Game" set-up
     MainMenu,
     Campaign,         // a campaign page, or the result panel over a finished campaign match
@@ -28,6 +30,9 @@ bool setupOnScreen(const Game& game);
 
 // The Friends and Pilot buttons are shown on the menus and over a settled match.
 bool cornerButtonsShown(const Game& game);
+
+// Where the finished match on screen shows "Save replay" / "View replays", if at all.
+std::optional<Rectangle> endOfMatchButtonNow(const Game& game);
 
 // One pointer event in canvas units, at `nowMs`.
 void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs);

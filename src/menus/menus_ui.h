@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menus/custom_setup.h"
+#include "menus/replays_ui.h"
 #include "menus/setup_ui.h"
 
 namespace vandrel {
@@ -18,6 +19,7 @@ struct MenusUi {
     std::string pendingVersion;      // a newer version announced by the server; empty: none
     bool settingSaveFailed = false;  // the last setting change could not be stored
     bool pointerDown = false;        // between a press and its release, for the planet hold
+    ReplaysScreen replays;
 };
 
 }  // namespace vandrel

@@ -52,6 +52,7 @@ struct GalaxyHit {
 struct Match {
     GameState state;
     ReplayRecorder recorder;
+    bool replaySaved = false;  // the replay of this match has been saved
     std::optional<MapSpec> map;
     int32_t mapSaveState = 0;  // 0 not saved yet, 1 saved, 2 the last save failed
     OrderBook orderBook;
@@ -87,6 +88,8 @@ struct Match {
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
     // A new local match from a starting state of its own, with no map behind it.
     explicit Match(GameState start);
+    // No map and no recording: a match whose state its owner puts in (a replay's display).
+    Match() = default;
 
     bool serverDriven() const { return pendingState.has_value(); }
 };

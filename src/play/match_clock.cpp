@@ -10,13 +10,6 @@ namespace {
 
 constexpr double kMaxDisplayLag = 5;
 
-void ageNotices(Match& match, int64_t elapsedMs) {
-    const float seconds = float(elapsedMs) / 1000.0f;
-    for (ImpactNotice& notice : match.notices) notice.age += seconds;
-    std::erase_if(match.notices, [](const ImpactNotice& notice) {
-        return notice.age >= noticeLifetime(notice.impact);
-    });
-}
 
 void runLocalClock(Match& match, int64_t elapsedMs) {
     GameState& state = match.state;
@@ -50,6 +43,14 @@ void runLocalClock(Match& match, int64_t elapsedMs) {
 }
 
 }  // namespace
+
+void ageNotices(Match& match, int64_t elapsedMs) {
+    const float seconds = float(elapsedMs) / 1000.0f;
+    for (ImpactNotice& notice : match.notices) notice.age += seconds;
+    std::erase_if(match.notices, [](const ImpactNotice& notice) {
+        return notice.age >= noticeLifetime(notice.impact);
+    });
+}
 
 float noticeLifetime(const Impact& impact) {
     return impact.repelled ? kRepelledNoticeSeconds : kCaptureNoticeSeconds;

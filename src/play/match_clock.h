@@ -13,6 +13,8 @@ namespace vandrel {
 inline constexpr float kRepelledNoticeSeconds = 2.2f;
 inline constexpr float kCaptureNoticeSeconds = 2.8f;
 float noticeLifetime(const Impact& impact);
+// Every notice grows older by the time; those past their lifetime go.
+void ageNotices(Match& match, int64_t elapsedMs);
 
 // What the run loop knows when it decides whether to feed the clock this frame.
 struct ClockConditions {

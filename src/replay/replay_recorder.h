@@ -1,4 +1,6 @@
-// The recording every match keeps of itself while it is played.
+// The recording every match keeps of itself while it is played: full snapshots (frames) dense
+// enough that any tick is rebuilt by a short, exact run from the last frame before it, and the
+// landings on foreign planets for the landing animations.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@ namespace vandrel {
 struct ReplayFrame {
     int64_t tick = 0;
     std::string snapshot;  // the state's snapshot text at that tick
+    bool operator==(const ReplayFrame&) const = default;
 };
 
 // Frames in strictly increasing tick order, and the landings in the order they happened.
@@ -23,11 +26,13 @@ struct ReplayRecorder {
     std::vector<Impact> impacts;
 };
 
-// The places a match hands its progress to the recorder. Recording itself is not written yet:
-// both keep nothing for now.
-// After a step that moved the clock to a new tick, with the landings of that step.
-void recordTick(ReplayRecorder& recorder, const GameState& state, const std::vector<Impact>& impacts);
-// After the player's orders changed the state outside a tick (a real-time send, a commit).
+// Takes a frame of the state now: a frame of the same tick is replaced, an older tick than the
+// last frame's is ignored. Called when a match is built, after every real-time send and after
+// every turn-based commit once the orders are applied.
 void recordFrame(ReplayRecorder& recorder, const GameState& state);
+// After a step of a locally run match that moved the clock to a new tick, with that step's
+// landings: keeps the landings, and takes a frame when the match is over, when the local player
+// is defeated, or in real time on every hundredth tick and on a tick that launched a fleet.
+void recordTick(ReplayRecorder& recorder, const GameState& state, const std::vector<Impact>& impacts);
 
 }  // namespace vandrel

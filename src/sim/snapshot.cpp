@@ -118,7 +118,7 @@ ReadResult<GameState> readSnapshot(std::string_view text, int32_t ownSeat, Match
         withFields = true;
         if (!in.number(planetCount)) return failure<GameState>("Invalid map");
     }
-    if (tick < 0 || planetCount < 3 || planetCount > 60) return failure<GameState>("Invalid map");
+    if (tick < 0 || tick > kMaxReadTick || planetCount < 3 || planetCount > 60) return failure<GameState>("Invalid map");
     state.tick = tick;
 
     state.planets.reserve(size_t(planetCount));
@@ -147,7 +147,7 @@ ReadResult<GameState> readSnapshot(std::string_view text, int32_t ownSeat, Match
             return failure<GameState>("Invalid fleet");
         if (!validSeat(seat) || !ownSeatValid) return failure<GameState>("Invalid seat");
         if (seat == 0 || source < 0 || source >= planetCount || target < 0 || target >= planetCount || ships <= 0 ||
-            tick < launchTick || tick >= arrivalTick)
+            launchTick < 0 || tick < launchTick || tick >= arrivalTick || arrivalTick - launchTick > kMaxTravelTicks)
             return failure<GameState>("Invalid fleet");
         state.fleets.push_back({renumberSeat(int32_t(seat), ownSeat), uint64_t(source), uint64_t(target), ships,
                                 launchTick, arrivalTick});

@@ -1,6 +1,7 @@
 // The StateSnapshot and Impact list text forms.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ struct ReadResult {
     std::string error;  // the fixed message when value is empty
     explicit operator bool() const { return value.has_value(); }
 };
+
+// Bounds of what a reader accepts, so that stepping, predicting and writing a state read from
+// outside stays within 64-bit ticks and 32-bit travel times however long it runs: a tick up to
+// the largest 32-bit value, and fleets launched at a tick of 0 or more that fly at most that long.
+inline constexpr int64_t kMaxReadTick = INT32_MAX;
+inline constexpr int64_t kMaxTravelTicks = INT32_MAX;
 
 std::string writeSnapshot(const GameState& state);
 // Rebuilds a remote state; seats are renumbered so that ownSeat becomes 1.

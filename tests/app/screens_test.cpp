@@ -6,32 +6,13 @@
 #include "menus/main_menu.h"
 #include "menus/options_panel.h"
 #include "play/hud_layout.h"
+#include "screens_fixture.h"
 
 namespace vandrel {
 namespace {
 
-Vector2 centre(Rectangle r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
-struct Screens {
-    Game game;
-    int64_t now = 1000;
-
-    Screens() {
-        game.view.floating = game.settings.fleetFloating;
-        game.view.reset(game.match.state.planets, game.match.state.fields);
-    }
-    void click(Vector2 point) {
-        routeEvent(game, {PointerEventType::Press, point, 0}, now);
-        routeEvent(game, {PointerEventType::Release, point, 0}, now);
-    }
-    void click(Rectangle r) { click(centre(r)); }
-    // A match being played, as if started from the menus.
-    void play(MatchMode mode = MatchMode::TurnBased) {
-        game.match.state.mode = mode;
-        game.match.appScreen = AppScreen::Playing;
-        game.match.canResume = true;
-    }
-};
+using test::centre;
+using test::Screens;
 
 TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     Screens s;
@@ -45,7 +26,6 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     s.click(Rectangle{390, 445, 180, 44});  // the difficulty step's "Back"
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::online);
-    s.click(main_menu::replays);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     EXPECT_FALSE(s.game.menus.optionsOpen);
     s.click(main_menu::customGame);

@@ -296,7 +296,9 @@ TEST_F(ServiceTest, RealTimeRunsTenTicksASecondAndAcknowledgesLaunches) {
         auto impacts = readImpacts(view.line3, b, 2, -1);
         ASSERT_TRUE(impacts) << impacts.error;
         seen = int64_t(impacts.value->size());
-        if (seen > 0) EXPECT_EQ(readImpacts(ask("POLL " + hexId(2)).line3, b, 2, -1).value->size(), 0u);
+        if (seen > 0) {
+            EXPECT_EQ(readImpacts(ask("POLL " + hexId(2)).line3, b, 2, -1).value->size(), 0u);
+        }
     }
     EXPECT_GT(seen, 0);
 }

@@ -221,6 +221,9 @@ std::vector<SnapshotCase> snapshotCases() {
          "Unknown route rules"},
 
         {"negative tick", "-1 0 " + kPlanets + " 0", 1, tb, {}, "Invalid map"},
+        {"largest tick", "2147483647 0 " + kPlanets + " 0"},
+        {"tick beyond 32 bits", "2147483648 0 " + kPlanets + " 0", 1, tb, {}, "Invalid map"},
+        {"tick at the 64-bit end", "9223372036854775807 0 " + kPlanets + " 0", 1, tb, {}, "Invalid map"},
         {"2 planets", "10 0 2 A 0 0 1 5 1 B 100 0 2 5 1 0", 1, tb, {}, "Invalid map"},
         {"2 planets with fields",
          "10 0 0 HX1 2 A 0 0 1 5 1 B 100 0 2 5 1 0 1 " + kField + " 0", 1, tb, {},
@@ -261,6 +264,10 @@ std::vector<SnapshotCase> snapshotCases() {
         {"launched after tick", withFleet("1 0 1 3 11 20"), 1, tb, {}, "Invalid fleet"},
         {"arrives at tick", withFleet("1 0 1 3 5 10"), 1, tb, {}, "Invalid fleet"},
         {"arrived before tick", withFleet("1 0 1 3 5 9"), 1, tb, {}, "Invalid fleet"},
+        {"launched before tick 0", withFleet("1 0 1 3 -1 20"), 1, tb, {}, "Invalid fleet"},
+        {"longest flight", withFleet("1 0 1 3 5 2147483652")},
+        {"flight beyond 32 bits", withFleet("1 0 1 3 5 2147483653"), 1, tb, {}, "Invalid fleet"},
+        {"flight to the 64-bit end", withFleet("1 0 1 3 0 9223372036854775807"), 1, tb, {}, "Invalid fleet"},
 
         {"no fields after marker", withFields("0 0"), 1, tb, {}, "Invalid field count"},
         {"17 fields", withFields("17" + repeated(kField, 17) + " 0"), 1, tb, {},

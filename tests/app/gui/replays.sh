@@ -1,0 +1,92 @@
+# A replay as a player makes and watches one: a turn-based match won over five turns, "Save
+# replay" under the finished match, a typed name with an accented letter (the first key
+# replaces the pre-filled name, Backspace takes back one character), then after a restart the
+# list from the main menu, the replay played at 4x, "-1 turn" and "+1 turn" at its end and a
+# press on the ships timeline.
+source "$(dirname "$0")/lib.sh" "$@"
+start_canvas_display
+KEEP="${VANDREL_KEEP_SHOTS:-}"  # a folder to copy the screenshots into, for a look at them
+keep() { [ -z "$KEEP" ] || cp "$WORK"/*.png "$KEEP"/; }
+trap 'keep; cleanup' EXIT
+
+# Home (100, 200) sends to Last (700, 200), 86 ticks away: the landing in the fifth turn wins.
+GAME_ARGS=("vandrel://map/VA1.0.0.Test~Replay.Home,100,200,1,40,3.Last,700,200,2,1,1.Far,700,300,0,5,1")
+start_game
+wait_for_log "First game frame displayed." 30
+focus_game
+tap 180 321
+tap 780 321
+yay_shown() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
+for _ in $(seq 30); do
+  screenshot "$WORK/turns.png"
+  yay_shown "$WORK/turns.png" && break
+  tap 735 32  # End turn, taken only while the turn is being planned
+  sleep 0.5
+done
+yay_shown "$WORK/turns.png" || fail "the match was not won"
+tap 480 458  # Yay!
+
+# The button under the finished match: "Play again?" offers the map, so it sits high.
+end_button() { [ -z "$(check_canvas "$1" 392 290 14 36 16 30 47 4 3 "the end-of-match button")" ]; }
+shot_until 5 "$WORK/finished.png" end_button || fail "no Save replay button at (387, 286)"
+tap 480 308
+dialog_shown() { has_colour "$1" 495 378 40 36 "$ACCENT" 800; }  # "Save replay", enabled
+shot_until 5 "$WORK/dialog.png" dialog_shown || fail "the name dialog did not open"
+# A layout with "è" on a key of its own: xdotool then types it like any letter, without
+# remapping a spare key for it while the game reads the key.
+setxkbmap fr
+xdotool type --delay 60 "Comètes"
+xdotool key BackSpace
+sleep 0.3
+screenshot "$WORK/typed.png"
+xdotool key Return
+shot_until 5 "$WORK/saved.png" end_button || fail "saving did not return to the finished match"
+same_region "$WORK/finished.png" "$WORK/saved.png" 387 286 186 44 && fail "the button still reads Save replay"
+files=("$WORK"/data/Vandrel/replays/*.vdr)
+[ -f "${files[0]}" ] || fail "no replay file was written"
+[ "$(sed -n 2p "${files[0]}")" = "Comète" ] || fail "the replay is named '$(sed -n 2p "${files[0]}")', not Comète"
+[ "$(sed -n 1p "${files[0]}")" = "VDR1" ] || fail "not a VDR1 file"
+[ "$(sed -n 3p "${files[0]}")" = "Custom Game / Easy" ] || fail "subtitle '$(sed -n 3p "${files[0]}")'"
+stop_game
+
+# The list from the main menu of a new run, then the player.
+GAME_ARGS=()
+start_game
+wait_for_log "First game frame displayed." 30
+focus_game
+sleep 0.3
+tap 480 351  # Replays
+listed() { has_colour "$1" 720 125 40 20 "$ACCENT" 40; }  # the entry's "Play"
+shot_until 5 "$WORK/list.png" listed || fail "the saved replay is not listed"
+tap 480 133
+# The player: the top bar's primary button and the galaxy with Home in seat 1's colour.
+player_shown() { has_colour "$1" 462 12 20 40 "$ACCENT" 300; }
+shot_until 5 "$WORK/opened.png" player_shown || fail "the player did not open"
+tap 745 32
+tap 745 32  # 4x
+screenshot "$WORK/fast.png"
+same_region "$WORK/opened.png" "$WORK/fast.png" 698 10 95 44 && fail "the speed button did not change"
+# The end: the title turns from the subtitle to "Victory" (fewer accent pixels on its line).
+title_pixels() { near_colour "$1" 300 75 360 22 "$ACCENT"; }
+start_title=$(title_pixels "$WORK/opened.png")
+at_end() { [ "$(title_pixels "$1")" -lt $((start_title * 2 / 3)) ]; }
+shot_until 10 "$WORK/end.png" at_end || fail "the title did not change to Victory at the end"
+sleep 0.5
+screenshot "$WORK/end.png"
+tap 397 32  # -1 turn
+screenshot "$WORK/back.png"
+same_region "$WORK/end.png" "$WORK/back.png" 20 77 200 20 && fail "-1 turn did not change the counter"
+at_end "$WORK/back.png" && fail "the title still reads Victory a turn before the end"
+tap 632 32  # +1 turn
+screenshot "$WORK/forward.png"
+same_region "$WORK/end.png" "$WORK/forward.png" 20 77 200 20 || fail "+1 turn did not return to the last turn's counter"
+at_end "$WORK/forward.png" || fail "no Victory title back at the end"
+# A press on the middle of the timeline strip moves its marker there.
+marker_at() { has_colour "$1" "$2" 57 8 18 "231,244,248" 12; }
+marker_at "$WORK/forward.png" 933 || fail "the timeline marker is not at the end"
+tap 480 66
+screenshot "$WORK/middle.png"
+marker_at "$WORK/middle.png" 476 || fail "the timeline marker did not move to the press"
+marker_at "$WORK/middle.png" 933 && fail "the marker stayed at the end"
+same_region "$WORK/forward.png" "$WORK/middle.png" 20 77 200 20 && fail "the counter did not follow the timeline"
+echo "replays: ok"

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/motion.h"
+#include "environment.h"
+#include <fstream>
+#include "menus/main_menu.h"
+#include "menus/replays_ui.h"
+#include "screens_fixture.h"
+#include "storage/data_folder.h"
+#include "test_folder.h"
+
+namespace vandrel {
+namespace {
+
+using test::Screens;
+
+class ReplaysScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = test::freshTestFolder("replays-screens");
+        environment.set("LOCALAPPDATA", folder.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // A custom match just lost, as if started from the menus, with its landings faded.
+    static void finishMatch(Screens& s) {
+        s.game.match.appScreen = AppScreen::Playing;
+        s.game.match.canResume = true;
+        s.game.match.state.localDefeated = true;
+    }
+
+    std::filesystem::path folder;
+    test::ScopedEnvironment environment;
+};
+
+TEST_F(ReplaysScreens, MainMenuOpensTheListAndBackReturns) {
+    Screens s;
+    s.click(main_menu::replays);
+    EXPECT_EQ(currentScreen(s.game), Screen::Replays);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 2);
+    EXPECT_TRUE(s.game.menus.replays.statusText.empty()) << "a missing folder is an empty list";
+    EXPECT_FALSE(cornerButtonsShown(s.game));
+    s.click(replays_ui::listBack);
+    EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+}
+
+TEST_F(ReplaysScreens, TheEndOfMatchButtonSavesThenViews) {
+    Screens s;
+    finishMatch(s);
+    ASSERT_EQ(currentScreen(s.game), Screen::MatchEnd);
+    const auto button = endOfMatchButtonNow(s.game);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->y, 487) << "a random map: under the panel";
+    s.game.menus.optionsOpen = true;
+    EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
+    s.game.menus.optionsOpen = false;
+
+    s.click(*button);
+    ReplaysScreen& replays = s.game.menus.replays;
+    ASSERT_EQ(replays.replayStep, 1);
+    EXPECT_EQ(replays.replayName, "Custom Game");
+    EXPECT_EQ(replays.replaySubtitle, "Custom Game / Medium");
+    EXPECT_FALSE(replays.replayVictory);
+    EXPECT_EQ(currentScreen(s.game), Screen::Replays);
+    s.click(replays_ui::save);
+    EXPECT_EQ(replays.replayStep, 0);
+    EXPECT_TRUE(s.game.match.replaySaved);
+    const auto listed = listReplays(DataFolder::path("replays"));
+    ASSERT_TRUE(listed && listed->size() == 1);
+    EXPECT_EQ(listed->front().name, "Custom Game");
+
+    s.click(*endOfMatchButtonNow(s.game));  // now "View replays"
+    EXPECT_EQ(replays.replayStep, 2);
+    ASSERT_EQ(replays.headers.size(), 1u);
+    s.click(replays_ui::entry(0));
+    EXPECT_EQ(replays.replayStep, 3);
+    EXPECT_TRUE(replays.statusText.empty());
+    s.click(replays_ui::playerBack);
+    EXPECT_EQ(replays.replayStep, 2);
+    EXPECT_EQ(replays.headers.size(), 1u) << "the list is kept";
+}
+
+TEST_F(ReplaysScreens, AFailedSaveKeepsTheDialog) {
+    Screens s;
+    finishMatch(s);
+    // A file where the data folder's "replays" folder would go.
+    std::filesystem::create_directories(DataFolder::path(""));
+    std::ofstream(DataFolder::path("replays")) << "x";
+    s.click(*endOfMatchButtonNow(s.game));
+    s.click(replays_ui::save);
+    ReplaysScreen& replays = s.game.menus.replays;
+    EXPECT_EQ(replays.replayStep, 1);
+    EXPECT_EQ(replays.statusText, "Could not save the replay. Please retry.");
+    EXPECT_FALSE(s.game.match.replaySaved);
+    s.click(replays_ui::cancel);
+    EXPECT_EQ(replays.replayStep, 0);
+    EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd);
+}
+
+TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMoves) {
+    Screens s;
+    s.game.match.appScreen = AppScreen::Playing;
+    s.game.match.canResume = true;
+    s.game.match.state.mode = MatchMode::RealTime;
+    EXPECT_TRUE(somethingMoves(s.game, true));
+    openReplayList(s.game.menus.replays);
+    FrameTime time;
+    time.focused = true;
+    EXPECT_TRUE(clockConditions(s.game, time).replaysOpen);
+    EXPECT_FALSE(somethingMoves(s.game, true)) << "the list is still, and the match under it stopped";
+    s.game.menus.replays.replayStep = 3;
+    s.game.menus.replays.player.playing = true;
+    EXPECT_TRUE(somethingMoves(s.game, true));
+    EXPECT_FALSE(somethingMoves(s.game, false)) << "not while the window is elsewhere";
+}
+
+}  // namespace
+}  // namespace vandrel
