@@ -38,7 +38,8 @@ std::optional<PilotRow> ensurePilot(Store& store, std::string_view pilotKey) {
     PilotRow pilot;
     pilot.friendCode = newFriendCode(store);
     if (pilot.friendCode.empty()) return std::nullopt;
-    pilot.name = "Pilot" + pilot.friendCode;
+    // A name that does not give the friend code away: names are shown on the public boards.
+    pilot.name = "Pilot" + freshCode(4, [](const std::string&) { return false; });
     if (!insertPilot(store, pilotKey, pilot)) return std::nullopt;
     return pilot;
 }

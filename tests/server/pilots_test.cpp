@@ -62,6 +62,7 @@ TEST_F(PilotsTest, ANewKeyGetsItsOwnFriendCodeAndAName) {
     EXPECT_EQ(first.friendCode.size(), 8u);
     EXPECT_TRUE(isFriendCode(first.friendCode));
     EXPECT_TRUE(isPilotName(first.pilotName));
+    EXPECT_EQ(first.pilotName.find(first.friendCode), std::string::npos);  // names are public, codes are not
     EXPECT_EQ(codeOf(1), first.friendCode);
     EXPECT_NE(codeOf(2), first.friendCode);
     EXPECT_EQ(social(1, "NAME Ann_B-2").pilotName, "Ann_B-2");
@@ -212,7 +213,7 @@ TEST_F(PilotsTest, BoardsRankByLevelsClearedThenPointsThenShips) {
     score(20, "1 1 1 21 50");
     score(21, "1 1 1 21 60");
     const Board tie = board(20, "1 1 TOP");
-    EXPECT_EQ(tie.rows[tie.myRank - 2].pilotName, "Pilot" + codeOf(21));
+    EXPECT_EQ(tie.rows[tie.myRank - 2].pilotName, social(21, "LIST").pilotName);
 
     const Board nobody = board(99, "1 2 NEAR");
     EXPECT_EQ(writeBoardReply(nobody), "BOARD 0 0\nME 0\n");

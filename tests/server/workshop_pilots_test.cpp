@@ -72,7 +72,7 @@ TEST(WorkshopPilotsTest, EveryPilotsRequestAndRefusalOverLoopback) {
         EXPECT_EQ(server.post("SCORE2 " + a + " " + refused), "ERR bad_request\n") << refused;
     const auto rows = readRecordsReply(server.post("RECORDS " + a + " 2 1"), 10);
     ASSERT_TRUE(rows);
-    EXPECT_EQ(*rows, (std::vector<RecordsGroup>{{4, 30, 10, 29, 29, 10, "Pilot" + cc, 1, false}}));
+    EXPECT_EQ(*rows, (std::vector<RecordsGroup>{{4, 30, 10, 29, 29, 10, readFriendsReply(server.post("SOCIAL " + c + " LIST"))->pilotName, 1, false}}));
     const auto board = readBoard(server.post("BOARD2 " + b + " 2 1 NEAR"));
     ASSERT_TRUE(board);
     EXPECT_EQ(board->total, 3);
