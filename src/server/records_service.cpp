@@ -99,7 +99,8 @@ Outcome boardRequest(Store& store, const ServerRequest& r) {
     if (!slot) return refuse(kBadRequest);
     const auto me = pilotByKey(store, r.pilotKey);
     const int64_t total = boardSize(store, slot->universe, slot->difficulty);
-    const auto mine = me ? boardPlace(store, me->id, slot->universe, slot->difficulty) : std::nullopt;
+    std::optional<int64_t> mine;
+    if (me) mine = boardPlace(store, me->id, slot->universe, slot->difficulty);
     int64_t first = 0, count = 100;
     if (r.near && mine) {
         // Up to 50 places either side, shifted at the ends to keep 101 when there are as many.

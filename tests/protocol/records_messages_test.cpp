@@ -23,7 +23,9 @@ TEST(SavedReply, ReadsSaved2AndTheBareSavedOnlyForUniverseCode3) {
     EXPECT_EQ(*taken, (SavedReply{false, 25, 140, "TAKEN", "Bo", 3}));
     EXPECT_EQ(readSavedReply(writeSavedReply(*taken), 1), taken);
     EXPECT_TRUE(readSavedReply("SAVED\n", 3)->plain);
-    EXPECT_EQ(writeSavedReply(SavedReply{true}), "SAVED\n");
+    SavedReply plain;
+    plain.plain = true;
+    EXPECT_EQ(writeSavedReply(plain), "SAVED\n");
     for (const auto& [text, code] : std::vector<std::pair<std::string, int>>{
              {"SAVED\n", 1003}, {"SAVED", 3}, {"SAVED\r\n", 3}, {"SAVED2 0 0 FIRST -", 1},
              {"SAVED2 -1 0 FIRST - 0", 1}, {"SAVED2 0 -5 FIRST - 0", 1}, {"SAVED2 0 0 FIRST - -1", 1},

@@ -161,7 +161,7 @@ TEST_F(PilotsTest, ScoresKeepEachPilotsBestAndTellTheLevelRecord) {
     // Each difficulty and universe keeps its own record; universe 3 goes by its code 1003.
     EXPECT_EQ(score(5, "1 2 3 40 1").status, "FIRST");
     EXPECT_EQ(score(5, "1003 1 100 40 1").status, "FIRST");
-    for (const std::string& refused : {"1 1 11 5 5", "3 1 1 5 5", "5 1 1 5 5", "0 1 1 5 5", "1003 1 101 5 5",
+    for (const char* refused : {"1 1 11 5 5", "3 1 1 5 5", "5 1 1 5 5", "0 1 1 5 5", "1003 1 101 5 5",
                                        "1 1 1 5 1099511627777", "1 1 1 0 5", "1 1 1 5 -1"})
         EXPECT_EQ(send("SCORE2 " + hexId(5) + " " + refused), "ERR bad_request\n") << refused;
 }

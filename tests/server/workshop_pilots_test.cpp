@@ -68,7 +68,7 @@ TEST(WorkshopPilotsTest, EveryPilotsRequestAndRefusalOverLoopback) {
     EXPECT_EQ(readSavedReply(server.post("SCORE2 " + a + " 2 1 4 30 10"), 2)->status, "FIRST");
     EXPECT_EQ(readSavedReply(server.post("SCORE2 " + b + " 2 1 4 30 10"), 2)->status, "TIED");
     EXPECT_EQ(*readSavedReply(server.post("SCORE2 " + c + " 2 1 4 29 10"), 2), (SavedReply{false, 0, 0, "TAKEN", "Ace", 2}));
-    for (const std::string& refused : {"2 1 11 5 5", "2 1 4 0 5", "2 1 4 5 -1", "7 1 4 5 5"})
+    for (const char* refused : {"2 1 11 5 5", "2 1 4 0 5", "2 1 4 5 -1", "7 1 4 5 5"})
         EXPECT_EQ(server.post("SCORE2 " + a + " " + refused), "ERR bad_request\n") << refused;
     const auto rows = readRecordsReply(server.post("RECORDS " + a + " 2 1"), 10);
     ASSERT_TRUE(rows);
@@ -104,7 +104,9 @@ TEST(WorkshopPilotsTest, AcknowledgedChangesSurviveAKillRightAfterTheAnswer) {
         // Odd rounds leave a request of a to b, even rounds friends (b accepts).
         const std::string change = round % 2 == 1 ? "SOCIAL " + a + " ADD " + codeB : "SOCIAL " + b + " ADD " +
                                    readFriendsReply(server.post("SOCIAL " + a + " LIST"))->friendCode;
-        if (round % 2 == 1 && round > 1) ASSERT_TRUE(readFriendsReply(server.post("SOCIAL " + a + " REMOVE " + codeB)));
+        if (round % 2 == 1 && round > 1) {
+            ASSERT_TRUE(readFriendsReply(server.post("SOCIAL " + a + " REMOVE " + codeB)));
+        }
         ASSERT_TRUE(readFriendsReply(server.post(change)));
         ASSERT_TRUE(readFriendsReply(server.post("SOCIAL " + a + " NAME Round" + std::to_string(round))));
         const auto saved = readSavedReply(server.post("SCORE2 " + a + " 4 1 1 " + std::to_string(100 - round) + " 5"), 4);
@@ -161,7 +163,7 @@ TEST(WorkshopPilotsTest, PagesForMapsInvitesAndTheAboutPage) {
     EXPECT_NE(about.body.find("To get the game"), std::string::npos);
     EXPECT_EQ(server.get("/Vandrel").status, 200);
 
-    for (const std::string& bad : {"/Vandrel/?map=VD1-1-2", "/Vandrel/?map=%3Cscript%3Ealert(1)%3C/script%3E",
+    for (const char* bad : {"/Vandrel/?map=VD1-1-2", "/Vandrel/?map=%3Cscript%3Ealert(1)%3C/script%3E",
                                    "/Vandrel/?map=%zz", "/Vandrel/?friend=1234", "/Vandrel/?friend=%3Cb%3E12345678"}) {
         const auto page = server.get(bad);
         EXPECT_EQ(page.status, 400) << bad;
