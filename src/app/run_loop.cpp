@@ -156,15 +156,6 @@ void deliverPointerEvents(Game& game, const FrameTime& time) {
     if (!time.focused) endPointerDrags(game.pointer);
 }
 
-// The set-up panel's held planet button steps on while the set-up stays on screen with
-// nothing over it, focused, frames keep coming and the pointer stays down.
-void stepHeldButtons(Game& game, const FrameTime& time) {
-    const MenusUi& menus = game.menus;
-    const bool mayGoOn = setupOnScreen(game) && !menus.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
-                         time.elapsedMs <= 999 && menus.pointerDown;
-    holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
-}
-
 // Draws, unless no window event arrived and nothing moved since the last picture was drawn:
 // the window shows this frame already, and redrawing it only burns time.
 void draw(Game& game) {
@@ -189,7 +180,7 @@ void runFrame(Game& game) {
     rememberFocus(game, time);
     followPointer(game);
     deliverPointerEvents(game, time);
-    stepHeldButtons(game, time);
+    stepScreens(game, time);
     draw(game);
 }
 
