@@ -161,14 +161,20 @@ void RecordsService::takeQueryReply(const std::string& reply) {
     if (!board->rows.empty()) boardPage = std::clamp(boardPage, 0, lastBoardPage(*board));
 }
 
-void RecordsService::pollRecords(int64_t nowMs, bool screensOpen) {
-    if (std::optional<std::string> reply = submission.poll()) takeSubmissionReply(*reply, nowMs, screensOpen);
-    if (std::optional<std::string> reply = query.poll())
+bool RecordsService::pollRecords(int64_t nowMs, bool screensOpen) {
+    bool took = false;
+    if (std::optional<std::string> reply = submission.poll()) {
+        takeSubmissionReply(*reply, nowMs, screensOpen);
+        took = true;
+    }
+    if (std::optional<std::string> reply = query.poll()) {
         if (screensOpen && generation == sentGeneration) takeQueryReply(*reply);
+        took = true;
+    }
 
     const bool submitDue = !queue.empty() && !submission.valid() && nowMs >= nextTry;
     const bool queryDue = screensOpen && requestWanted && !query.valid();
-    if (!submitDue && !queryDue) return;
+    if (!submitDue && !queryDue) return took;
     if (pilotKey.empty()) pilotKey = PilotProfile::loadKey(true);
     if (pilotKey.empty()) {
         nextTry = nowMs + kPilotKeyRetryMs;
@@ -176,7 +182,7 @@ void RecordsService::pollRecords(int64_t nowMs, bool screensOpen) {
             errorText = "Could not open this device's pilot profile.";
             requestWanted = false;
         }
-        return;
+        return true;
     }
     if (submitDue) {
         const PendingScore& f = queue.front();
@@ -191,6 +197,7 @@ void RecordsService::pollRecords(int64_t nowMs, bool screensOpen) {
                                              : board2Request(pilotKey, code, boardDifficulty, nearMe),
                                     target);
     }
+    return took;
 }
 
 }  // namespace vandrel

@@ -39,8 +39,9 @@ public:
     bool recordResult(const PendingScore& score);
     void requestLevelRows(int32_t universe, int32_t difficulty);
     void requestBoard(int32_t universe, int32_t difficulty, bool nearMe);
-    // `screensOpen`: the level list, the level detail or the leaderboard is on screen.
-    void pollRecords(int64_t nowMs, bool screensOpen);
+    // `screensOpen`: the level list, the level detail or the leaderboard is on screen. True when
+    // a reply was taken in, so what the screens show may have changed.
+    bool pollRecords(int64_t nowMs, bool screensOpen);
 
     std::vector<PendingScore> queue;
     PendingResult<std::string> submission;
