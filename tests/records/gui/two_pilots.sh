@@ -2,9 +2,11 @@
 # server; the AI plays their turns (Hard for the first, Very Hard for the second, which needs
 # fewer turns). The first clears it while the server is down: the result line shows and the
 # score waits on disk; once the server is up the queued score is sent and "First level
-# record!" appears. The second then takes the record ("Level record! Previously" and the first
-# pilot's name); the first's level detail shows the record held by another pilot, and the
-# leaderboard ranks the second above the first in "Top 100" and "Near you".
+# record!" appears. With the server down again the first clears level 2 and the game is
+# killed before any answer. The second takes the record of level 1 ("Level record! Previously"
+# and the first pilot's name). The first's next start sends the level 2 score; its level
+# detail shows the record held by another pilot, and the leaderboard ranks the first (two
+# levels) above the second (one) in "Top 100" and "Near you".
 # Usage: two_pilots.sh GAME CLOSE_REQUEST WORKSHOP APP_GUI_LIB
 WORKSHOP="$3"
 source "$4" "$1" "$2"
@@ -74,9 +76,9 @@ pilot() {
   shot_until 5 "$WORK/$1-home.png" home_shown || fail "no universe 1 home"
 }
 
-# clear_level_one NAME: plays level 1 to its result panel.
-clear_level_one() {
-  tap 480 327  # Play level 1
+# clear_level NAME X Y: plays the level of the play button at (X, Y) to its result panel.
+clear_level() {
+  tap "$2" "$3"
   celebrating() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
   shot_until 60 "$WORK/$1-victory.png" celebrating || fail "$1 did not win level 1"
   tap 480 458  # Yay!
@@ -90,7 +92,7 @@ no_record_line() { [ "$(near_colour "$1" 0 276 960 20 "$ACCENT")" -lt 20 ]; }
 # --- The first pilot clears the level with no server to answer.
 start_canvas_display
 pilot first Hard
-clear_level_one first
+clear_level first 480 327  # Play level 1
 result_line "$WORK/first-cleared.png" 200 || fail "no result line on the first pilot's panel"
 no_record_line "$WORK/first-cleared.png" || fail "a record line with no server"
 compgen -G "$WORK/first/Vandrel/pending-scores/1 1 1 *.score" >/dev/null || fail "no pending score for the first pilot"
@@ -104,11 +106,17 @@ shot_until 40 "$WORK/first-record.png" first_record || fail "no level-record lin
 FIRST_WIDTH="$(record_line_width "$WORK/first-record.png")"
 for _ in $(seq 50); do compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null || break; sleep 0.1; done
 compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null && fail "the accepted score is still queued"
+
+# --- The server goes away again; level 2 is cleared and the game is killed before any answer.
+stop_server
+clear_level first-2 369 409  # Play level 2
+compgen -G "$WORK/first/Vandrel/pending-scores/1 1 2 *.score" >/dev/null || fail "no pending score for level 2"
 stop_game
+start_server "127.0.0.1:$PORT"
 
 # --- The second pilot clears it in fewer turns and takes the record.
 pilot second VeryHard
-clear_level_one second
+clear_level second 480 327
 second_record() { ! no_record_line "$1"; }
 shot_until 20 "$WORK/second-record.png" second_record || fail "no level-record line for the second pilot"
 SECOND_WIDTH="$(record_line_width "$WORK/second-record.png")"
@@ -119,8 +127,11 @@ SECOND_TURNS="$(echo "$SECOND_BEST" | cut -d' ' -f2)"
 [ "$SECOND_WIDTH" -gt $((FIRST_WIDTH * 3 / 2)) ] || fail "record lines $FIRST_WIDTH and $SECOND_WIDTH px wide"
 stop_game
 
-# --- The first pilot's level detail shows the record now held by the other pilot.
+# --- The first pilot's next start sends the score the killed game left; the level detail
+# shows the record now held by the other pilot.
 pilot first Hard
+for _ in $(seq 100); do compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null || break; sleep 0.1; done
+compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null && fail "the score of level 2 was not sent at the next start"
 tap 375 384  # Replay cleared levels
 list_shown() { primary_at "$1" 200 116 && border_at "$1" 195 196; }
 shot_until 5 "$WORK/first-list.png" list_shown || fail "no level list for the first pilot"
@@ -131,9 +142,10 @@ HOLDER_WIDTH="$(ink_width "$WORK/first-detail.png" 0 207 960 20 "$TEXT_RGB")"
 tap 480 460  # Back to the list
 tap 480 460  # Back to the universe home
 tap 613 384  # Leaderboard
-# Top 100: the second pilot's row first in the text colour, the first pilot's own row next in accent.
-ranked() { inked "$1" 160 170 640 17 "$TEXT_RGB" 300 && inked "$1" 160 200 640 17 "$ACCENT" 300 && inked "$1" 160 389 640 17 "$ACCENT" 300; }
-shot_until 10 "$WORK/top.png" ranked || fail "the leaderboard does not rank the second pilot above the first"
+# Top 100: the first pilot, with two levels' points, first and in accent (its own row); the
+# second pilot next in the text colour; the first's own rank on the bar.
+ranked() { inked "$1" 160 170 640 17 "$ACCENT" 300 && inked "$1" 160 200 640 17 "$TEXT_RGB" 300 && inked "$1" 160 389 640 17 "$ACCENT" 300; }
+shot_until 10 "$WORK/top.png" ranked || fail "the leaderboard does not rank the first pilot's two levels above the second's one"
 top_disabled() { [ "$(near_colour "$1" 330 450 120 20 "$TEXT_RGB")" -lt 10 ]; }
 top_disabled "$WORK/top.png" || fail "\"Top 100\" is enabled on the top of the board"
 tap 480 400  # the player's bar: Near you
@@ -142,7 +154,7 @@ shot_until 10 "$WORK/near.png" near_shown || fail "\"Near you\" does not show bo
 stop_game
 
 echo "first ${FIRST_BEST}, second ${SECOND_BEST}; record lines ${FIRST_WIDTH} / ${SECOND_WIDTH} px; holder line ${HOLDER_WIDTH} px"
-for shot in first-cleared first-record second-record first-detail top near; do
+for shot in first-cleared first-record first-2-cleared second-record first-detail top near; do
   [ -n "${VANDREL_GUI_KEEP:-}" ] && mkdir -p "$VANDREL_GUI_KEEP" && cp "$WORK/$shot.png" "$VANDREL_GUI_KEEP/"
 done
 echo "records with two pilots: ok"
