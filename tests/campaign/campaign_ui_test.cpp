@@ -122,6 +122,29 @@ TEST_F(CampaignUi, UniverseHomeButtons) {
     EXPECT_EQ(screen_.step, 0);
 }
 
+TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse) {
+    std::filesystem::create_directories(marker("campaign-records-1003-2"));
+    std::ofstream(marker("campaign-records-1003-2") / "2 30 5.best").flush();
+    openWith(3, "cc");
+    click("Replay cleared levels");
+    EXPECT_TRUE(recordsScreensOpen(screen_));
+    EXPECT_TRUE(screen_.records.wantRows && screen_.records.requestWanted);
+    EXPECT_EQ(screen_.records.boardUniverse, 3);
+    EXPECT_EQ(screen_.records.boardDifficulty, int32_t(Difficulty::Hard));
+    EXPECT_EQ(screen_.records.levelRows[2].bestTurns, 30);  // the device's best before any answer
+    click("Back");
+    EXPECT_FALSE(recordsScreensOpen(screen_));
+
+    click("Leaderboard");
+    EXPECT_EQ(screen_.step, 5);
+    EXPECT_TRUE(recordsScreensOpen(screen_));
+    EXPECT_FALSE(screen_.records.wantRows);
+    EXPECT_FALSE(screen_.records.nearMe);
+    EXPECT_TRUE(screen_.records.requestWanted);
+    clickCampaign(screen_, match_, {481 + 5, 438 + 5});  // Back
+    EXPECT_EQ(screen_.step, 2);
+}
+
 TEST_F(CampaignUi, LevelListPagesAndOrders) {
     openWith(3, "c.ccccccc");  // 8 cleared levels
     click("Replay cleared levels");
