@@ -86,6 +86,7 @@ void createGame(Game& game, const std::optional<MapSpec>& linkedMap) {
     game.galaxyIcon = loadPicture("galaxy-icon.png");
     openFirstMatch(game, linkedMap);
     game.pilotKey = PilotProfile::loadKey(false);
+    game.campaign.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();
 }
 
@@ -110,6 +111,12 @@ FrameTime readClock(Game& game) {
 }
 
 void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.pilotKey); }
+
+// A reply that arrived may change what the campaign screens show: draw this frame.
+void pollRecordsService(Game& game, const FrameTime& time) {
+    CampaignScreen& campaign = game.campaign;
+    if (campaign.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
+}
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
@@ -212,6 +219,7 @@ void runFrame(Game& game) {
     fitCanvas(game);
     FrameTime time = readClock(game);
     greetServer(game, time);
+    pollRecordsService(game, time);
     readFocus(time);
     updateReplaysScreen(game, time);
     advanceMatchClock(game, time);
