@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ai/rival_ai.h"
 #include "server/options.h"
@@ -27,6 +29,54 @@ int64_t wallMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+// The services of the request threads, each on its own connection; a request leases one.
+class ServicePool {
+public:
+    ~ServicePool() {
+        for (auto& service : services_) closeStore(service->store);
+    }
+    void add(std::unique_ptr<vandrel::Service> service) {
+        free_.push_back(service.get());
+        services_.push_back(std::move(service));
+    }
+    vandrel::Service& first() { return *services_.front(); }
+
+    class Lease {
+    public:
+        explicit Lease(ServicePool& pool) : pool_(pool), service(pool.take()) {}
+        ~Lease() { pool_.giveBack(&service); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        ServicePool& pool_;
+
+    public:
+        vandrel::Service& service;
+    };
+
+private:
+    vandrel::Service& take() {
+        std::unique_lock<std::mutex> hold(lock_);
+        available_.wait(hold, [&] { return !free_.empty(); });
+        vandrel::Service* service = free_.back();
+        free_.pop_back();
+        return *service;
+    }
+    void giveBack(vandrel::Service* service) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            free_.push_back(service);
+        }
+        available_.notify_one();
+    }
+
+    std::vector<std::unique_ptr<vandrel::Service>> services_;
+    std::vector<vandrel::Service*> free_;
+    std::mutex lock_;
+    std::condition_variable available_;
+};
 
 }  // namespace
 
@@ -52,23 +102,35 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataFolder, ec);
-    Service service;
-    service.config.clientVersion = options.clientVersion;
-    const std::string error = openStore(service.store, options.dataFolder + "/workshop.sqlite3");
-    if (!error.empty()) {
-        std::fprintf(stderr, "vandrel-workshop: cannot open the database in %s: %s\n", options.dataFolder.c_str(),
-                     error.c_str());
-        return 1;
+    // SQLite: one connection, its requests one at a time, and a second connection that copies the
+    // write-ahead log into the file away from the requests. PostgreSQL: a connection for every
+    // request thread, the database serialising what touches the same room.
+    const bool shared = !options.database.empty();
+    const std::string target = shared ? options.database : options.dataFolder + "/workshop.sqlite3";
+    if (!shared) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataFolder, ec);
+    }
+    ServicePool pool;
+    for (int i = 0; i < (shared ? options.threads : 1); ++i) {
+        auto service = std::make_unique<Service>();
+        service->config.clientVersion = options.clientVersion;
+        service->config.clockFromDatabase = shared;
+        if (const std::string error = openStore(service->store, target); !error.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: cannot open the database%s%s: %s\n", shared ? "" : " in ",
+                         shared ? "" : options.dataFolder.c_str(), error.c_str());
+            return 1;
+        }
+        pool.add(std::move(service));
     }
     installRivalAi();
-    deferCheckpoints(service.store);
     Store checkpointer;
-    if (const std::string failed = openStore(checkpointer, options.dataFolder + "/workshop.sqlite3"); !failed.empty()) {
-        std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
-        closeStore(service.store);
-        return 1;
+    if (!shared) {
+        deferCheckpoints(pool.first().store);
+        if (const std::string failed = openStore(checkpointer, target); !failed.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+            return 1;
+        }
     }
     std::mutex stopLock;
     std::condition_variable stopSignal;
@@ -76,7 +138,7 @@ int main(int argc, char** argv) {
     std::thread checkpoints([&] {
         std::unique_lock<std::mutex> hold(stopLock);
         while (!stopSignal.wait_for(hold, std::chrono::milliseconds(500), [&] { return stopping; }))
-            checkpointStore(checkpointer);
+            if (!shared) checkpointStore(checkpointer);
     });
     const auto stopCheckpoints = [&] {
         {
@@ -85,11 +147,10 @@ int main(int argc, char** argv) {
         }
         stopSignal.notify_all();
         checkpoints.join();
-        checkpointStore(checkpointer);
+        if (!shared) checkpointStore(checkpointer);
         closeStore(checkpointer);
     };
 
-    std::mutex serviceLock;
     httplib::Server server;
     server.new_task_queue = [threads = options.threads] { return new httplib::ThreadPool(size_t(threads)); };
     server.set_payload_max_length(64 * 1024);
@@ -106,8 +167,8 @@ int main(int argc, char** argv) {
         if (request.body.size() > kMaxRequestBytes) {
             reply = writeErrorReply("bad_request");
         } else {
-            std::lock_guard<std::mutex> hold(serviceLock);
-            reply = handleRequest(service, request.body, request.remote_addr, wallMilliseconds());
+            ServicePool::Lease lease(pool);
+            reply = handleRequest(lease.service, request.body, request.remote_addr, wallMilliseconds());
         }
         response.set_content(reply, "text/plain");
     });
@@ -117,7 +178,6 @@ int main(int argc, char** argv) {
     if (port < 0) {
         std::fprintf(stderr, "vandrel-workshop: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         stopCheckpoints();
-        closeStore(service.store);
         return 1;
     }
     if (listeningSocket >= 0) listen(listeningSocket, SOMAXCONN);
@@ -133,7 +193,6 @@ int main(int argc, char** argv) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     stopCheckpoints();
-    closeStore(service.store);
     std::printf("vandrel-workshop: stopped\n");
     return 0;
 }

@@ -10,6 +10,7 @@ struct WorkshopOptions {
     std::string host = "127.0.0.1";
     int port = 47832;  // 0: any free port (the chosen one is printed)
     std::string dataFolder;
+    std::string database;  // a postgresql:// URL; empty: the SQLite file in the data folder
     std::string clientVersion = "0.30.0";
     int threads = 8;
     bool help = false;

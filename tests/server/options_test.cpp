@@ -23,10 +23,15 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(given.options.clientVersion, "0.31.2");
     EXPECT_EQ(given.options.threads, 2);
     EXPECT_TRUE(parseWorkshopOptions({"--help"}, "", "").options.help);
+    EXPECT_EQ(defaults.options.database, "");
+    const ParsedWorkshopOptions shared = parseWorkshopOptions({"--database", "postgresql:///w?host=/run/pg"}, "", "");
+    EXPECT_EQ(shared.error, "");  // a shared database needs no data folder
+    EXPECT_EQ(shared.options.database, "postgresql:///w?host=/run/pg");
 
     const std::vector<std::vector<std::string>> refused = {
         {"--listen", "8080"}, {"--listen", "host:70000"}, {"--listen", ":1"}, {"--client-version", "1.2"},
         {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
+        {"--database", "/srv/w/workshop.sqlite3"},
     };
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
 }
