@@ -2,7 +2,9 @@
 # A throwaway PostgreSQL server in a folder of its own, for tests, benchmarks and a cluster on
 # one machine: a fresh cluster with one database "vandrel", listening on a free loopback port
 # and on a Unix socket in that folder.
-#   scripts/throwaway-postgres.sh start FOLDER   prints the connection URL
+#   scripts/throwaway-postgres.sh start FOLDER [--no-fsync]   prints the connection URL;
+#       --no-fsync (for tests) leaves flushing to the system: a killed server still loses no
+#       commit, only a machine that loses power would
 #   scripts/throwaway-postgres.sh stop FOLDER    stops the server (by its PID file)
 #   scripts/throwaway-postgres.sh kill FOLDER    kills it with SIGKILL, as a crash would
 #   scripts/throwaway-postgres.sh restart FOLDER starts it again on the same folder and port
@@ -43,7 +45,8 @@ wait_ready() {
 
 launch() {
   as_owner "$bin/pg_ctl" -D "$1/data" -l "$1/server.log" -s -w -t 30 \
-    -o "-p $(cat "$1/port") -k $1 -c listen_addresses=127.0.0.1 -c max_connections=200" start >/dev/null
+    -o "-p $(cat "$1/port") -k $1 -c listen_addresses=127.0.0.1 -c max_connections=200 $(cat "$1/settings")" \
+    start >/dev/null
   wait_ready "$1"
 }
 
@@ -67,6 +70,7 @@ case "$command" in
     mkdir -p "$folder"
     folder="$(cd "$folder" && pwd)"
     free_port > "$folder/port"
+    if [ "${3:-}" = --no-fsync ]; then echo "-c fsync=off" > "$folder/settings"; else : > "$folder/settings"; fi
     [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -U postgres --auth=trust -E UTF8 --no-locale >"$folder/initdb.log" 2>&1 ||
       { cat "$folder/initdb.log" >&2; exit 1; }

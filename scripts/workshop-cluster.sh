@@ -2,10 +2,10 @@
 # A workshop cluster on one machine: a throwaway PostgreSQL, N vandrel-workshop processes on
 # it (each on a free loopback port) and haproxy in front of them on one address.
 #   scripts/workshop-cluster.sh start [--processes N] [--port P] [--folder DIR] [--threads T]
-#                                     [--workshop PROGRAM] [--database URL]
+#                                     [--workshop PROGRAM] [--database URL] [--no-fsync]
 #       prints "folder DIR" and "address 127.0.0.1:P" once every piece answers. The default
 #       port is the local workshop port 47832; --database uses an existing PostgreSQL instead
-#       of a throwaway one.
+#       of a throwaway one; --no-fsync starts the throwaway one without disk flushes (tests).
 #   scripts/workshop-cluster.sh stop DIR
 #       stops the balancer, the servers and the database (each by its own PID) and removes DIR.
 # DIR keeps the pieces' logs, PID files and the balancer's configuration (haproxy.cfg).
@@ -50,7 +50,7 @@ case "$command" in
     stop_cluster "$1"
     ;;
   start)
-    processes=2 port=47832 folder="" threads=8 database=""
+    processes=2 port=47832 folder="" threads=8 database="" fsync=""
     workshop="$here/../build/bin/vandrel-workshop"
     while [ $# -gt 0 ]; do
       case "$1" in
@@ -60,6 +60,7 @@ case "$command" in
         --threads) threads="$2" ;;
         --workshop) workshop="$2" ;;
         --database) database="$2" ;;
+        --no-fsync) fsync=--no-fsync; shift; continue ;;
         *) echo "workshop-cluster: unknown option $1 (see the top of $0)" >&2; exit 2 ;;
       esac
       shift 2
@@ -70,7 +71,7 @@ case "$command" in
     folder="$(cd "$folder" && pwd)"
     chmod 711 "$folder"  # the database server's user must reach its folder inside
     trap 'echo "workshop-cluster: start failed; see the logs in $folder" >&2; stop_cluster "$folder" keep' ERR
-    if [ -z "$database" ]; then database="$("$throwaway" start "$folder/pg")"; fi
+    if [ -z "$database" ]; then database="$("$throwaway" start "$folder/pg" $fsync)"; fi
     backends=""
     for n in $(seq 1 "$processes"); do
       "$workshop" --listen 127.0.0.1:0 --database "$database" --threads "$threads" >"$folder/workshop-$n.log" 2>&1 &

@@ -17,6 +17,6 @@ cleanup() {
   rm -rf "$folder"
 }
 trap cleanup EXIT
-VANDREL_TEST_POSTGRES="$("$throwaway" start "$folder/pg")"
+VANDREL_TEST_POSTGRES="$("$throwaway" start "$folder/pg" --no-fsync)"
 export VANDREL_TEST_POSTGRES
 "$@"

@@ -1,0 +1,35 @@
+#include "throwaway_postgres.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace vandrel::test {
+
+std::string runScript(const std::string& commandLine) {
+    FILE* pipe = popen((std::string(VANDREL_SCRIPTS_DIR) + "/" + commandLine).c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return pclose(pipe) == 0 ? out : std::string();
+}
+
+bool postgresInstalled() {
+    return std::system((std::string(VANDREL_SCRIPTS_DIR) + "/throwaway-postgres.sh available").c_str()) == 0;
+}
+
+ThrowawayPostgres::ThrowawayPostgres(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::filesystem::create_directories(folder_);
+    chmod(folder_.c_str(), 0711);  // the database server's user must reach its folder inside
+    url_ = runScript("throwaway-postgres.sh start " + (folder_ / "pg").string() + " --no-fsync");
+    while (!url_.empty() && url_.back() == '\n') url_.pop_back();
+}
+
+ThrowawayPostgres::~ThrowawayPostgres() {
+    runScript("throwaway-postgres.sh stop " + (folder_ / "pg").string());
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+}  // namespace vandrel::test
