@@ -69,6 +69,10 @@ case "$command" in
     [ -n "$folder" ] || { echo "usage: $0 start FOLDER" >&2; exit 2; }
     mkdir -p "$folder"
     folder="$(cd "$folder" && pwd)"
+    if [ ${#folder} -gt 80 ]; then  # the socket's path must fit in 107 bytes
+      echo "throwaway-postgres: $folder is too long a path for the server's Unix socket" >&2
+      exit 1
+    fi
     free_port > "$folder/port"
     if [ "${3:-}" = --no-fsync ]; then echo "-c fsync=off" > "$folder/settings"; else : > "$folder/settings"; fi
     [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$folder"

@@ -21,23 +21,27 @@ wait_for_file_line() {  # FILE PATTERN: waits (at most 10 s) for a line of FILE 
   return 1
 }
 
-stop_pid_file() {  # FILE SIGNAL: signals the process named by the file and waits (10 s) for it
-  [ -f "$1" ] || return 0
-  local pid
-  pid="$(cat "$1")"
-  kill "-$2" "$pid" 2>/dev/null || true
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || { rm -f "$1"; return 0; }
-    sleep 0.1
+stop_pid_files() {  # SIGNAL FILE...: signals the processes named by the files, then waits (10 s) for them
+  local signal="$1" pids=() pid
+  shift
+  for file in "$@"; do
+    [ -f "$file" ] || continue
+    pid="$(cat "$file")"
+    kill "-$signal" "$pid" 2>/dev/null && pids+=("$pid")
+    rm -f "$file"
   done
-  kill -KILL "$pid" 2>/dev/null || true
-  rm -f "$1"
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
+  done
 }
 
 stop_cluster() {  # DIR [keep]: with "keep" the folder and its logs stay
   local folder="$1"
-  stop_pid_file "$folder/haproxy.pid" TERM
-  for pidfile in "$folder"/workshop-*.pid; do stop_pid_file "$pidfile" TERM; done
+  stop_pid_files TERM "$folder/haproxy.pid" "$folder"/workshop-*.pid
   if [ -d "$folder/pg" ]; then "$throwaway" stop "$folder/pg"; fi
   if [ "${2:-}" != keep ]; then rm -rf "$folder"; fi
 }
@@ -96,6 +100,9 @@ defaults
     # a request that could not reach a server goes to another one
     retries 2
     option redispatch
+    # a server thread serves one connection at a time: close it after each reply instead of
+    # leaving the thread waiting on an idle kept-alive connection
+    option http-server-close
 frontend workshop
     bind 127.0.0.1:$port
     default_backend workshops
@@ -103,7 +110,7 @@ backend workshops
     balance roundrobin
 $backends
 CFG
-    haproxy -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" 2>"$folder/haproxy.log"
+    haproxy -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >"$folder/haproxy.log" 2>&1
     for _ in $(seq 1 100); do
       if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
       sleep 0.1

@@ -84,8 +84,8 @@ std::vector<Sent> roundRequests(Store& store, int round) {
 TEST(ConcurrencyTest, TwoServersOnPostgresLeaveTheBoardsOfOneServerOnSqlite) {
     if (!postgresInstalled()) GTEST_SKIP() << "SKIPPED: PostgreSQL (initdb) is not installed";
     installRivalAi();
-    const std::filesystem::path folder = freshTestFolder("vandrel-concurrency");
-    ThrowawayPostgres database(folder / "db");
+    const std::filesystem::path folder = shortTestFolder("vandrel-concurrency");
+    ThrowawayPostgres database(folder);  // removes the folder at the end
     ASSERT_NE(database.url(), "");
     Service servers[2];
     for (Service& s : servers) ASSERT_EQ(openStore(s.store, database.url()), "");

@@ -1,6 +1,9 @@
 #include "throwaway_postgres.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -12,11 +15,22 @@ std::string runScript(const std::string& commandLine) {
     std::string out;
     char buffer[512];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : std::string();
+    const int status = pclose(pipe);
+    if (status != 0) ADD_FAILURE() << commandLine << " failed (" << status << "):\n" << out;
+    return status == 0 ? out : std::string();
 }
 
 bool postgresInstalled() {
     return std::system((std::string(VANDREL_SCRIPTS_DIR) + "/throwaway-postgres.sh available").c_str()) == 0;
+}
+
+std::filesystem::path shortTestFolder(const std::string& prefix) {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(test->line()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 ThrowawayPostgres::ThrowawayPostgres(std::filesystem::path folder) : folder_(std::move(folder)) {

@@ -8,6 +8,9 @@
 namespace vandrel::test {
 
 bool postgresInstalled();
+// A fresh folder for this test under the temporary folder, with a name short enough for the
+// database's Unix socket inside it.
+std::filesystem::path shortTestFolder(const std::string& prefix);
 // Runs a script of the repository's scripts folder; its standard output ("" on failure).
 std::string runScript(const std::string& commandLine);
 
