@@ -3,9 +3,7 @@
 // database killed and started again.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,23 +17,12 @@
 #include "server/stored_id.h"
 #include "test_player.h"
 #include "throwaway_postgres.h"
+#include "workshop_process.h"
 
 namespace vandrel::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int freeLoopbackPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-    close(s);
-    return bound ? ntohs(address.sin_port) : 0;
-}
 
 class ClusterTest : public ::testing::Test {
 protected:
