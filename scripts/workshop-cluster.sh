@@ -78,7 +78,8 @@ case "$command" in
     if [ -z "$database" ]; then database="$("$throwaway" start "$folder/pg" $fsync)"; fi
     backends=""
     for n in $(seq 1 "$processes"); do
-      "$workshop" --listen 127.0.0.1:0 --database "$database" --threads "$threads" >"$folder/workshop-$n.log" 2>&1 &
+      "$workshop" --listen 127.0.0.1:0 --database "$database" --threads "$threads" --trusted-proxy 127.0.0.1 \
+        >"$folder/workshop-$n.log" 2>&1 &
       echo $! > "$folder/workshop-$n.pid"
       wait_for_file_line "$folder/workshop-$n.log" 'listening on' ||
         { cat "$folder/workshop-$n.log" >&2; false; }
@@ -103,6 +104,8 @@ defaults
     # a server thread serves one connection at a time: close it after each reply instead of
     # leaving the thread waiting on an idle kept-alive connection
     option http-server-close
+    # the servers count room requests by the caller's address, not the balancer's
+    option forwardfor
 frontend workshop
     bind 127.0.0.1:$port
     default_backend workshops

@@ -168,7 +168,12 @@ int main(int argc, char** argv) {
             reply = writeErrorReply("bad_request");
         } else {
             ServicePool::Lease lease(pool);
-            reply = handleRequest(lease.service, request.body, request.remote_addr, wallMilliseconds());
+            // Repeated header lines read as one list in order; the balancer's own entry is the last.
+            std::string forwardedFor;
+            for (size_t i = 0; i < request.get_header_value_count("X-Forwarded-For"); ++i)
+                forwardedFor += (i ? ", " : "") + request.get_header_value("X-Forwarded-For", i);
+            const std::string caller = callerAddress(request.remote_addr, forwardedFor, options.trustedProxy);
+            reply = handleRequest(lease.service, request.body, caller, wallMilliseconds());
         }
         response.set_content(reply, "text/plain");
     });

@@ -16,7 +16,8 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             return parsed;
         }
         if (i + 1 >= args.size() || (flag != "--listen" && flag != "--data" && flag != "--client-version" &&
-                                     flag != "--threads" && flag != "--database")) {
+                                     flag != "--threads" && flag != "--database" &&
+                                     flag != "--trusted-proxy")) {
             parsed.error = "unknown option or missing value: " + flag;
             return parsed;
         }
@@ -32,6 +33,8 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             o.port = *port;
         } else if (flag == "--data") {
             o.dataFolder = value;
+        } else if (flag == "--trusted-proxy") {
+            o.trustedProxy = value;
         } else if (flag == "--database") {
             if (!isPostgresTarget(value)) {
                 parsed.error = "--database wants a postgresql:// URL";
@@ -64,6 +67,15 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
     return parsed;
 }
 
+std::string callerAddress(const std::string& peer, const std::string& forwardedFor, const std::string& trustedProxy) {
+    if (trustedProxy.empty() || peer != trustedProxy || forwardedFor.empty()) return peer;
+    const size_t comma = forwardedFor.rfind(',');
+    std::string last = comma == std::string::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+    while (!last.empty() && last.front() == ' ') last.erase(0, 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    return last.empty() ? peer : last;
+}
+
 const char* workshopUsage() {
     return R"(Usage: vandrel-workshop [options]
 
@@ -77,6 +89,8 @@ in plain HTTP POSTs to /vandrel/v1, one request line per body.
                           postgresql:///vandrel?host=/run/postgresql; several servers may share
                           it (give a password in PGPASSWORD or ~/.pgpass, not in the URL)
   --client-version X.Y.Z  the client version offered to HELLO (default 0.30.0)
+  --trusted-proxy ADDR    the address of a load balancer in front; for its requests the caller's
+                          address is the last one in X-Forwarded-For (the room limit counts it)
   --threads N             request threads (default 8; on PostgreSQL each has its own connection)
   --help                  show this text
 

@@ -13,6 +13,7 @@
 
 #include "../platform/test_folder.h"
 #include "reply_view.h"
+#include "server/service.h"
 #include "server/store.h"
 #include "server/stored_id.h"
 #include "test_player.h"
@@ -61,6 +62,11 @@ protected:
         return result && result->status == 200 ? result->body : std::string();
     }
     ReplyView ask(const std::string& line) { return viewReply(post(line)); }
+    std::string postForwardedFor(const std::string& body, const std::string& claimed) {
+        httplib::Client client("127.0.0.1", port);
+        const auto result = client.Post("/vandrel/v1", {{"X-Forwarded-For", claimed}}, body, "text/plain");
+        return result && result->status == 200 ? result->body : std::string();
+    }
 
     std::filesystem::path folder = shortTestFolder("vandrel-cluster") / "c";
     int port = 0;
@@ -112,6 +118,17 @@ TEST_F(ClusterTest, AServerKilledUnderLoadLosesNoAcknowledgedRequestAndTheOthers
     for (int n : acknowledgedKeys)
         ASSERT_TRUE(pilotOnline(store, storedIdOf(hexId(500000 + n)), now)) << "acknowledged HELLO " << n << " lost";
     closeStore(store);
+}
+
+TEST_F(ClusterTest, TheRoomLimitOfAnAddressHoldsAcrossTheServersAndCannotBeDodged) {
+    startCluster(3);
+    ASSERT_TRUE(clusterUp);
+    // Round robin spreads the requests over the three servers; a made-up forwarded address
+    // does not make a new caller.
+    for (int n = 1; n <= int(kMaxAttemptsPerWindow); ++n)
+        ASSERT_EQ(postForwardedFor("QUICK " + hexId(n), "198.51.100." + std::to_string(n)).rfind("OK ", 0), 0u) << n;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(postForwardedFor("QUICK " + hexId(100 + n), "198.51.100.99"), "ERR rate_limit\n");
 }
 
 TEST_F(ClusterTest, WhileTheDatabaseIsDownTheServersAnswerErrAndRecoverByThemselves) {

@@ -36,5 +36,20 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
 }
 
+TEST(WorkshopOptionsTest, BelievesForwardedAddressesOnlyFromTheTrustedBalancer) {
+    EXPECT_EQ(parseWorkshopOptions({"--trusted-proxy", "10.0.0.5"}, "", "/h").options.trustedProxy, "10.0.0.5");
+    struct Case {
+        const char *peer, *forwarded, *trusted, *caller;
+    };
+    const Case cases[] = {
+        {"10.0.0.5", "203.0.113.7", "10.0.0.5", "203.0.113.7"},
+        {"10.0.0.5", "1.2.3.4, 203.0.113.7", "10.0.0.5", "203.0.113.7"},  // the caller wrote the first
+        {"198.51.100.2", "203.0.113.7", "10.0.0.5", "198.51.100.2"},      // not from the balancer
+        {"10.0.0.5", "203.0.113.7", "", "10.0.0.5"},                      // no balancer trusted
+        {"10.0.0.5", "", "10.0.0.5", "10.0.0.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(callerAddress(c.peer, c.forwarded, c.trusted), c.caller) << c.forwarded;
+}
+
 }  // namespace
 }  // namespace vandrel
