@@ -60,6 +60,16 @@ TEST_F(ServiceTest, TheDatabaseKeepsNoTicketOrPilotKeyInTheClear) {
     EXPECT_TRUE(ask("POLL " + hexId(2)).ok());
 }
 
+TEST_F(ServiceTest, TheSchemaVersionKeepsANewerDatabaseFromAnOlderServer) {
+    startPrivateRoom(2, 0, false);
+    closeStore(service.store);
+    runOnTestDatabase(database, "UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion + 1));
+    EXPECT_NE(openStore(service.store, database).find("newer server"), std::string::npos);
+    runOnTestDatabase(database, "UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion));
+    ASSERT_EQ(openStore(service.store, database), "");
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");  // reopened as it was
+}
+
 TEST_F(ServiceTest, PrivateRoomFillsInOrderAndOnlyTheHostStartsIt) {
     const ReplyView created = ask("CREATE " + hexId(1) + " random 12 0 50 1 2 lobby Host");
     ASSERT_TRUE(created.ok());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,6 +48,17 @@ std::string freshTestDatabase(const std::filesystem::path& folder) {
 std::vector<std::string> workshopDatabaseArgs(const std::filesystem::path& folder) {
     if (!testingOnPostgres()) return {};
     return {"--database", freshTestDatabase(folder)};
+}
+
+void runOnTestDatabase(const std::string& target, const std::string& sql) {
+    if (testingOnPostgres()) {
+        query(target, sql);
+        return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(target.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 std::string everythingStored(const std::string& target) {

@@ -18,6 +18,9 @@ std::string freshTestDatabase(const std::filesystem::path& folder);
 // or --database with a fresh PostgreSQL schema.
 std::vector<std::string> workshopDatabaseArgs(const std::filesystem::path& folder);
 
+// Runs a statement without values straight on the test's database, besides the store.
+void runOnTestDatabase(const std::string& target, const std::string& sql);
+
 // Every value the test's database holds, as text (the rows of every table, or the files).
 std::string everythingStored(const std::string& target);
 
