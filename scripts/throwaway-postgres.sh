@@ -46,7 +46,7 @@ wait_ready() {
 launch() {
   as_owner "$bin/pg_ctl" -D "$1/data" -l "$1/server.log" -s -w -t 30 \
     -o "-p $(cat "$1/port") -k $1 -c listen_addresses=127.0.0.1 -c max_connections=200 $(cat "$1/settings")" \
-    start >/dev/null
+    start >/dev/null || { echo "throwaway-postgres: the server did not start; its log:" >&2; cat "$1/server.log" >&2; return 1; }
   wait_ready "$1"
 }
 
@@ -78,7 +78,13 @@ case "$command" in
     [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -U postgres --auth=trust -E UTF8 --no-locale >"$folder/initdb.log" 2>&1 ||
       { cat "$folder/initdb.log" >&2; exit 1; }
-    launch "$folder"
+    # a port found free may be taken by someone else before the server binds it: try another
+    for attempt in 1 2 3; do
+      if launch "$folder" 2>"$folder/launch.err"; then break; fi
+      [ "$attempt" -lt 3 ] || { cat "$folder/launch.err" >&2; exit 1; }
+      free_port > "$folder/port"
+      [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$folder/port"
+    done
     as_owner "$bin/createdb" -h "$folder" -p "$(cat "$folder/port")" -U postgres vandrel
     url_of "$folder"
     ;;

@@ -63,25 +63,36 @@ struct Samples {
     }
 };
 
-// Quick Match pairs, made straight on the database before the clients start.
+// Quick Match pairs, made straight on the database before the clients start, by eight
+// connections at once (on PostgreSQL one connection would take longer than a ticket lives).
 std::vector<SimClient> makeRooms(const std::string& database, int liveClients, int turnRooms) {
-    Service service;
-    if (!openStore(service.store, database).empty()) return {};
     std::vector<SimClient> clients;
-    const int64_t now = wallMs();
-    int n = 0;
-    const auto join = [&](bool live) {
+    for (int n = 0; n < liveClients + turnRooms * 2; ++n) {
         SimClient c;
         c.ticket = ticketOf(n);
-        c.live = live;
-        handleRequest(service, "QUICK " + c.ticket + (live ? " live" : ""), "10." + std::to_string(n / 10) + ".0.1", now);
-        ++n;
+        c.live = n < liveClients;
         clients.push_back(c);
-    };
-    for (int i = 0; i < liveClients; ++i) join(true);
-    for (int i = 0; i < turnRooms * 2; ++i) join(false);
-    closeStore(service.store);
-    return clients;
+    }
+    const int64_t now = wallMs();
+    constexpr int kMakers = 8;
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> makers;
+    for (int m = 0; m < kMakers; ++m)
+        makers.emplace_back([&, m] {
+            Service service;
+            if (!openStore(service.store, database).empty()) {
+                failed = true;
+                return;
+            }
+            // Each maker joins its share two by two, so its own pairs meet.
+            for (size_t n = size_t(m) * 2; n < clients.size(); n += kMakers * 2)
+                for (size_t k = n; k < std::min(n + 2, clients.size()); ++k)
+                    handleRequest(service, "QUICK " + clients[k].ticket + (clients[k].live ? " live" : ""),
+                                  "10." + std::to_string(k / 10) + ".0.1", now);
+            closeStore(service.store);
+        });
+    for (std::thread& t : makers) t.join();
+    return failed ? std::vector<SimClient>() : clients;
 }
 
 std::string runCluster(const std::string& arguments) {
