@@ -88,6 +88,7 @@ void createGame(Game& game, const std::optional<MapSpec>& linkedMap) {
     game.galaxyIcon = loadPicture("galaxy-icon.png");
     openFirstMatch(game, linkedMap);
     game.pilotKey = PilotProfile::loadKey(false);
+    game.campaign.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();
 }
 
@@ -112,6 +113,12 @@ FrameTime readClock(Game& game) {
 }
 
 void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.pilotKey); }
+
+// A reply that arrived may change what the campaign screens show: draw this frame.
+void pollRecordsService(Game& game, const FrameTime& time) {
+    CampaignScreen& campaign = game.campaign;
+    if (campaign.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
+}
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
@@ -189,15 +196,6 @@ void deliverPointerEvents(Game& game, const FrameTime& time) {
     if (!time.focused) endPointerDrags(game.pointer);
 }
 
-// The set-up panel's held planet button steps on while the set-up stays on screen with
-// nothing over it, focused, frames keep coming and the pointer stays down.
-void stepHeldButtons(Game& game, const FrameTime& time) {
-    const MenusUi& menus = game.menus;
-    const bool mayGoOn = setupOnScreen(game) && !menus.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
-                         time.elapsedMs <= 999 && menus.pointerDown;
-    holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
-}
-
 // A newer version is announced only over the main menu of a fresh run or a settled match,
 // with no set-up screen and no drag in the way.
 bool updateNoticeMayShow(const Game& game) {
@@ -232,6 +230,7 @@ void runFrame(Game& game) {
     fitCanvas(game);
     FrameTime time = readClock(game);
     greetServer(game, time);
+    pollRecordsService(game, time);
     readFocus(time);
     updateOnline(game, time);
     typeRoomCode(game);
@@ -244,7 +243,7 @@ void runFrame(Game& game) {
     rememberFocus(game, time);
     followPointer(game);
     deliverPointerEvents(game, time);
-    stepHeldButtons(game, time);
+    stepScreens(game, time);
     offerUpdateNotice(game, time);
     draw(game);
 }

@@ -256,8 +256,16 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     }
     const Screen screen = currentScreen(game);
     if (screen == Screen::Replays) dragReplays(menus.replays, event);
+    if (screen == Screen::Campaign) dragCampaign(game.campaign, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
+}
+
+void stepScreens(Game& game, const FrameTime& time) {
+    const MenusUi& menus = game.menus;
+    const bool mayGoOn = setupOnScreen(game) && !menus.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
+                         time.elapsedMs <= 999 && menus.pointerDown;
+    holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
 }
 
 void drawScreens(Game& game) {

@@ -10,6 +10,9 @@
 
 namespace vandrel::test {
 
+// A loopback TCP port nothing listens on just now (0 when none could be found).
+int freeLoopbackPort();
+
 class WorkshopProcess {
 public:
     explicit WorkshopProcess(std::filesystem::path dataFolder, std::vector<std::string> extraArgs = {})
@@ -27,6 +30,12 @@ public:
     int pid() const { return int(pid_); }
     // One POST of the body to /vandrel/v1; "" when the request failed.
     std::string post(const std::string& body) const;
+    // One GET of the path and query; status 0 when the request failed.
+    struct Got {
+        int status = 0;
+        std::string body, contentType;
+    };
+    Got get(const std::string& target) const;
     std::string output() const { return output_; }
 
 private:
