@@ -133,7 +133,7 @@ void typeRoomCode(Game& game) {
 // its focus (a frame of a second or more moves nothing there either).
 void updateReplaysScreen(Game& game, const FrameTime& time) {
     ReplaysScreen& replays = game.menus.replays;
-    typeReplays(replays, game.match, 0);
+    typeReplays(replays, game.match, runningOnlineMatch(game));
     updateReplays(replays, time.focused && game.focusedBefore ? time.elapsedMs : 0);
 }
 

@@ -82,7 +82,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         }
         break;
     case Screen::Celebration: pressCelebration(match, point); break;
-    case Screen::Replays: clickReplays(game.menus.replays, match, 0, point); break;
+    case Screen::Replays: clickReplays(game.menus.replays, match, runningOnlineMatch(game), point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
     case Screen::Campaign: clickCampaign(game.campaign, match, point); break;
     case Screen::CustomSetup:
@@ -110,7 +110,7 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
     }
     if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game); endButton && hit(point, *endButton)) {
         if (game.match.replaySaved) openReplayList(menus.replays);
-        else openNameDialog(menus.replays, game.match, false, 0);
+        else openNameDialog(menus.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
         endPointerDrags(game.pointer);
         return;
     }
@@ -211,10 +211,14 @@ SetupContext setupContext(const Game& game) {
     return context;
 }
 
+int32_t runningOnlineMatch(const Game& game) { return game.match.serverDriven() ? game.online.matchNumber : 0; }
+
 std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     const Match& match = game.match;
     const Screen screen = currentScreen(game);
-    if (screen != Screen::MatchEnd && screen != Screen::PlayScreen) return std::nullopt;
+    // A finished online match is under the room panel, on the online screen.
+    const bool finishedRoom = screen == Screen::Online && match.serverDriven() && game.online.status == "finished";
+    if (screen != Screen::MatchEnd && screen != Screen::PlayScreen && !finishedRoom) return std::nullopt;
     const MenusUi& menus = game.menus;
     EndOfMatchView view;
     view.overlayOpen = menus.optionsOpen || menus.setupUi.myMapsOpen || menus.setupUi.difficultyListOpen;
@@ -222,6 +226,7 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     view.playing = match.appScreen == AppScreen::Playing;
     view.noticesLeft = !match.notices.empty();
     view.online = match.serverDriven();
+    view.onlineFinished = finishedRoom;
     view.campaign = match.isCampaign;
     view.endedForPlayer = match.state.gameOver || match.state.localDefeated;
     view.playAgainHasMap = menus.replaySetup.chosenMap.has_value();

@@ -34,6 +34,8 @@ bool cornerButtonsShown(const Game& game);
 
 // Where the finished match on screen shows "Save replay" / "View replays", if at all.
 std::optional<Rectangle> endOfMatchButtonNow(const Game& game);
+// The number of the online match on screen, 0 for a local match.
+int32_t runningOnlineMatch(const Game& game);
 
 // One pointer event in canvas units, at `nowMs`.
 void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs);

@@ -302,6 +302,26 @@ TEST_F(OnlineScreens, AFinishedMatchShowsTheRoomAndTakesTheRematchVote) {
     EXPECT_FALSE(s.game.match.state.gameOver);
 }
 
+TEST_F(OnlineScreens, AFinishedMatchOffersItsReplayUnderTheRoomPanel) {
+    joinMatch();
+    EXPECT_FALSE(endOfMatchButtonNow(s.game));  // not while the match runs
+    RoomReplyFields finished = board(1, 3);
+    finished.status = "finished";
+    step(1000);
+    reply(finished);
+    s.game.match.state.gameOver = true;
+    s.game.match.notices.clear();
+    ASSERT_EQ(currentScreen(s.game), Screen::Online);
+    const std::optional<Rectangle> button = endOfMatchButtonNow(s.game);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->x, 387);
+    EXPECT_EQ(button->y, 315);
+    s.click(*button);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 1);
+    EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Online");
+    EXPECT_EQ(s.game.menus.replays.savedForMatch, 1);
+}
+
 TEST_F(OnlineScreens, LeaveInAClosedRoomStillSendsLeave) {
     online().begin("JOIN", "123456", "");
     step();
