@@ -8,6 +8,8 @@
 
 #include "app/version.h"
 #include "campaign/campaign_ui.h"
+#include "friends/friends_ui.h"
+#include "friends/launch_links.h"
 #include "menus/menus_ui.h"
 #include "net/presence_client.h"
 #include "play/draw_list.h"
@@ -39,6 +41,8 @@ struct Game {
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
     PresenceClient presence{kGameVersion};
     std::string pilotKey;      // the device's key as read at start-up; never created here
+    FriendsUi friends;
+    LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown
 };
 
 // What the steps of one frame share: the clock and the focus.
