@@ -46,10 +46,14 @@ start_display() {
 
 # start_game [env options...]: the game with its data, home and caches under $WORK. It talks
 # to the local workshop port on loopback, never to the public game server.
+# Its single-instance receiver lives in a runtime folder of the test's own, so games of other
+# tests never take its links.
 start_game() {
   mkdir -p "$WORK/data" "$WORK/home"
+  mkdir -p -m 700 "$WORK/run"
   rm -f "$LOG"
   env "$@" VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
+    XDG_RUNTIME_DIR="$WORK/run" \
     XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
 }
