@@ -40,7 +40,6 @@ struct Game {
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
     PresenceClient presence{kGameVersion};
-    std::string pilotKey;      // the device's key as read at start-up; never created here
     FriendsUi friends;
     LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown
 };

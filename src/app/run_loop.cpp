@@ -21,7 +21,6 @@
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"
-#include "storage/pilot_profile.h"
 #include "play/auto_orders.h"
 #include "play/celebration.h"
 #include "play/match_clock.h"
@@ -93,7 +92,6 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.view.floating = game.settings.fleetFloating;
     game.galaxyIcon = loadPicture("galaxy-icon.png");
     openFirstScreen(game, intent);
-    game.pilotKey = PilotProfile::loadKey(false);
     game.lastFrameMs = monotonicMilliseconds();
 }
 
@@ -118,7 +116,8 @@ FrameTime readClock(Game& game) {
     return time;
 }
 
-void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.pilotKey); }
+// The key the friends service holds: read at start-up, or made once friends first needed it.
+void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.friends.pilotKey); }
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
@@ -253,6 +252,7 @@ bool updateNoticeMayShow(const Game& game) {
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
     return (freshMenu || settled) && !setupOnScreen(game) && !game.pointer.active() &&
+           game.friends.state == kPanelNone &&
            !game.menus.setupUi.densityDragging;
 }
 
