@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"
+#include "storage/pilot_profile.h"
 #include "play/auto_orders.h"
 #include "play/celebration.h"
 #include "play/match_clock.h"
@@ -91,6 +92,7 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.settings = loadSettings();
     game.view.floating = game.settings.fleetFloating;
     game.galaxyIcon = loadPicture("galaxy-icon.png");
+    game.friends.pilotKey = PilotProfile::loadKey(false);
     openFirstScreen(game, intent);
     game.lastFrameMs = monotonicMilliseconds();
 }
@@ -121,20 +123,11 @@ void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
-// A match on the play screen that has not ended.
-bool matchRunning(const Game& game) {
-    return game.match.appScreen == AppScreen::Playing && !matchSettled(game.match);
-}
-
-bool otherScreenOpen(const Game& game) {
-    return celebrationDue(game.match) || game.menus.replays.replayStep != 0 || game.menus.optionsOpen;
-}
-
 // The panels change with every reply, and the toast must also leave the screen in time, so
 // those frames are always drawn.
 void updateFriends(Game& game, const FrameTime& time) {
     FriendsUi& friends = game.friends;
-    friends.update(time.nowMs, time.focused && !matchRunning(game) && !otherScreenOpen(game));
+    friends.update(time.nowMs, time.focused && !matchRunning(game) && !friendsWouldCover(game));
     typeFriends(friends);
     const bool toastGone = !friends.toast.empty() && !friends.toastShown(time.nowMs);
     if (toastGone) friends.toast.clear();
@@ -154,12 +147,7 @@ void takeLaunchIntents(Game& game) {
         game.drawNext = true;
     }
     if (game.pendingIntent.empty()) game.pendingIntent = takeIntent();
-    if (game.pendingIntent.empty() || matchRunning(game) || otherScreenOpen(game)) return;
-    LaunchIntent intent = std::move(game.pendingIntent);
-    game.pendingIntent = {};
-    if (intent.map) game.friends.openSharedMap(*intent.map);
-    else game.friends.openInvite(intent.friendCode, kPanelNone);
-    game.drawNext = true;
+    if (showPendingIntent(game)) game.drawNext = true;
 }
 
 void playFriendsMap(Game& game) {

@@ -221,6 +221,23 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     return endOfMatchButton(view);
 }
 
+bool matchRunning(const Game& game) {
+    return game.match.appScreen == AppScreen::Playing && !matchSettled(game.match);
+}
+
+bool friendsWouldCover(const Game& game) {
+    return celebrationDue(game.match) || game.menus.replays.replayStep != 0 || game.menus.optionsOpen;
+}
+
+bool showPendingIntent(Game& game) {
+    if (game.pendingIntent.empty() || matchRunning(game) || friendsWouldCover(game)) return false;
+    const LaunchIntent intent = std::move(game.pendingIntent);
+    game.pendingIntent = {};
+    if (intent.map) game.friends.openSharedMap(*intent.map);
+    else game.friends.openInvite(intent.friendCode, kPanelNone);
+    return true;
+}
+
 bool setupOnScreen(const Game& game) {
     const Screen screen = currentScreen(game);
     return screen == Screen::CustomSetup || screen == Screen::MatchEnd;

@@ -28,7 +28,7 @@ bool isListPanel(int32_t state) {
 
 }  // namespace
 
-FriendsUi::FriendsUi(Starter starter) : pilotKey(PilotProfile::loadKey(false)), start(std::move(starter)) {
+FriendsUi::FriendsUi(std::string key, Starter starter) : pilotKey(std::move(key)), start(std::move(starter)) {
     if (!start) start = [](std::string text) { return startFriendsRequest(std::move(text)); };
 }
 

@@ -42,9 +42,9 @@ struct FriendsUi {
     using Reply = FriendsChannelReply;
     using Starter = std::function<PendingResult<Reply>(std::string request)>;
 
-    // Loads the pilot key without creating it. The starter runs a request on the friends
-    // channel; tests give their own.
-    explicit FriendsUi(Starter starter = {});
+    // pilotKey: the device's key as it stands (PilotProfile::loadKey without creating it). The
+    // starter runs a request on the friends channel; tests give their own.
+    explicit FriendsUi(std::string key = {}, Starter starter = {});
 
     int32_t state = kPanelNone;
     std::string pilotKey;

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         test::StorageTest::SetUp();
         PilotProfile::loadKey(true);
-        ui = std::make_unique<FriendsUi>([this](std::string request) {
+        ui = std::make_unique<FriendsUi>(PilotProfile::loadKey(false), [this](std::string request) {
             sent.push_back(std::move(request));
             promises.emplace_back();
             return PendingResult<FriendsChannelReply>(promises.back().get_future());

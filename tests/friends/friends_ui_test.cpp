@@ -43,7 +43,7 @@ class FriendsService : public test::StorageTest {
 protected:
     FriendsUi withKey() {
         PilotProfile::loadKey(true);
-        return FriendsUi(channel.starter());
+        return FriendsUi(PilotProfile::loadKey(false), channel.starter());
     }
     // The request as the friends channel carries it.
     std::string social(const FriendsUi& ui, const std::string& request) { return socialRequest(ui.pilotKey, request); }
@@ -127,7 +127,7 @@ TEST_F(FriendsService, FailuresShowTheirStatusKeepTheListsAndRetry) {
     for (const Case& c : cases) {
         ScriptedChannel local;
         PilotProfile::loadKey(true);
-        FriendsUi ui(local.starter());
+        FriendsUi ui(PilotProfile::loadKey(false), local.starter());
         local.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
         local.replies.push_back({c.channelStatus, c.body});
         ui.openFriends(std::nullopt, 0);
@@ -148,7 +148,7 @@ TEST_F(FriendsService, FailuresShowTheirStatusKeepTheListsAndRetry) {
 
 TEST_F(FriendsService, ClosedPanelRefreshesOnlyWithAKeyAndWhenAllowed) {
     {
-        FriendsUi ui(channel.starter());  // no key on the device
+        FriendsUi ui(PilotProfile::loadKey(false), channel.starter());  // no key on the device
         for (int64_t now : {0, 50000, 100000}) ui.update(now, true);
         EXPECT_TRUE(channel.sent.empty());
         EXPECT_FALSE(std::filesystem::exists(data() / "pilot.key"));
@@ -168,7 +168,7 @@ TEST_F(FriendsService, ClosedPanelRefreshesOnlyWithAKeyAndWhenAllowed) {
 }
 
 TEST_F(FriendsService, OpeningAPanelMakesTheKeyAndBlockedKeyShowsTheWarning) {
-    FriendsUi ui(channel.starter());
+    FriendsUi ui({}, channel.starter());
     ui.openPilot(0);
     EXPECT_FALSE(ui.pilotKey.empty());
     ASSERT_EQ(channel.sent.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(FriendsService, OpeningAPanelMakesTheKeyAndBlockedKeyShowsTheWarning) {
     noFolder.set("LOCALAPPDATA", (base_ / "missing-file" / "x").string());
     writeFile(base_ / "missing-file", "a file, not a folder");
     ScriptedChannel blocked;
-    FriendsUi ui2(blocked.starter());
+    FriendsUi ui2({}, blocked.starter());
     ui2.openFriends(std::nullopt, 0);
     EXPECT_TRUE(blocked.sent.empty());
     EXPECT_EQ(ui2.statusLine(), "Could not save this device's pilot profile.");
