@@ -17,6 +17,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   util-linux mount
   # the workshop server's database, and the digests it keeps of tickets and pilot keys
   libsqlite3-dev libssl-dev
+  # the workshop server's web pages are checked in a real headless browser
+  chromium
   "$@")
 
 missing=()

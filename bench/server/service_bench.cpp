@@ -86,4 +86,53 @@ void BM_TurnRoundWithAnAi(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnRoundWithAnAi)->Iterations(20);
 
+// The pilots' requests on a database of many pilots: each has cleared the ten levels of
+// universe 1 at Medium, and half of them have a friend.
+struct PilotsBench : BenchService {
+    explicit PilotsBench(int pilots) : BenchService("vandrel-bench-pilots") {
+        for (int p = 0; p < pilots; ++p)
+            for (int level = 1; level <= 10; ++level)
+                ask("SCORE2 " + ticketOf(p) + " 1 1 " + std::to_string(level) + " " + std::to_string(20 + p % 37) + " " +
+                    std::to_string(p % 101));
+        for (int p = 0; p + 1 < pilots; p += 4) {
+            const std::string other = ask("SOCIAL " + ticketOf(p + 1) + " LIST").substr(6, 8);
+            ask("SOCIAL " + ticketOf(p) + " ADD " + other);
+            now += 1000;  // keeps each pilot under the request limit
+        }
+        checkpointStore(service.store);
+    }
+};
+
+void BM_BoardNear(benchmark::State& state) {
+    PilotsBench b(int(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.ask("BOARD2 " + ticketOf(n) + " 1 1 NEAR"));
+        n = (n + 7) % int(state.range(0));
+    }
+}
+BENCHMARK(BM_BoardNear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ScoreAndRecords(benchmark::State& state) {
+    PilotsBench b(1000);
+    int n = 0;
+    for (auto _ : state) {
+        b.ask("SCORE2 " + ticketOf(n) + " 1 1 3 19 " + std::to_string(n));
+        benchmark::DoNotOptimize(b.ask("RECORDS " + ticketOf(n) + " 1 1"));
+        n = (n + 1) % 1000;
+    }
+}
+BENCHMARK(BM_ScoreAndRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_SocialList(benchmark::State& state) {
+    PilotsBench b(1000);
+    int n = 0;
+    for (auto _ : state) {
+        b.now += 1000;
+        benchmark::DoNotOptimize(b.ask("SOCIAL " + ticketOf(n) + " LIST"));
+        n = (n + 1) % 1000;
+    }
+}
+BENCHMARK(BM_SocialList)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

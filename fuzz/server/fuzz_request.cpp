@@ -22,5 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((unsigned char)c < 0x20) std::abort();
     for (const vandrel::TurnOrder& o : request->orders)
         if (o.ships <= 0 || o.source < 0 || o.target < 0) std::abort();
+    // The pilots' requests: codes, names and results are as the readers promise.
+    if (!request->friendCode.empty() && !vandrel::isFriendCode(request->friendCode)) std::abort();
+    if (!request->pilotName.empty() && !vandrel::isPilotName(request->pilotName)) std::abort();
+    if (request->verb == vandrel::RequestVerb::Score2 &&
+        (request->turns <= 0 || request->ships < 0 || request->level < 1 || request->difficulty > 3))
+        std::abort();
+    if (request->verb == vandrel::RequestVerb::Social && request->social == vandrel::SocialVerb::Dismiss &&
+        request->mailId < 1)
+        std::abort();
+    if (request->mapCode.find(' ') != std::string::npos) std::abort();
     return 0;
 }

@@ -25,6 +25,11 @@ struct Hook {
     GLFWwindowiconifyfun previousIconify = nullptr;
     PointerContacts contacts;
     uint64_t events = 0;
+    // Where the pointer was at the last motion event taken in. Asking the window instead
+    // gives where the pointer is now, which for a click read late (a slow frame, a move
+    // right after it) is somewhere else.
+    bool cursorKnown = false;
+    Vector2 lastCursor = {};
 };
 
 Hook hook;
@@ -36,6 +41,7 @@ Vector2 clientSize(GLFWwindow* window) {
 }
 
 Vector2 cursor(GLFWwindow* window) {
+    if (hook.cursorKnown) return hook.lastCursor;
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
     return {float(x), float(y)};
@@ -52,6 +58,10 @@ void onButton(GLFWwindow* window, int button, int action, int mods) {
 
 void onCursor(GLFWwindow* window, double x, double y) {
     ++hook.events;
+    if (window == hook.window) {
+        hook.cursorKnown = true;
+        hook.lastCursor = {float(x), float(y)};
+    }
     if (window == hook.window && hook.contacts.primaryIsMouse())
         hook.contacts.contact(kMouseContact, ContactPhase::Move, {float(x), float(y)}, true, clientSize(window));
     if (hook.previousCursor) hook.previousCursor(window, x, y);

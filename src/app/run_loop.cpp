@@ -224,15 +224,6 @@ void deliverPointerEvents(Game& game, const FrameTime& time) {
     if (!time.focused) endPointerDrags(game.pointer);
 }
 
-// The set-up panel's held planet button steps on while the set-up stays on screen with
-// nothing over it, focused, frames keep coming and the pointer stays down.
-void stepHeldButtons(Game& game, const FrameTime& time) {
-    const MenusUi& menus = game.menus;
-    const bool mayGoOn = setupOnScreen(game) && !menus.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
-                         time.elapsedMs <= 999 && menus.pointerDown;
-    holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
-}
-
 // A newer version is announced only over the main menu of a fresh run or a settled match,
 // with no set-up screen and no drag in the way.
 bool updateNoticeMayShow(const Game& game) {
@@ -281,7 +272,7 @@ void runFrame(Game& game) {
     rememberFocus(game, time);
     followPointer(game);
     deliverPointerEvents(game, time);
-    stepHeldButtons(game, time);
+    stepScreens(game, time);
     offerUpdateNotice(game, time);
     draw(game);
 }

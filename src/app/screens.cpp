@@ -269,6 +269,13 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
 }
 
+void stepScreens(Game& game, const FrameTime& time) {
+    const MenusUi& menus = game.menus;
+    const bool mayGoOn = setupOnScreen(game) && !menus.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
+                         time.elapsedMs <= 999 && menus.pointerDown;
+    holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
+}
+
 void drawScreens(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     const MenusUi& menus = game.menus;

@@ -45,6 +45,11 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game);
 // One pointer event in canvas units, at `nowMs`.
 void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs);
 
+// The screens' own work of each frame: the set-up panel's held planet button steps on while
+// the set-up stays on screen with nothing over it, focused, frames keep coming and the
+// pointer stays down.
+void stepScreens(Game& game, const FrameTime& time);
+
 // Draws the current screen and the overlays over it.
 void drawScreens(Game& game);
 

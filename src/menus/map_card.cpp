@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "menus/palette.h"
+#include "mapgen/seat_rgb.h"
 #include "menus/seat_colour.h"
 #include "menus/setup_layout.h"
 #include "menus/widgets.h"
@@ -14,7 +15,7 @@ namespace vandrel {
 
 namespace {
 
-constexpr Color kCrownGold{255, 203, 0, 255};
+constexpr Color kCrownColour{kCrownGold.r, kCrownGold.g, kCrownGold.b, 255};
 constexpr float kTitleSize = 22;
 
 const char* modeName(MatchMode mode) { return mode == MatchMode::TurnBased ? "Turn based" : "Real time"; }
@@ -46,7 +47,7 @@ std::vector<ThumbnailDot> mapThumbnail(Rectangle card, const std::vector<Planet>
         dot.centre = {card.x + 55 + (float(p.x) - minX - wx / 2) * s,
                       card.y + card.height / 2 + (float(p.y) - minY - hy / 2) * s};
         dot.radius = p.owner != 0 ? 3.3f : 2.0f;
-        dot.colour = p.production == kCrownProduction ? kCrownGold : seatColour(p.owner);
+        dot.colour = p.production == kCrownProduction ? kCrownColour : seatColour(p.owner);
         dots.push_back(dot);
     }
     return dots;

@@ -1,10 +1,14 @@
-// The server end of the reply layouts: presence, errors and the online play reply.
+// The server end of the reply layouts: presence, errors, the online play reply, the friends
+// listing and the records replies.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "protocol/friends_messages.h"
+#include "protocol/records_messages.h"
 
 namespace vandrel {
 
@@ -35,5 +39,25 @@ struct RoomReplyFields {
 std::string writeRoomReply(const RoomReplyFields& fields);
 std::string writeErrorReply(std::string_view code);
 std::string writeVersionReply(std::string_view version);
+
+// The full friends listing, in the order it is written: the PILOT line, the friends (REQUEST,
+// then FRIEND, then PENDING, as the caller gives them), the inbox, then any INVITER line.
+struct MailLine {
+    std::string mailId;
+    std::string sender;
+    std::string mapCode;
+};
+struct PilotListing {
+    std::string friendCode;
+    std::string pilotName;
+    std::vector<FriendLine> friends;
+    std::vector<MailLine> inbox;
+    std::vector<InviterLine> inviters;
+};
+std::string writePilotListing(const PilotListing& listing);
+
+std::string writeSavedReply(const SavedReply& saved);
+std::string writeRecordsReply(const std::vector<RecordsGroup>& groups);
+std::string writeBoardReply(const Board& board);
 
 }  // namespace vandrel

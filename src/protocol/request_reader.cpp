@@ -1,5 +1,6 @@
 #include "protocol/request_reader.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vandrel {
@@ -41,11 +42,23 @@ public:
         return true;
     }
     bool integer(int32_t& out, int64_t lo, int64_t hi) {
+        int64_t value = 0;
+        if (!integer64(value, std::max<int64_t>(lo, INT32_MIN), std::min<int64_t>(hi, INT32_MAX))) return false;
+        out = int32_t(value);
+        return true;
+    }
+    bool integer64(int64_t& out, int64_t lo, int64_t hi) {
         const auto w = word();
         if (!w) return false;
-        const auto value = readPlainInt(*w);
+        const auto value = readPlainInt64(*w);
         if (!value || *value < lo || *value > hi) return false;
         out = *value;
+        return true;
+    }
+    bool friendCode(std::string& out) {
+        const auto w = word();
+        if (!w || !isFriendCode(*w)) return false;
+        out = std::string(*w);
         return true;
     }
     bool keyword(std::string_view expected) {
@@ -87,6 +100,42 @@ bool readSettings(Fields& in, RoomSettings& s) {
         return false;
     s.live = in.keyword("live");
     return true;
+}
+
+// The longest map code a request may carry (listing codes of large maps included).
+constexpr size_t kMaxMapCodeBytes = 3000;
+
+bool readSocial(Fields& in, ServerRequest& r) {
+    const auto verb = in.word();
+    if (!verb) return false;
+    if (*verb == "LIST") {
+        r.social = SocialVerb::List;
+        return in.done();
+    }
+    if (*verb == "INVITE" || *verb == "ADD" || *verb == "REMOVE") {
+        r.social = *verb == "INVITE" ? SocialVerb::Invite : *verb == "ADD" ? SocialVerb::Add : SocialVerb::Remove;
+        return in.friendCode(r.friendCode) && in.done();
+    }
+    if (*verb == "SEND") {
+        r.social = SocialVerb::Send;
+        if (!in.friendCode(r.friendCode)) return false;
+        const auto code = in.word();
+        if (!code || code->size() > kMaxMapCodeBytes) return false;
+        r.mapCode = std::string(*code);
+        return in.done();
+    }
+    if (*verb == "DISMISS") {
+        r.social = SocialVerb::Dismiss;
+        return in.integer(r.mailId, 1, kMaxNumber) && in.done();
+    }
+    if (*verb == "NAME") {
+        r.social = SocialVerb::Name;
+        const auto name = in.word();
+        if (!name || !isPilotName(*name)) return false;
+        r.pilotName = std::string(*name);
+        return in.done();
+    }
+    return false;
 }
 
 bool readVerbFields(RequestVerb verb, Fields& in, ServerRequest& r) {
@@ -135,6 +184,20 @@ bool readVerbFields(RequestVerb verb, Fields& in, ServerRequest& r) {
                in.integer(r.sequence, 1, kMaxNumber) && readOrder(in, r.orders[0]) && in.done();
     case RequestVerb::Again:
         return in.hexId(r.ticket) && in.integer(r.matchNumber, 0, kMaxNumber) && in.done();
+    case RequestVerb::Social:
+        return in.hexId(r.pilotKey) && readSocial(in, r);
+    case RequestVerb::Score2:
+        return in.hexId(r.pilotKey) && in.integer(r.universeCode, 0, kMaxNumber) && in.integer(r.difficulty, 0, 3) &&
+               in.integer(r.level, 1, kMaxNumber) && in.integer64(r.turns, 1, INT64_MAX) &&
+               in.integer64(r.ships, 0, INT64_MAX) && in.done();
+    case RequestVerb::Records:
+        return in.hexId(r.pilotKey) && in.integer(r.universeCode, 0, kMaxNumber) && in.integer(r.difficulty, 0, 3) &&
+               in.done();
+    case RequestVerb::Board2:
+        if (!in.hexId(r.pilotKey) || !in.integer(r.universeCode, 0, kMaxNumber) || !in.integer(r.difficulty, 0, 3))
+            return false;
+        r.near = in.keyword("NEAR");
+        return (r.near || in.keyword("TOP")) && in.done();
     }
     return false;
 }
@@ -144,7 +207,8 @@ std::optional<RequestVerb> verbOf(std::string_view word) {
         {"HELLO", RequestVerb::Hello}, {"BYE", RequestVerb::Bye},       {"QUICK", RequestVerb::Quick},
         {"JOIN", RequestVerb::Join},   {"CREATE", RequestVerb::Create}, {"START", RequestVerb::Start},
         {"POLL", RequestVerb::Poll},   {"LEAVE", RequestVerb::Leave},   {"TURN", RequestVerb::Turn},
-        {"LAUNCH", RequestVerb::Launch}, {"AGAIN", RequestVerb::Again},
+        {"LAUNCH", RequestVerb::Launch}, {"AGAIN", RequestVerb::Again}, {"SOCIAL", RequestVerb::Social},
+        {"SCORE2", RequestVerb::Score2}, {"RECORDS", RequestVerb::Records}, {"BOARD2", RequestVerb::Board2},
     };
     for (const auto& [name, verb] : kVerbs)
         if (name == word) return verb;
@@ -181,17 +245,31 @@ bool isVersionText(std::string_view text) {
     return parts == 2 && digits > 0;
 }
 
-std::optional<int32_t> readPlainInt(std::string_view text) {
+std::optional<int64_t> readPlainInt64(std::string_view text) {
     const bool negative = !text.empty() && text[0] == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && (digits.size() > 1 || negative))) return std::nullopt;
+    if (digits.empty() || digits.size() > 19 || (digits[0] == '0' && (digits.size() > 1 || negative))) return std::nullopt;
     for (const char c : digits)
         if (!isDigit(c)) return std::nullopt;
+    // Read with the sign so that the most negative value fits.
     int64_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return int32_t(value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int32_t> readPlainInt(std::string_view text) {
+    if (text.size() > 11) return std::nullopt;
+    const auto value = readPlainInt64(text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+    return int32_t(*value);
+}
+
+bool isFriendCode(std::string_view text) {
+    if (text.size() != 8) return false;
+    for (const char c : text)
+        if (!isDigit(c)) return false;
+    return true;
 }
 
 std::optional<ServerRequest> readRequest(std::string_view line) {

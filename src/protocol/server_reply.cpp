@@ -13,7 +13,7 @@ std::vector<std::string_view> splitWords(std::string_view text) {
     return reply.remainingWords();
 }
 
-std::optional<int32_t> parseInt32(std::string_view word) {
+std::optional<int64_t> parseInt64(std::string_view word) {
     std::string_view digits = word;
     bool negative = false;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -26,12 +26,17 @@ std::optional<int32_t> parseInt32(std::string_view word) {
     // Leading zeros cannot overflow the magnitude check; skip them so from_chars sees a
     // bounded number.
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    if (digits.size() > 10) return std::nullopt;
-    int64_t magnitude = 0;
+    if (digits.size() > 19) return std::nullopt;
+    uint64_t magnitude = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return int32_t(value);
+    if (magnitude > uint64_t(INT64_MAX) + (negative ? 1 : 0)) return std::nullopt;
+    return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+}
+
+std::optional<int32_t> parseInt32(std::string_view word) {
+    const auto value = parseInt64(word);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+    return int32_t(*value);
 }
 
 std::optional<std::string_view> ServerReply::word() {

@@ -14,6 +14,8 @@ bool isWordSeparator(char c);
 std::vector<std::string_view> splitWords(std::string_view text);
 // A signed decimal number ("-" or "+" allowed, digits only) that fits in 32 bits.
 std::optional<int32_t> parseInt32(std::string_view word);
+// The same rule for 64 bits.
+std::optional<int64_t> parseInt64(std::string_view word);
 
 // A cursor over a reply text. Words may be taken across line breaks, or a line taken whole.
 class ServerReply {

@@ -14,6 +14,7 @@
 #include "ai/rival_ai.h"
 #include "server/options.h"
 #include "protocol/reply_writer.h"
+#include "server/pages.h"
 #include "server/service.h"
 
 namespace {
@@ -111,6 +112,27 @@ int main(int argc, char** argv) {
         }
         response.set_content(reply, "text/plain");
     });
+
+    // The pages behind share links; a read of the store for an invite, in its own transaction.
+    const auto servePageRequest = [&](const httplib::Request& request, httplib::Response& response) {
+        const size_t mark = request.target.find('?');
+        const std::string_view query =
+            mark == std::string::npos ? std::string_view() : std::string_view(request.target).substr(mark + 1);
+        Page page;
+        {
+            std::lock_guard<std::mutex> hold(serviceLock);
+            if (beginRequest(service.store)) {
+                page = servePage(service.store, query);
+                commitRequest(service.store);
+            } else {
+                page = {503, "Busy"};
+            }
+        }
+        response.status = page.status;
+        response.set_content(page.html, "text/html; charset=utf-8");
+    };
+    server.Get("/Vandrel/", servePageRequest);
+    server.Get("/Vandrel", servePageRequest);
 
     const int port = options.port == 0 ? server.bind_to_any_port(options.host)
                                        : (server.bind_to_port(options.host, options.port) ? options.port : -1);

@@ -61,7 +61,8 @@ const char* workshopUsage() {
     return R"(Usage: vandrel-workshop [options]
 
 The game's workshop server: presence, rooms, Quick Match and refereed online matches,
-in plain HTTP POSTs to /vandrel/v1, one request line per body.
+friends, campaign records and leaderboards, in plain HTTP POSTs to /vandrel/v1, one request
+line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?friend=CODE.
 
   --listen HOST:PORT      address to listen on (default 127.0.0.1:47832; port 0 picks a free one)
   --data FOLDER           where the database lives (default: $XDG_DATA_HOME/vandrel-workshop,

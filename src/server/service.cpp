@@ -4,6 +4,9 @@
 #include <random>
 
 #include "mapgen/map_spec.h"
+#include "server/fresh_code.h"
+#include "server/outcome.h"
+#include "server/pilots.h"
 #include "server/referee.h"
 #include "server/stored_id.h"
 #include "protocol/reply_writer.h"
@@ -14,26 +17,11 @@ namespace vandrel {
 
 namespace {
 
-const std::string kBadRequest = "bad_request";
 // A run not heard from for an hour is forgotten (only the last minute counts as online).
 constexpr int64_t kForgetHelloMs = 3600 * 1000;
 
-// What a request did: its reply, and whether its changes are kept.
-struct Outcome {
-    std::string reply;
-    bool keep = true;
-};
-
-Outcome refuse(std::string_view code) { return {writeErrorReply(code), code != kBadRequest}; }
-
 std::string newRoomCode(Store& store) {
-    std::random_device device;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06u", unsigned(device() % 1000000u));
-        if (!roomCodeInUse(store, code)) return code;
-    }
-    return {};
+    return freshCode(6, [&](const std::string& code) { return roomCodeInUse(store, code); });
 }
 
 RoomReplyFields replyFields(Room& room, int32_t seat, const std::optional<GameState>& board) {
@@ -271,6 +259,14 @@ Outcome apply(Service& service, const ServerRequest& r, std::string_view address
     case RequestVerb::Bye:
         recordBye(service.store, r.runId);
         return {"OK\n", true};
+    case RequestVerb::Social:
+        return socialRequest(service.store, r, nowMs);
+    case RequestVerb::Score2:
+        return scoreRequest(service.store, r, nowMs);
+    case RequestVerb::Records:
+        return levelRecordsRequest(service.store, r);
+    case RequestVerb::Board2:
+        return boardRequest(service.store, r);
     default:
         break;
     }

@@ -21,12 +21,31 @@ constexpr const char* kSchemaSteps[] = {
        CREATE INDEX presence_key ON presence(pilot_key, hello_ms);
        CREATE TABLE attempts(address TEXT NOT NULL, at_ms INTEGER NOT NULL);
        CREATE INDEX attempts_address ON attempts(address, at_ms);)",
+    R"(CREATE TABLE pilots(id INTEGER PRIMARY KEY, pilot_key TEXT NOT NULL UNIQUE, friend_code TEXT NOT NULL UNIQUE,
+         name TEXT NOT NULL);
+       CREATE TABLE friend_links(id INTEGER PRIMARY KEY, from_pilot INTEGER NOT NULL, to_pilot INTEGER NOT NULL,
+         accepted INTEGER NOT NULL DEFAULT 0, UNIQUE(from_pilot, to_pilot));
+       CREATE INDEX friend_links_to ON friend_links(to_pilot);
+       CREATE TABLE mail(id INTEGER PRIMARY KEY, to_pilot INTEGER NOT NULL, from_pilot INTEGER NOT NULL,
+         map_code TEXT NOT NULL);
+       CREATE INDEX mail_to ON mail(to_pilot, id);
+       CREATE TABLE bests(pilot INTEGER NOT NULL, universe INTEGER NOT NULL, difficulty INTEGER NOT NULL,
+         level INTEGER NOT NULL, turns INTEGER NOT NULL, ships INTEGER NOT NULL, points INTEGER NOT NULL,
+         achieved_ms INTEGER NOT NULL, PRIMARY KEY(pilot, universe, difficulty, level));
+       CREATE INDEX bests_level ON bests(universe, difficulty, level, turns, ships DESC, achieved_ms, pilot);
+       CREATE TABLE board_totals(pilot INTEGER NOT NULL, universe INTEGER NOT NULL, difficulty INTEGER NOT NULL,
+         cleared INTEGER NOT NULL, points INTEGER NOT NULL, ships INTEGER NOT NULL,
+         PRIMARY KEY(pilot, universe, difficulty));
+       CREATE INDEX board_rank ON board_totals(universe, difficulty, cleared DESC, points DESC, ships DESC, pilot);)",
 };
 
 enum Statement {
     Begin, Commit, Rollback, RoomByTicket, RoomByCode, QuickSeeker, InsertRoom, UpdateRoom, DeleteRoom,
     DeleteRoomTickets, RoomTickets, InsertTicket, CodeInUse, TicketInUse, Untouched, CountAttempts, InsertAttempt,
-    ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, StatementCount
+    ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
+    LinkBetween, InsertLink, AcceptLink, DeleteLink, CountLinks, LinkedPilots, CountMail, InsertMail, DeleteMail,
+    InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
+    StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -53,6 +72,45 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "UPDATE presence SET bye = 1 WHERE run_id = ?1",
     "SELECT hello_ms, bye FROM presence WHERE pilot_key = ?1 ORDER BY hello_ms DESC LIMIT 1",
     "DELETE FROM presence WHERE hello_ms < ?1",
+    "SELECT id, friend_code, name FROM pilots WHERE pilot_key = ?1",
+    "SELECT id, friend_code, name FROM pilots WHERE friend_code = ?1",
+    "INSERT INTO pilots(pilot_key, friend_code, name) VALUES (?1, ?2, ?3)",
+    "UPDATE pilots SET name = ?2 WHERE id = ?1",
+    "SELECT id, from_pilot, to_pilot, accepted FROM friend_links WHERE (from_pilot = ?1 AND to_pilot = ?2) "
+    "OR (from_pilot = ?2 AND to_pilot = ?1)",
+    "INSERT INTO friend_links(from_pilot, to_pilot, accepted) VALUES (?1, ?2, 0)",
+    "UPDATE friend_links SET accepted = 1 WHERE id = ?1",
+    "DELETE FROM friend_links WHERE id = ?1",
+    "SELECT COUNT(*) FROM friend_links WHERE from_pilot = ?1 OR to_pilot = ?1",
+    "SELECT l.from_pilot = ?1, l.accepted, p.friend_code, p.name, p.pilot_key FROM friend_links l "
+    "JOIN pilots p ON p.id = CASE WHEN l.from_pilot = ?1 THEN l.to_pilot ELSE l.from_pilot END "
+    "WHERE l.from_pilot = ?1 OR l.to_pilot = ?1 ORDER BY l.id",
+    "SELECT COUNT(*) FROM mail WHERE to_pilot = ?1",
+    "INSERT INTO mail(to_pilot, from_pilot, map_code) VALUES (?1, ?2, ?3)",
+    "DELETE FROM mail WHERE id = ?1 AND to_pilot = ?2",
+    "SELECT m.id, p.name, m.map_code FROM mail m JOIN pilots p ON p.id = m.from_pilot WHERE m.to_pilot = ?1 "
+    "ORDER BY m.id",
+    "SELECT turns, ships FROM bests WHERE pilot = ?1 AND universe = ?2 AND difficulty = ?3 AND level = ?4",
+    "INSERT INTO bests(pilot, universe, difficulty, level, turns, ships, points, achieved_ms) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(pilot, universe, difficulty, level) "
+    "DO UPDATE SET turns = ?5, ships = ?6, points = ?7, achieved_ms = ?8",
+    "INSERT INTO board_totals(pilot, universe, difficulty, cleared, points, ships) "
+    "SELECT pilot, universe, difficulty, COUNT(*), SUM(points), SUM(ships) FROM bests "
+    "WHERE pilot = ?1 AND universe = ?2 AND difficulty = ?3 GROUP BY pilot, universe, difficulty "
+    "ON CONFLICT(pilot, universe, difficulty) DO UPDATE SET cleared = excluded.cleared, "
+    "points = excluded.points, ships = excluded.ships",
+    "SELECT b.pilot, p.name, b.turns, b.ships FROM bests b JOIN pilots p ON p.id = b.pilot "
+    "WHERE b.universe = ?1 AND b.difficulty = ?2 AND b.level = ?3 ORDER BY b.turns, b.ships DESC, b.achieved_ms, b.pilot",
+    "SELECT DISTINCT level FROM bests WHERE universe = ?1 AND difficulty = ?2 ORDER BY level",
+    "SELECT COUNT(*) FROM board_totals WHERE universe = ?1 AND difficulty = ?2",
+    // The places ahead of the pilot's, in the board's order; no row when the pilot has none.
+    "SELECT (SELECT COUNT(*) FROM board_totals t WHERE t.universe = ?2 AND t.difficulty = ?3 AND "
+    "(t.cleared > me.cleared OR (t.cleared = me.cleared AND (t.points > me.points OR (t.points = me.points AND "
+    "(t.ships > me.ships OR (t.ships = me.ships AND t.pilot < me.pilot))))))) FROM board_totals me "
+    "WHERE me.pilot = ?1 AND me.universe = ?2 AND me.difficulty = ?3",
+    "SELECT t.pilot, p.name, t.cleared, t.points, t.ships FROM board_totals t JOIN pilots p ON p.id = t.pilot "
+    "WHERE t.universe = ?1 AND t.difficulty = ?2 "
+    "ORDER BY t.cleared DESC, t.points DESC, t.ships DESC, t.pilot LIMIT ?3 OFFSET ?4",
 };
 
 }  // namespace
@@ -294,6 +352,149 @@ bool pilotOnline(Store& store, std::string_view pilotKey, int64_t nowMs) {
     Use use(store, LastHello);
     use.bind(1, pilotKey);
     return use.row() && use.integer(0) >= nowMs - 60000 && use.integer(1) == 0;
+}
+
+namespace {
+
+std::optional<PilotRow> pilotFrom(Use& use) {
+    if (!use.row()) return std::nullopt;
+    return PilotRow{use.integer(0), use.text(1), use.text(2)};
+}
+
+}  // namespace
+
+std::optional<PilotRow> pilotByKey(Store& store, std::string_view pilotKey) {
+    Use use(store, PilotByKey);
+    use.bind(1, pilotKey);
+    return pilotFrom(use);
+}
+
+std::optional<PilotRow> pilotByCode(Store& store, std::string_view friendCode) {
+    Use use(store, PilotByCode);
+    use.bind(1, friendCode);
+    return pilotFrom(use);
+}
+
+bool insertPilot(Store& store, std::string_view pilotKey, PilotRow& pilot) {
+    if (!Use(store, InsertPilot).bind(1, pilotKey).bind(2, pilot.friendCode).bind(3, pilot.name).run()) return false;
+    pilot.id = sqlite3_last_insert_rowid(store.db);
+    return true;
+}
+
+bool renamePilot(Store& store, int64_t pilot, std::string_view name) {
+    return Use(store, RenamePilot).bind(1, pilot).bind(2, name).run();
+}
+
+std::optional<FriendLink> friendLinkBetween(Store& store, int64_t a, int64_t b) {
+    Use use(store, LinkBetween);
+    use.bind(1, a).bind(2, b);
+    if (!use.row()) return std::nullopt;
+    return FriendLink{use.integer(0), use.integer(1), use.integer(2), use.integer(3) != 0};
+}
+
+bool insertFriendRequest(Store& store, int64_t from, int64_t to) {
+    return Use(store, InsertLink).bind(1, from).bind(2, to).run();
+}
+bool acceptFriendLink(Store& store, int64_t link) { return Use(store, AcceptLink).bind(1, link).run(); }
+bool deleteFriendLink(Store& store, int64_t link) { return Use(store, DeleteLink).bind(1, link).run(); }
+
+int64_t countFriendLinks(Store& store, int64_t pilot) {
+    Use use(store, CountLinks);
+    use.bind(1, pilot);
+    return use.row() ? use.integer(0) : 0;
+}
+
+std::vector<LinkedPilot> linkedPilots(Store& store, int64_t pilot) {
+    std::vector<LinkedPilot> out;
+    Use use(store, LinkedPilots);
+    use.bind(1, pilot);
+    while (use.row()) out.push_back({use.integer(0) != 0, use.integer(1) != 0, use.text(2), use.text(3), use.text(4)});
+    return out;
+}
+
+int64_t countMail(Store& store, int64_t toPilot) {
+    Use use(store, CountMail);
+    use.bind(1, toPilot);
+    return use.row() ? use.integer(0) : 0;
+}
+
+bool insertMail(Store& store, int64_t toPilot, int64_t fromPilot, std::string_view mapCode) {
+    return Use(store, InsertMail).bind(1, toPilot).bind(2, fromPilot).bind(3, mapCode).run();
+}
+
+bool deleteMail(Store& store, int64_t mailId, int64_t toPilot) {
+    return Use(store, DeleteMail).bind(1, mailId).bind(2, toPilot).run();
+}
+
+std::vector<StoredMail> inboxOf(Store& store, int64_t toPilot) {
+    std::vector<StoredMail> out;
+    Use use(store, InboxOf);
+    use.bind(1, toPilot);
+    while (use.row()) out.push_back({use.integer(0), use.text(1), use.text(2)});
+    return out;
+}
+
+std::optional<LevelResult> pilotBest(Store& store, int64_t pilot, const LevelSlot& slot) {
+    Use use(store, PilotBest);
+    use.bind(1, pilot).bind(2, int64_t(slot.universe)).bind(3, int64_t(slot.difficulty)).bind(4, int64_t(slot.level));
+    if (!use.row()) return std::nullopt;
+    return LevelResult{use.integer(0), use.integer(1)};
+}
+
+bool storeBest(Store& store, int64_t pilot, const LevelSlot& slot, LevelResult result, int64_t points, int64_t nowMs) {
+    return Use(store, UpsertBest)
+               .bind(1, pilot)
+               .bind(2, int64_t(slot.universe))
+               .bind(3, int64_t(slot.difficulty))
+               .bind(4, int64_t(slot.level))
+               .bind(5, result.turns)
+               .bind(6, result.ships)
+               .bind(7, points)
+               .bind(8, nowMs)
+               .run() &&
+           Use(store, UpdateTotals).bind(1, pilot).bind(2, int64_t(slot.universe)).bind(3, int64_t(slot.difficulty)).run();
+}
+
+std::vector<RecordHolder> levelRecordHolders(Store& store, const LevelSlot& slot) {
+    std::vector<RecordHolder> out;
+    Use use(store, LevelResults);
+    use.bind(1, int64_t(slot.universe)).bind(2, int64_t(slot.difficulty)).bind(3, int64_t(slot.level));
+    while (use.row()) {
+        RecordHolder h{use.integer(0), use.text(1), {use.integer(2), use.integer(3)}};
+        if (!out.empty() && !(h.result == out.front().result)) break;
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+std::vector<int32_t> levelsWithRecords(Store& store, int32_t universe, int32_t difficulty) {
+    std::vector<int32_t> out;
+    Use use(store, RecordLevels);
+    use.bind(1, int64_t(universe)).bind(2, int64_t(difficulty));
+    while (use.row()) out.push_back(int32_t(use.integer(0)));
+    return out;
+}
+
+int64_t boardSize(Store& store, int32_t universe, int32_t difficulty) {
+    Use use(store, BoardSize);
+    use.bind(1, int64_t(universe)).bind(2, int64_t(difficulty));
+    return use.row() ? use.integer(0) : 0;
+}
+
+std::optional<int64_t> boardPlace(Store& store, int64_t pilot, int32_t universe, int32_t difficulty) {
+    Use use(store, BoardPlace);
+    use.bind(1, pilot).bind(2, int64_t(universe)).bind(3, int64_t(difficulty));
+    if (!use.row()) return std::nullopt;
+    return use.integer(0);
+}
+
+std::vector<BoardEntry> boardSlice(Store& store, int32_t universe, int32_t difficulty, int64_t offset, int64_t count) {
+    std::vector<BoardEntry> out;
+    Use use(store, BoardSlice);
+    use.bind(1, int64_t(universe)).bind(2, int64_t(difficulty)).bind(3, count).bind(4, offset);
+    while (use.row())
+        out.push_back({use.integer(0), use.text(1), int32_t(use.integer(2)), use.integer(3), use.integer(4)});
+    return out;
 }
 
 }  // namespace vandrel

@@ -18,7 +18,7 @@ struct sqlite3_stmt;
 
 namespace vandrel {
 
-inline constexpr int32_t kStoreSchemaVersion = 1;
+inline constexpr int32_t kStoreSchemaVersion = 2;
 
 struct StoreStatements;
 
@@ -64,5 +64,82 @@ bool recordBye(Store& store, std::string_view runId);
 bool forgetHellos(Store& store, int64_t beforeMs);
 // The key's last HELLO came within 60 s of now and no BYE followed it.
 bool pilotOnline(Store& store, std::string_view pilotKey, int64_t nowMs);
+
+// Pilots, known by their key's stored id, with a unique friend code and a name.
+struct PilotRow {
+    int64_t id = 0;
+    std::string friendCode;
+    std::string name;
+};
+std::optional<PilotRow> pilotByKey(Store& store, std::string_view pilotKey);
+std::optional<PilotRow> pilotByCode(Store& store, std::string_view friendCode);
+// Inserts the pilot (its code and name set by the caller) and gives it its id.
+bool insertPilot(Store& store, std::string_view pilotKey, PilotRow& pilot);
+bool renamePilot(Store& store, int64_t pilot, std::string_view name);
+
+// A friend request from one pilot to another; accepted, the two are friends.
+struct FriendLink {
+    int64_t id = 0;
+    int64_t from = 0, to = 0;
+    bool accepted = false;
+};
+std::optional<FriendLink> friendLinkBetween(Store& store, int64_t a, int64_t b);
+bool insertFriendRequest(Store& store, int64_t from, int64_t to);
+bool acceptFriendLink(Store& store, int64_t link);
+bool deleteFriendLink(Store& store, int64_t link);
+// Friends and requests either way.
+int64_t countFriendLinks(Store& store, int64_t pilot);
+// The other end of each of the pilot's links, oldest link first.
+struct LinkedPilot {
+    bool outgoing = false;  // the pilot asked
+    bool accepted = false;
+    std::string friendCode, name, pilotKey;
+};
+std::vector<LinkedPilot> linkedPilots(Store& store, int64_t pilot);
+
+struct StoredMail {
+    int64_t id = 0;
+    std::string sender;  // the sender's name now
+    std::string mapCode;
+};
+int64_t countMail(Store& store, int64_t toPilot);
+bool insertMail(Store& store, int64_t toPilot, int64_t fromPilot, std::string_view mapCode);
+bool deleteMail(Store& store, int64_t mailId, int64_t toPilot);
+std::vector<StoredMail> inboxOf(Store& store, int64_t toPilot);
+
+// Campaign results, one best per pilot, universe, difficulty and level.
+struct LevelSlot {
+    int32_t universe = 1;  // 1 to 4
+    int32_t difficulty = 0;
+    int32_t level = 1;
+};
+struct LevelResult {
+    int64_t turns = 0;
+    int64_t ships = 0;
+    bool operator==(const LevelResult&) const = default;
+};
+std::optional<LevelResult> pilotBest(Store& store, int64_t pilot, const LevelSlot& slot);
+// points: what the result is worth, kept so that boards are summed in the database.
+bool storeBest(Store& store, int64_t pilot, const LevelSlot& slot, LevelResult result, int64_t points, int64_t nowMs);
+// Every pilot whose best is the level's best result, first achiever first; empty without one.
+struct RecordHolder {
+    int64_t pilot = 0;
+    std::string name;
+    LevelResult result;
+};
+std::vector<RecordHolder> levelRecordHolders(Store& store, const LevelSlot& slot);
+std::vector<int32_t> levelsWithRecords(Store& store, int32_t universe, int32_t difficulty);
+// The board of a universe and difficulty: most levels cleared, then most points, then most
+// ships, then the older pilot. Each pilot's totals are kept up to date by storeBest.
+struct BoardEntry {
+    int64_t pilot = 0;
+    std::string name;
+    int32_t cleared = 0;
+    int64_t points = 0, ships = 0;
+};
+int64_t boardSize(Store& store, int32_t universe, int32_t difficulty);
+// The pilot's place counted from 0; none when the pilot is not on the board.
+std::optional<int64_t> boardPlace(Store& store, int64_t pilot, int32_t universe, int32_t difficulty);
+std::vector<BoardEntry> boardSlice(Store& store, int32_t universe, int32_t difficulty, int64_t offset, int64_t count);
 
 }  // namespace vandrel

@@ -118,6 +118,39 @@ TEST(Screens, AWonMatchCelebratesFirstThenOffersPlayAgain) {
     EXPECT_EQ(currentScreen(s.game), Screen::Campaign);
 }
 
+TEST(Screens, AHeldPlanetButtonStepsUntilReleasedOrTheFocusGoes) {
+    struct Case {
+        const char* what;
+        void (*interrupt)(Screens&, FrameTime&);
+    };
+    const Case cases[] = {
+        {"released", [](Screens& s, FrameTime&) { s.game.menus.pointerDown = false; }},
+        {"focus lost", [](Screens&, FrameTime& t) { t.focused = false; }},
+        {"a slow frame", [](Screens&, FrameTime& t) { t.elapsedMs = 1000; }},
+        {"Options open", [](Screens& s, FrameTime&) { s.game.menus.optionsOpen = true; }},
+        {"main menu", [](Screens& s, FrameTime&) { s.game.match.appScreen = AppScreen::MainMenu; }},
+    };
+    for (const Case& c : cases) {
+        Screens s;
+        s.game.match.appScreen = AppScreen::GameSetup;
+        const Vector2 plus{669, 282};
+        routeEvent(s.game, {PointerEventType::Press, plus, 0}, 1000);
+        EXPECT_EQ(s.game.menus.menuSetup.planetCount, 8) << c.what;
+        FrameTime t{1500, 16, true};
+        stepScreens(s.game, t);
+        EXPECT_EQ(s.game.menus.menuSetup.planetCount, 9) << c.what;
+        t.nowMs = 1600;
+        c.interrupt(s, t);
+        stepScreens(s.game, t);
+        s.game.menus.pointerDown = true;
+        s.game.match.appScreen = AppScreen::GameSetup;
+        s.game.menus.optionsOpen = false;
+        stepScreens(s.game, {3000, 16, true});
+        EXPECT_EQ(s.game.menus.menuSetup.planetCount, 9) << c.what;
+        EXPECT_FALSE(s.game.menus.setupUi.hold.holding) << c.what;
+    }
+}
+
 TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     Screens s;
     s.play(MatchMode::RealTime);

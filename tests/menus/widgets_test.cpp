@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "colour_eq.h"
 #include "menus/palette.h"
 #include "menus/seat_colour.h"
@@ -59,6 +61,13 @@ TEST(SeatColour, FixedSeatsAndComputedHigherSeats) {
     EXPECT_NEAR(seven.b, 242, 1);
     EXPECT_EQ(seatColour(8), ColorFromHSV(20.064f, 0.79f, 0.95f));
     EXPECT_EQ(seatColour(59), ColorFromHSV(192.972f, 0.79f, 0.95f));
+    // The rule has its own conversion (the server draws with it too); it must give the drawing
+    // library's bytes for every seat a text form carries.
+    for (int seat = 7; seat < 60; ++seat) {
+        const float hue = float(std::fmod(double(seat) * 137.508, 360.0));
+        const float saturation = float(0.55 + double(seat % 3) * 0.12);
+        EXPECT_EQ(seatColour(seat), ColorFromHSV(hue, saturation, 0.95f)) << seat;
+    }
 }
 
 TEST(Button, LookFollowsPrimaryHoverAndEnabled) {

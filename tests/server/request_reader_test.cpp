@@ -49,6 +49,33 @@ TEST(RequestReaderTest, ReadsEveryVerbsFields) {
     EXPECT_EQ(readRequest("CREATE " + t + " map VD1-abc 0 3 lobby")->settings.mapCode, "VD1-abc");
 }
 
+TEST(RequestReaderTest, ReadsThePilotsRequests) {
+    const std::string k = hexId(9);
+    const auto send = readRequest("SOCIAL " + k + " SEND 00123456 VD1-5-7-0-50-1-0-1");
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->verb, RequestVerb::Social);
+    EXPECT_EQ(send->social, SocialVerb::Send);
+    EXPECT_EQ(send->pilotKey, k);
+    EXPECT_EQ(send->friendCode, "00123456");
+    EXPECT_EQ(send->mapCode, "VD1-5-7-0-50-1-0-1");
+    EXPECT_EQ(readRequest("SOCIAL " + k + " DISMISS 42")->mailId, 42);
+    EXPECT_EQ(readRequest("SOCIAL " + k + " NAME Ann_B-2")->pilotName, "Ann_B-2");
+    EXPECT_EQ(readRequest("SOCIAL " + k + " REMOVE 99999999")->social, SocialVerb::Remove);
+
+    const auto score = readRequest("SCORE2 " + k + " 1003 2 47 31 208");
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->verb, RequestVerb::Score2);
+    EXPECT_EQ(score->universeCode, 1003);
+    EXPECT_EQ(score->difficulty, 2);
+    EXPECT_EQ(score->level, 47);
+    EXPECT_EQ(score->turns, 31);
+    EXPECT_EQ(score->ships, 208);
+    EXPECT_EQ(readRequest("SCORE2 " + k + " 1 0 1 9000000000 9223372036854775807")->ships, INT64_MAX);
+    EXPECT_EQ(readRequest("RECORDS " + k + " 4 3")->universeCode, 4);
+    EXPECT_TRUE(readRequest("BOARD2 " + k + " 2 1 NEAR")->near);
+    EXPECT_FALSE(readRequest("BOARD2 " + k + " 2 1 TOP")->near);
+}
+
 TEST(RequestReaderTest, RefusesBrokenLines) {
     const std::string t = hexId(7);
     const std::string refused[] = {
@@ -64,7 +91,7 @@ TEST(RequestReaderTest, RefusesBrokenLines) {
         "POLL " + std::string(32, 'A'),
         "POLL " + t + " extra",
         "WHAT " + t,
-        "SOCIAL " + t + " LIST",
+        "SOCIAL " + t + " LIST extra",
         "HELLO " + t + " 0.30",
         "HELLO " + t + " 0.30.0.1",
         "HELLO " + t + " 1234567.0.0",
@@ -96,6 +123,35 @@ TEST(RequestReaderTest, RefusesBrokenLines) {
         "CREATE " + t + " tiny 24 lobby",
         std::string("POLL ") + t.substr(0, 5) + '\x01' + t.substr(6),
         "POLL " + t + std::string(5000, 'x'),
+        "SOCIAL " + t,
+        "SOCIAL " + t + " LIST extra",
+        "SOCIAL " + t + " list",
+        "SOCIAL " + t + " ADD 1234567",
+        "SOCIAL " + t + " ADD 123456789",
+        "SOCIAL " + t + " ADD 1234567a",
+        "SOCIAL " + t + " INVITE",
+        "SOCIAL " + t + " SEND 12345678",
+        "SOCIAL " + t + " SEND 12345678 VD1-" + std::string(3000, '1'),
+        "SOCIAL " + t + " DISMISS 0",
+        "SOCIAL " + t + " DISMISS x1",
+        "SOCIAL " + t + " NAME " + std::string(17, 'a'),
+        "SOCIAL " + t + " NAME Ann'--",
+        "SOCIAL " + t + " NAME a;DROP",
+        "SOCIAL " + t + " NAME",
+        "SOCIAL " + t.substr(1) + " LIST",
+        "SCORE2 " + t + " 1 0 1 0 5",          // no turns
+        "SCORE2 " + t + " 1 0 1 5 -1",         // negative ships
+        "SCORE2 " + t + " 1 4 1 5 1",          // no fifth difficulty
+        "SCORE2 " + t + " 1 0 0 5 1",
+        "SCORE2 " + t + " 1 0 1 5",
+        "SCORE2 " + t + " 1 0 1 5 1 1",
+        "SCORE2 " + t + " 1 0 1 5 9223372036854775808",
+        "SCORE2 " + t + " 1 0 1 05 1",
+        "RECORDS " + t + " 1",
+        "RECORDS " + t + " 1 0 TOP",
+        "BOARD2 " + t + " 1 0",
+        "BOARD2 " + t + " 1 0 near",
+        "BOARD2 " + t + " 1 0 NEAR 1",
     };
     for (const std::string& line : refused) EXPECT_FALSE(readRequest(line)) << line;
 }

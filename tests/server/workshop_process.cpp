@@ -87,4 +87,13 @@ std::string WorkshopProcess::post(const std::string& body) const {
     return result && result->status == 200 ? result->body : std::string();
 }
 
+WorkshopProcess::Got WorkshopProcess::get(const std::string& target) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const auto result = client.Get(target);
+    if (!result) return {};
+    return {result->status, result->body, result->get_header_value("Content-Type")};
+}
+
 }  // namespace vandrel::test

@@ -27,6 +27,12 @@ public:
     int pid() const { return int(pid_); }
     // One POST of the body to /vandrel/v1; "" when the request failed.
     std::string post(const std::string& body) const;
+    // One GET of the path and query; status 0 when the request failed.
+    struct Got {
+        int status = 0;
+        std::string body, contentType;
+    };
+    Got get(const std::string& target) const;
     std::string output() const { return output_; }
 
 private:

@@ -18,7 +18,10 @@ using test::StorageTest;
 // What a reader may find after any crash: whole files of known maps, whole markers.
 void expectOnlyWholeFiles(const fs::path& data, const std::map<std::string, std::string>& codeOfFile) {
     size_t mapFiles = 0;
-    for (const auto& entry : fs::directory_iterator(data / "maps")) {
+    // A writer killed before its first map leaves no "maps" folder yet.
+    const fs::path folder = data / "maps";
+    const auto entries = fs::exists(folder) ? fs::directory_iterator(folder) : fs::directory_iterator();
+    for (const auto& entry : entries) {
         std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".vndmap") {
             EXPECT_EQ(entry.path().extension(), ".tmp") << name;

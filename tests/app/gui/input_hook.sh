@@ -50,6 +50,13 @@ xdotool click 4
 wait_line ' event 7 0.250 0.250 1.00$'
 wait_line ' raylib-wheel 1.00$'
 
+# A click and a move away at once: press and release are where the click was, not where the
+# pointer is by the time the window reads its events.
+xdotool mousemove --window "$window" 300 150 click 1 mousemove --window "$window" 40 30
+wait_line ' event 2 0\.(750 0\.500|100 0\.100) '
+grep -q ' event 0 0.750 0.500 ' "$OUT" || fail "the press is not where the click was: $(cat "$OUT")"
+grep -q ' event 2 0.750 0.500 ' "$OUT" || fail "the release is not where the click was: $(cat "$OUT")"
+
 # A press held while another window takes the focus is cancelled; its release is dropped.
 xdotool mousedown 1
 sleep 1.5

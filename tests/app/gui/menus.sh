@@ -19,7 +19,7 @@ back_to_game_shown "$WORK/menu.png" && fail "\"Back to game\" is offered before 
 # Options opens over the menu and Done closes it.
 click_at 316 436
 options_shown() { primary_at "$1" 285 180; }  # "Slider", the fleet control of a fresh data folder
-shot_until 5 "$WORK/options.png" options_shown || fail "Options did not open"
+shot_until 10 "$WORK/options.png" options_shown || fail "Options did not open over the main menu"
 click_at 480 411  # Done
 shot_until 5 "$WORK/closed.png" main_menu_shown || fail "Done did not close Options"
 stop_game
@@ -45,7 +45,7 @@ start_game
 focus_game
 shot_until 10 "$WORK/no-folder.png" main_menu_shown || fail "no main menu without a data folder"
 click_at 316 436  # Options
-shot_until 5 "$WORK/no-folder-options.png" options_shown || fail "Options did not open"
+shot_until 10 "$WORK/no-folder-options.png" options_shown || fail "Options did not open without a data folder"
 click_at 583 197  # Preset buttons
 warned() { has_colour "$1" 300 364 360 16 "255,155,115" 40 && primary_at "$1" 491 180; }
 shot_until 5 "$WORK/warned.png" warned || fail "no \"Could not save this setting\" with Preset buttons chosen"

@@ -1,0 +1,30 @@
+// The pilots' requests: the friends service (SOCIAL) and the campaign records (SCORE2, RECORDS,
+// BOARD2). A pilot is known by the stored id of its key; a new key gets a friend code of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "protocol/request_reader.h"
+#include "server/outcome.h"
+#include "server/store.h"
+
+namespace vandrel {
+
+inline constexpr int64_t kSocialWindowMs = 60000;
+inline constexpr int64_t kMaxSocialPerWindow = 60;
+inline constexpr int64_t kMaxFriendLinks = 200;  // friends and requests either way
+inline constexpr int64_t kMaxInbox = 20;
+// No match leaves more ships than this; a larger count would only overflow the board's sums.
+inline constexpr int64_t kMaxScoreShips = int64_t(1) << 40;
+
+// The pilot of the key, made on first sight with a fresh eight-digit friend code.
+std::optional<PilotRow> ensurePilot(Store& store, std::string_view pilotKey);
+
+// pilotKey fields hold stored ids by now.
+Outcome socialRequest(Store& store, const ServerRequest& r, int64_t nowMs);
+Outcome scoreRequest(Store& store, const ServerRequest& r, int64_t nowMs);
+Outcome levelRecordsRequest(Store& store, const ServerRequest& r);
+Outcome boardRequest(Store& store, const ServerRequest& r);
+
+}  // namespace vandrel

@@ -1,0 +1,272 @@
+// The friends and records requests against a service on a fresh database. Every reply is read
+// with the game's own readers, so what the server writes is what the game understands.
+#include <fstream>
+#include <iterator>
+
+#include "campaign/catalogue.h"
+#include "protocol/friends_messages.h"
+#include "protocol/records_messages.h"
+#include "protocol/reply_writer.h"
+#include "protocol/request_reader.h"
+#include "service_fixture.h"
+
+namespace vandrel::test {
+namespace {
+
+const std::string kMap = "VD1-12345-7-0-50-1-0-1";
+
+class PilotsTest : public ServiceFixture {
+protected:
+    std::string socialText(int pilot, const std::string& request) {
+        return send("SOCIAL " + hexId(pilot) + " " + request);
+    }
+    // The listing the pilot gets; a failed test when the reply is an error or unreadable.
+    FriendsReply social(int pilot, const std::string& request) {
+        const std::string text = socialText(pilot, request);
+        const auto reply = readFriendsReply(text);
+        EXPECT_TRUE(reply && reply->errorCode.empty()) << request << " -> " << text;
+        return reply ? *reply : FriendsReply{};
+    }
+    std::string refusal(int pilot, const std::string& request) {
+        const auto reply = readFriendsReply(socialText(pilot, request));
+        return reply ? reply->errorCode : "unreadable";
+    }
+    std::string codeOf(int pilot) { return social(pilot, "LIST").friendCode; }
+    // "kind code name presence" per friend line, in reply order.
+    std::vector<std::string> lines(const FriendsReply& reply) {
+        std::vector<std::string> out;
+        for (const FriendLine& f : reply.friends)
+            out.push_back(f.kind + " " + f.friendCode + " " + f.pilotName + " " + std::to_string(f.presence));
+        return out;
+    }
+    void befriend(int a, int b) {
+        social(a, "ADD " + codeOf(b));
+        social(b, "ADD " + codeOf(a));
+    }
+    SavedReply score(int pilot, const std::string& fields) {
+        const std::string text = send("SCORE2 " + hexId(pilot) + " " + fields);
+        const auto saved = readSavedReply(text, 1);
+        EXPECT_TRUE(saved) << fields << " -> " << text;
+        return saved ? *saved : SavedReply{};
+    }
+    Board board(int pilot, const std::string& fields) {
+        const std::string text = send("BOARD2 " + hexId(pilot) + " " + fields);
+        const auto read = readBoard(text);
+        EXPECT_TRUE(read) << text;
+        return read ? *read : Board{};
+    }
+};
+
+TEST_F(PilotsTest, ANewKeyGetsItsOwnFriendCodeAndAName) {
+    const FriendsReply first = social(1, "LIST");
+    EXPECT_EQ(first.friendCode.size(), 8u);
+    EXPECT_TRUE(isFriendCode(first.friendCode));
+    EXPECT_TRUE(isPilotName(first.pilotName));
+    EXPECT_EQ(first.pilotName.find(first.friendCode), std::string::npos);  // names are public, codes are not
+    EXPECT_EQ(codeOf(1), first.friendCode);
+    EXPECT_NE(codeOf(2), first.friendCode);
+    EXPECT_EQ(social(1, "NAME Ann_B-2").pilotName, "Ann_B-2");
+    EXPECT_EQ(social(1, "LIST").pilotName, "Ann_B-2");
+    EXPECT_EQ(refusal(1, "NAME Ann;drop"), "bad_request");
+    EXPECT_EQ(refusal(1, "NAME " + std::string(17, 'a')), "bad_request");
+    EXPECT_EQ(social(1, "LIST").pilotName, "Ann_B-2");
+}
+
+TEST_F(PilotsTest, RequestsBecomeFriendsAndListsComeInTheClientsOrder) {
+    for (int p = 1; p <= 4; ++p) social(p, "NAME P" + std::to_string(p));
+    const std::string c2 = codeOf(2), c3 = codeOf(3), c4 = codeOf(4);
+    social(1, "ADD " + c2);  // 1 waits for 2
+    social(3, "ADD " + codeOf(1));  // 3 asks 1
+    befriend(1, 4);
+    EXPECT_EQ(lines(social(1, "LIST")),
+              (std::vector<std::string>{"REQUEST " + c3 + " P3 0", "FRIEND " + c4 + " P4 1", "PENDING " + c2 + " P2 0"}));
+    EXPECT_EQ(lines(social(2, "LIST")), (std::vector<std::string>{"REQUEST " + codeOf(1) + " P1 0"}));
+    EXPECT_EQ(lines(social(1, "ADD " + c2)).back(), "PENDING " + c2 + " P2 0");  // asking again changes nothing
+    // Accepting: 2 asks 1 back.
+    EXPECT_EQ(lines(social(2, "ADD " + codeOf(1))), (std::vector<std::string>{"FRIEND " + codeOf(1) + " P1 1"}));
+
+    // Presence between friends comes from HELLO within the last minute.
+    EXPECT_EQ(send("HELLO " + hexId(50) + " 0.30.0 " + hexId(4)), "VERSION 0.30.0\n");
+    now += 59000;
+    EXPECT_EQ(lines(social(1, "LIST"))[2], "FRIEND " + c4 + " P4 2");
+    now += 2000;
+    EXPECT_EQ(lines(social(1, "LIST"))[2], "FRIEND " + c4 + " P4 1");
+
+    // Declining, canceling and removing all go through REMOVE.
+    social(1, "REMOVE " + c3);
+    social(1, "REMOVE " + c4);
+    EXPECT_EQ(lines(social(1, "LIST")), (std::vector<std::string>{"FRIEND " + c2 + " P2 1"}));
+    EXPECT_TRUE(social(4, "LIST").friends.empty());
+    EXPECT_EQ(refusal(1, "ADD " + codeOf(1)), "bad_request");
+}
+
+TEST_F(PilotsTest, RefusalsForCodesNobodyHasAndMapsToNonFriends) {
+    const std::string mine = codeOf(1);
+    const std::string nobody = mine == "00000000" ? "00000001" : "00000000";
+    codeOf(2);
+    for (const std::string& request : {"ADD " + nobody, "INVITE " + nobody, "REMOVE " + nobody, "SEND " + nobody + " " + kMap})
+        EXPECT_EQ(refusal(2, request), "unknown_code") << request;
+    EXPECT_EQ(refusal(2, "SEND " + mine + " " + kMap), "friends_only");
+    social(2, "ADD " + mine);
+    EXPECT_EQ(refusal(2, "SEND " + mine + " " + kMap), "friends_only");  // asked, not yet accepted
+    social(1, "ADD " + codeOf(2));
+    EXPECT_EQ(refusal(2, "SEND " + mine + " VD1-1-2-3"), "bad_request");
+    const FriendsReply invite = social(2, "INVITE " + mine);
+    EXPECT_EQ(invite.inviters, (std::vector<InviterLine>{{mine, codeOf(1) == mine ? social(1, "LIST").pilotName : ""}}));
+}
+
+TEST_F(PilotsTest, MapsArriveInTheInboxUntilDismissedAndTheInboxHoldsTwenty) {
+    befriend(1, 2);
+    social(2, "NAME Sender");
+    for (int i = 0; i < 20; ++i) social(2, "SEND " + codeOf(1) + " " + kMap);
+    EXPECT_EQ(refusal(2, "SEND " + codeOf(1) + " " + kMap), "inbox_full");
+    const FriendsReply inbox = social(1, "LIST");
+    ASSERT_EQ(inbox.inbox.size(), 20u);
+    EXPECT_EQ(inbox.inbox[0].sender, "Sender");
+    EXPECT_EQ(inbox.inbox[0].map.code(), kMap);
+    const std::string firstId = inbox.inbox[0].mailId;
+    EXPECT_EQ(social(2, "DISMISS " + firstId).inbox.size(), 0u);  // only the owner dismisses
+    EXPECT_EQ(social(1, "DISMISS " + firstId).inbox.size(), 19u);
+    EXPECT_EQ(social(1, "DISMISS " + firstId).inbox.size(), 19u);
+    EXPECT_EQ(social(2, "SEND " + codeOf(1) + " " + kMap).errorCode, "");
+}
+
+TEST_F(PilotsTest, FriendListsHoldTwoHundredAndOnePilotSixtyRequestsAMinute) {
+    const std::string popular = codeOf(1);
+    for (int p = 2; p <= 201; ++p) social(p, "ADD " + popular);
+    EXPECT_EQ(refusal(202, "ADD " + popular), "list_full");
+    EXPECT_EQ(refusal(1, "ADD " + codeOf(202)), "list_full");
+    social(1, "REMOVE " + codeOf(2));
+    EXPECT_EQ(social(202, "ADD " + popular).errorCode, "");
+
+    now += 60000;
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(social(300, "LIST").errorCode, "") << i;
+    EXPECT_EQ(refusal(300, "LIST"), "rate_limit");
+    EXPECT_EQ(refusal(301, "LIST"), "");  // another pilot is not held up
+    now += 60000;
+    EXPECT_EQ(refusal(300, "LIST"), "");
+}
+
+TEST_F(PilotsTest, ScoresKeepEachPilotsBestAndTellTheLevelRecord) {
+    for (int p = 1; p <= 5; ++p) social(p, "NAME P" + std::to_string(p));
+    EXPECT_EQ(score(1, "1 1 3 30 100"), (SavedReply{false, 0, 0, "FIRST", "-", 0}));
+    EXPECT_EQ(score(2, "1 1 3 30 100"), (SavedReply{false, 0, 0, "TIED", "P1", 1}));
+    EXPECT_EQ(score(3, "1 1 3 30 100"), (SavedReply{false, 0, 0, "TIED", "P1", 2}));
+    EXPECT_EQ(score(4, "1 1 3 29 5"), (SavedReply{false, 0, 0, "TAKEN", "P1", 3}));
+    EXPECT_EQ(score(4, "1 1 3 29 6"), (SavedReply{false, 29, 5, "IMPROVED", "-", 0}));
+    EXPECT_EQ(score(1, "1 1 3 31 500"), (SavedReply{false, 30, 100, "NONE", "-", 0}));  // worse: best kept
+    EXPECT_EQ(score(1, "1 1 3 30 99"), (SavedReply{false, 30, 100, "NONE", "-", 0}));
+    EXPECT_EQ(score(1, "1 1 3 29 6"), (SavedReply{false, 30, 100, "TIED", "P4", 1}));
+    EXPECT_EQ(score(1, "1 1 3 29 6"), (SavedReply{false, 29, 6, "NONE", "-", 0}));   // already a holder
+    // Each difficulty and universe keeps its own record; universe 3 goes by its code 1003.
+    EXPECT_EQ(score(5, "1 2 3 40 1").status, "FIRST");
+    EXPECT_EQ(score(5, "1003 1 100 40 1").status, "FIRST");
+    for (const char* refused : {"1 1 11 5 5", "3 1 1 5 5", "5 1 1 5 5", "0 1 1 5 5", "1003 1 101 5 5",
+                                       "1 1 1 5 1099511627777", "1 1 1 0 5", "1 1 1 5 -1"})
+        EXPECT_EQ(send("SCORE2 " + hexId(5) + " " + refused), "ERR bad_request\n") << refused;
+}
+
+TEST_F(PilotsTest, RecordsListEveryLevelWithARecordAndTheAskersBest) {
+    social(1, "NAME Ace");
+    social(2, "NAME Bo");
+    score(1, "4 2 3 22 150");
+    score(2, "4 2 3 22 150");
+    score(2, "4 2 7 40 9");
+    score(1, "4 2 7 45 20");
+    score(1, "4 1 9 10 10");  // another difficulty
+    const std::string text = send("RECORDS " + hexId(1) + " 4 2");
+    const auto groups = readRecordsReply(text, levelCount(4));
+    ASSERT_TRUE(groups) << text;
+    EXPECT_EQ(*groups, (std::vector<RecordsGroup>{{3, 22, 150, 0, 22, 150, "Ace", 2, true},
+                                                  {7, 45, 20, 40, 40, 9, "Bo", 1, false}}));
+    const auto stranger = readRecordsReply(send("RECORDS " + hexId(9) + " 4 2"), levelCount(4));
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ((*stranger)[1], (RecordsGroup{7, 0, 0, 0, 40, 9, "Bo", 1, false}));
+    EXPECT_EQ(readRecordsReply(send("RECORDS " + hexId(1) + " 1003 2"), levelCount(3)), std::vector<RecordsGroup>{});
+    EXPECT_EQ(send("RECORDS " + hexId(1) + " 3 2"), "ERR bad_request\n");
+}
+
+TEST_F(PilotsTest, BoardsRankByLevelsClearedThenPointsThenShips) {
+    // Pilot p clears levels 1..(p % 4 + 1) of universe 1 at Medium in 20 + p turns with p ships.
+    for (int p = 1; p <= 12; ++p) {
+        social(p, "NAME P" + std::to_string(p));
+        for (int level = 1; level <= p % 4 + 1; ++level)
+            score(p, "1 1 " + std::to_string(level) + " " + std::to_string(20 + p) + " " + std::to_string(p));
+    }
+    const Board top = board(5, "1 1 TOP");
+    EXPECT_EQ(top.total, 12);
+    EXPECT_EQ(top.offset, 0);
+    ASSERT_EQ(top.rows.size(), 12u);
+    // Four levels: 3, 7, 11 (fewest turns first); then three levels: 2, 6, 10; ...
+    std::vector<std::string> order;
+    for (const BoardRow& r : top.rows) order.push_back(r.pilotName);
+    EXPECT_EQ(order, (std::vector<std::string>{"P3", "P7", "P11", "P2", "P6", "P10", "P1", "P5", "P9", "P4", "P8", "P12"}));
+    EXPECT_EQ(top.myRank, 8);
+    EXPECT_EQ(top.me.pilotName, "P5");
+    EXPECT_TRUE(top.rows[7].isMe);
+    EXPECT_EQ(top.rows[0].cleared, 4);
+    int64_t points = 0;
+    for (int level = 1; level <= 4; ++level) points += levelPoints({1, level}, 23);
+    EXPECT_EQ(top.rows[0].points, points);
+    EXPECT_EQ(top.rows[0].ships, 12);
+    // Ships break a tie of levels and points: the same turns, more ships first.
+    score(20, "1 1 1 21 50");
+    score(21, "1 1 1 21 60");
+    const Board tie = board(20, "1 1 TOP");
+    EXPECT_EQ(tie.rows[tie.myRank - 2].pilotName, social(21, "LIST").pilotName);
+
+    const Board nobody = board(99, "1 2 NEAR");
+    EXPECT_EQ(writeBoardReply(nobody), "BOARD 0 0\nME 0\n");
+}
+
+TEST_F(PilotsTest, NearBoardsShowUpTo101PlacesAroundThePilot) {
+    // 160 pilots on one level; pilot p takes 10 + p turns, so p is ranked p.
+    for (int p = 1; p <= 160; ++p) score(p, "2 0 1 " + std::to_string(10 + p) + " 1");
+    const Board fourteenth = board(14, "2 0 NEAR");
+    EXPECT_EQ(fourteenth.offset, 0);
+    ASSERT_EQ(fourteenth.rows.size(), 101u);
+    EXPECT_TRUE(fourteenth.rows[13].isMe);  // the 14th row: page 2 of six-row pages
+    const Board middle = board(80, "2 0 NEAR");
+    EXPECT_EQ(middle.offset, 29);
+    ASSERT_EQ(middle.rows.size(), 101u);
+    EXPECT_EQ(middle.rows.front().rank, 30);
+    EXPECT_TRUE(middle.rows[50].isMe);
+    const Board last = board(160, "2 0 NEAR");
+    EXPECT_EQ(last.offset, 59);
+    EXPECT_EQ(last.rows.back().rank, 160);
+    const Board top = board(160, "2 0 TOP");
+    EXPECT_EQ(top.rows.size(), 100u);
+    EXPECT_EQ(top.myRank, 160);
+}
+
+TEST_F(PilotsTest, SqlMetacharactersNeverReachTheDatabaseAndKeysAreKeptOnlyAsDigests) {
+    const std::string key = hexId(1);
+    social(1, "NAME Ace");
+    const std::vector<std::string> hostile = {"'", "';DROP TABLE pilots;--", "\"", "1 OR 1=1", "%", "\\"};
+    for (const std::string& bad : hostile) {
+        for (const std::string& line :
+             {"SOCIAL " + key + " NAME " + bad, "SOCIAL " + key + " ADD " + bad, "SOCIAL " + key + " INVITE 1234567" + bad,
+              "SOCIAL " + key + " SEND " + codeOf(1) + " " + bad, "SOCIAL " + key + " DISMISS " + bad,
+              "SOCIAL " + bad + " LIST", "SCORE2 " + key + " 1 1 " + bad + " 5 5", "RECORDS " + key + " " + bad + " 1",
+              "BOARD2 " + key + " 1 1 " + bad})
+            EXPECT_EQ(send(line), "ERR bad_request\n") << line;
+    }
+    // "_" is a pilot name character: stored as it is, and matched as itself only.
+    EXPECT_EQ(social(1, "NAME _").pilotName, "_");
+    EXPECT_EQ(social(1, "NAME Ace").pilotName, "Ace");
+    EXPECT_EQ(social(2, "ADD " + codeOf(1)).friends.size(), 1u);
+    score(1, "1 1 1 5 5");
+    EXPECT_EQ(social(1, "LIST").friends.size(), 1u);
+
+    closeStore(service.store);
+    for (const char* file : {"workshop.sqlite3", "workshop.sqlite3-wal"}) {
+        std::ifstream in(folder / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(key), std::string::npos) << file;
+        EXPECT_EQ(bytes.find(hexId(2)), std::string::npos) << file;
+    }
+    ASSERT_EQ(openStore(service.store, (folder / "workshop.sqlite3").string()), "");
+}
+
+}  // namespace
+}  // namespace vandrel::test
