@@ -29,10 +29,13 @@ fail() {
   exit 1
 }
 
-# start_display WIDTH HEIGHT: a virtual screen on a display number the server picks itself.
+# start_display WIDTH HEIGHT [SCREENS]: a virtual display (of one screen unless told) on a
+# display number the server picks itself.
 start_display() {
+  local screens=()
+  for i in $(seq 0 $((${3:-1} - 1))); do screens+=(-screen "$i" "$1x$2x24"); done
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$WORK/display" \
+  Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset 3>"$WORK/display" \
     >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
@@ -230,4 +233,24 @@ play_map() {
   [ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
   tap 180 321
   tap 300 321
+}
+
+# start_workshop WORKSHOP ARGS...: the workshop server on the local workshop port with
+# its database under $WORK, until it says it listens. Local workshop mode always talks to port
+# 47832; when something else holds it, the scenario is skipped.
+start_workshop() {
+  local workshop="$1"
+  shift
+  "$workshop" --listen 127.0.0.1:47832 --data "$WORK/workshop" "$@" >"$WORK/workshop.log" 2>&1 &
+  SERVER_PID=$!
+  for _ in $(seq 100); do
+    grep -q 'listening on http://127.0.0.1:47832/vandrel/v1' "$WORK/workshop.log" && return 0
+    if ! kill -0 "$SERVER_PID" 2>/dev/null; then
+      SERVER_PID=""
+      grep -q 'cannot listen' "$WORK/workshop.log" && { echo "port 47832 is taken; skipped"; exit 77; }
+      fail "the workshop server did not start: $(cat "$WORK/workshop.log")"
+    fi
+    sleep 0.1
+  done
+  fail "the workshop server did not start"
 }

@@ -11,20 +11,7 @@ stop_server() {
 }
 trap 'stop_server; cleanup' EXIT
 
-# Local workshop mode always talks to port 47832; when something else holds it, skip.
-"$WORKSHOP" --listen 127.0.0.1:47832 --data "$WORK/workshop" --client-version 0.31.0 \
-  >"$WORK/workshop.log" 2>&1 &
-SERVER_PID=$!
-for _ in $(seq 100); do
-  grep -q 'listening on http://127.0.0.1:47832/vandrel/v1' "$WORK/workshop.log" && break
-  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-    SERVER_PID=""
-    grep -q 'cannot listen' "$WORK/workshop.log" && { echo "port 47832 is taken; skipped"; exit 77; }
-    fail "the workshop server did not start: $(cat "$WORK/workshop.log")"
-  fi
-  sleep 0.1
-done
-grep -q 'listening on' "$WORK/workshop.log" || fail "the workshop server did not start"
+start_workshop "$WORKSHOP" --client-version 0.31.0
 
 start_canvas_display
 dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
