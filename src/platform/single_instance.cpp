@@ -111,6 +111,13 @@ Connect connectTo(int fd, const sockaddr_un& address, Clock::time_point deadline
     return Connect::NoReceiver;  // no such socket, or one nobody listens on (connection refused)
 }
 
+// Only this user's own programs may hand links over, whatever the folder's modes say.
+bool peerIsThisUser(int fd) {
+    ucred peer {};
+    socklen_t size = sizeof(peer);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
 struct Fd {
     int fd;
     ~Fd() {
@@ -190,6 +197,7 @@ void HandOffListener::serve(const std::function<bool(const HandOffMessage&)>& de
     while (true) {
         Fd client {accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)};
         if (client.fd < 0) return;
+        if (!peerIsThisUser(client.fd)) continue;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReadMessageMs);
         char header[8];
         if (!readAll(client.fd, header, sizeof(header), deadline)) continue;
