@@ -1,6 +1,6 @@
-# The friends screen in the real game, with or without a friends server: the corner buttons open the
-# friends list and the pilot panel, a friend code is typed on the keyboard and continues to
-# the invite, and every panel goes back the way it came.
+# The friends screen in the real game, with or without a friends server: the corner buttons
+# open the friends list and the pilot panel, a friend code is typed on the keyboard and
+# continues to the invite, and every panel goes back the way it came.
 source "$(dirname "$0")/../../app/gui/lib.sh" "$1" "$2"
 
 start_canvas_display
