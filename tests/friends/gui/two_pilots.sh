@@ -132,6 +132,9 @@ tap 480 411        # Share map
 shot_until 15 "$WORK/b-share.png" share_row || fail "Brin cannot send the map to Alda"
 shot_until 5 "$WORK/b-share-online.png" friend_row || fail "Alda is not Brin's online friend"
 click_at 687 183   # Send map
+# The panel closes once the map is sent and "Map sent to Alda." shows for a while over the match.
+toast_shown() { ! panel_open "$1" && has_colour "$1" 306 70 348 32 "$ACCENT" 60; }
+shot_until 10 "$WORK/b-sent.png" toast_shown || fail "Brin's share panel did not close with the sent notice"
 
 show 0
 tap 720 58         # the Inbox tab
