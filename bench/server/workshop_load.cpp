@@ -1,7 +1,9 @@
 // Load on the real workshop server: simulated clients polling once a second in two-player
 // real-time rooms (launching now and then), plus turn-based rooms committing every turn.
 // The rooms are made before the clock starts; what is measured is the steady polling.
-//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [benchmark flags]
+//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [--processes P] [benchmark flags]
+// Without --processes one server runs on its SQLite file; with it, P servers run on a throwaway
+// PostgreSQL behind haproxy (scripts/workshop-cluster.sh), and the clients talk to the balancer.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 int gClients = 1000;
 int gSeconds = 60;
 int gTurnRooms = 50;
+int gProcesses = 0;
 
 int64_t wallMs() {
     using namespace std::chrono;
@@ -60,26 +63,65 @@ struct Samples {
     }
 };
 
-// Quick Match pairs, made straight on the database before the server starts.
-std::vector<SimClient> makeRooms(const std::filesystem::path& data, int liveClients, int turnRooms) {
-    std::filesystem::create_directories(data);
-    Service service;
-    if (!openStore(service.store, (data / "workshop.sqlite3").string()).empty()) return {};
+// Quick Match pairs, made straight on the database before the clients start, by eight
+// connections at once (on PostgreSQL one connection would take longer than a ticket lives).
+std::vector<SimClient> makeRooms(const std::string& database, int liveClients, int turnRooms) {
     std::vector<SimClient> clients;
-    const int64_t now = wallMs();
-    int n = 0;
-    const auto join = [&](bool live) {
+    for (int n = 0; n < liveClients + turnRooms * 2; ++n) {
         SimClient c;
         c.ticket = ticketOf(n);
-        c.live = live;
-        handleRequest(service, "QUICK " + c.ticket + (live ? " live" : ""), "10." + std::to_string(n / 10) + ".0.1", now);
-        ++n;
+        c.live = n < liveClients;
         clients.push_back(c);
-    };
-    for (int i = 0; i < liveClients; ++i) join(true);
-    for (int i = 0; i < turnRooms * 2; ++i) join(false);
-    closeStore(service.store);
-    return clients;
+    }
+    const int64_t now = wallMs();
+    constexpr int kMakers = 8;
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> makers;
+    for (int m = 0; m < kMakers; ++m)
+        makers.emplace_back([&, m] {
+            Service service;
+            if (!openStore(service.store, database).empty()) {
+                failed = true;
+                return;
+            }
+            // Each maker joins its share two by two, so its own pairs meet.
+            for (size_t n = size_t(m) * 2; n < clients.size(); n += kMakers * 2)
+                for (size_t k = n; k < std::min(n + 2, clients.size()); ++k)
+                    handleRequest(service, "QUICK " + clients[k].ticket + (clients[k].live ? " live" : ""),
+                                  "10." + std::to_string(k / 10) + ".0.1", now);
+            closeStore(service.store);
+        });
+    for (std::thread& t : makers) t.join();
+    return failed ? std::vector<SimClient>() : clients;
+}
+
+std::string runCluster(const std::string& arguments) {
+    FILE* pipe = popen((std::string(VANDREL_SCRIPTS_DIR) + "/workshop-cluster.sh " + arguments).c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return pclose(pipe) == 0 ? out : std::string();
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Busy and total jiffies of the whole machine (every process: servers, database, balancer, clients).
+std::pair<double, double> machineJiffies() {
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    in >> cpu;
+    double total = 0, idle = 0, v = 0;
+    for (int i = 0; i < 8 && in >> v; ++i) {
+        total += v;
+        if (i == 3 || i == 4) idle += v;
+    }
+    return {total - idle, total};
 }
 
 double cpuSecondsOf(int pid) {
@@ -131,18 +173,49 @@ void act(SimClient& c, int port, Samples& samples) {
 
 void BM_WorkshopLoad(benchmark::State& state) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vandrel-workshop-load-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / ("vandrel-load-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    std::vector<SimClient> clients = makeRooms(folder / "data", gClients, gTurnRooms);
+    std::filesystem::create_directories(folder / "data");
     test::WorkshopProcess server(folder / "data");
-    if (clients.empty() || !server.start()) {
+    std::vector<int> serverPids;
+    int port = 0;
+    std::vector<SimClient> clients;
+    if (gProcesses == 0) {
+        clients = makeRooms((folder / "data" / "workshop.sqlite3").string(), gClients, gTurnRooms);
+        if (server.start()) {
+            serverPids.push_back(server.pid());
+            port = server.port();
+        }
+    } else {
+        port = test::freeLoopbackPort();
+        const std::string started = runCluster("start --processes " + std::to_string(gProcesses) + " --port " +
+                                               std::to_string(port) + " --folder " + (folder / "cluster").string() +
+                                               " --workshop " + VANDREL_WORKSHOP_BINARY);
+        if (started.empty()) port = 0;
+        const std::string pg = (folder / "cluster" / "pg").string();
+        if (port) clients = makeRooms("postgresql://postgres@/vandrel?host=" + pg + "&port=" + firstLine(pg + "/port"),
+                                      gClients, gTurnRooms);
+        for (int n = 1; n <= gProcesses; ++n) {
+            const std::string pid = firstLine(folder / "cluster" / ("workshop-" + std::to_string(n) + ".pid"));
+            if (!pid.empty()) serverPids.push_back(std::stoi(pid));
+        }
+    }
+    if (clients.empty() || port == 0) {
         state.SkipWithError("the server did not start");
+        if (gProcesses) runCluster("stop " + (folder / "cluster").string());
+        std::filesystem::remove_all(folder);
         return;
     }
+    const auto serversCpu = [&] {
+        double sum = 0;
+        for (int pid : serverPids) sum += cpuSecondsOf(pid);
+        return sum;
+    };
     Samples samples;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const double cpuBefore = cpuSecondsOf(server.pid());
+        const double cpuBefore = serversCpu();
+        const auto machineBefore = machineJiffies();
         for (size_t i = 0; i < clients.size(); ++i)
             clients[i].due = start + std::chrono::milliseconds(int64_t(i) * 1000 / int64_t(clients.size()));
         const auto end = start + std::chrono::seconds(gSeconds);
@@ -157,13 +230,14 @@ void BM_WorkshopLoad(benchmark::State& state) {
                     if (!next || next->due >= end) return;
                     std::this_thread::sleep_until(next->due);
                     next->due += std::chrono::seconds(1);
-                    act(*next, server.port(), samples);
+                    act(*next, port, samples);
                 }
             });
         }
         for (std::thread& w : workers) w.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = cpuSecondsOf(server.pid()) - cpuBefore;
+        const double cpu = serversCpu() - cpuBefore;
+        const auto machineAfter = machineJiffies();
         state.SetIterationTime(seconds);
         int64_t total = 0;
         for (auto& [verb, list] : samples.latencyMs) {
@@ -176,9 +250,13 @@ void BM_WorkshopLoad(benchmark::State& state) {
         state.counters["requests_per_s"] = double(total) / seconds;
         state.counters["errors"] = double(samples.errors.load());
         state.counters["server_cpu_share_of_one_core"] = cpu / seconds;
+        state.counters["machine_busy_share"] =
+            (machineAfter.first - machineBefore.first) / std::max(1.0, machineAfter.second - machineBefore.second);
+        state.counters["processes"] = double(gProcesses);
         state.counters["clients"] = double(clients.size());
     }
-    server.stop(SIGTERM);
+    if (gProcesses == 0) server.stop(SIGTERM);
+    else runCluster("stop " + (folder / "cluster").string());
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WorkshopLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -189,9 +267,10 @@ int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (i + 1 < argc && (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms")) {
-            const int value = std::max(1, std::atoi(argv[++i]));
-            (flag == "--clients" ? gClients : flag == "--seconds" ? gSeconds : gTurnRooms) = value;
+        if (i + 1 < argc &&
+            (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms" || flag == "--processes")) {
+            const int value = std::max(flag == "--processes" ? 0 : 1, std::atoi(argv[++i]));
+            (flag == "--clients" ? gClients : flag == "--seconds" ? gSeconds : flag == "--turn-rooms" ? gTurnRooms : gProcesses) = value;
         } else {
             rest.push_back(argv[i]);
         }

@@ -94,6 +94,7 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.galaxyIcon = loadPicture("galaxy-icon.png");
     game.friends.pilotKey = PilotProfile::loadKey(false);
     openFirstScreen(game, intent);
+    game.campaign.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();
 }
 
@@ -120,6 +121,12 @@ FrameTime readClock(Game& game) {
 
 // The key the friends service holds: read at start-up, or made once friends first needed it.
 void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.friends.pilotKey); }
+
+// A reply that arrived may change what the campaign screens show: draw this frame.
+void pollRecordsService(Game& game, const FrameTime& time) {
+    CampaignScreen& campaign = game.campaign;
+    if (campaign.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
+}
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 
@@ -259,6 +266,7 @@ void runFrame(Game& game) {
     fitCanvas(game);
     FrameTime time = readClock(game);
     greetServer(game, time);
+    pollRecordsService(game, time);
     readFocus(time);
     updateFriends(game, time);
     takeLaunchIntents(game);

@@ -265,6 +265,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     }
     const Screen screen = currentScreen(game);
     if (screen == Screen::Replays) dragReplays(menus.replays, event);
+    if (screen == Screen::Campaign) dragCampaign(game.campaign, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
 }

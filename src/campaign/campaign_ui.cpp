@@ -36,19 +36,24 @@ bool universeComplete(const CampaignScreen& screen, const Match& match) {
            screen.progress.clearedCount(screen.difficulty, match.campaignUniverse) == levelCount(match.campaignUniverse);
 }
 
-const LevelRecordRow* recordRow(const CampaignScreen& screen, int32_t level) {
-    const auto found = screen.records.rows.find(level);
-    return found == screen.records.rows.end() ? nullptr : &found->second;
+const LevelRow* recordRow(const CampaignScreen& screen, int32_t level) {
+    const std::vector<LevelRow>& rows = screen.records.levelRows;
+    return level > 0 && size_t(level) < rows.size() ? &rows[size_t(level)] : nullptr;
+}
+
+// The public rows of the universe on screen are wanted and not there (yet).
+bool rowsLoading(const CampaignScreen& screen) {
+    return !screen.records.rowsLoaded && screen.records.errorText.empty();
 }
 
 int64_t bestTurnsOf(const CampaignScreen& screen, int32_t level) {
-    const LevelRecordRow* row = recordRow(screen, level);
+    const LevelRow* row = recordRow(screen, level);
     return row ? row->bestTurns : 0;
 }
 
 int64_t serverTargetOf(const CampaignScreen& screen, int32_t level) {
-    const LevelRecordRow* row = recordRow(screen, level);
-    return row ? row->serverTarget : 0;
+    const LevelRow* row = recordRow(screen, level);
+    return row ? row->target : 0;
 }
 
 int32_t pageCount(int32_t entries) { return (entries + kRowsPerPage - 1) / kRowsPerPage; }
@@ -167,7 +172,7 @@ void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton
         }
     }
     const int32_t entries = int32_t(levelListOrder(screen).size());
-    const bool deviceOnly = !screen.records.rowsLoaded && !screen.records.rowsLoading;
+    const bool deviceOnly = !screen.records.rowsLoaded && !rowsLoading(screen);
     label(deviceOnly ? std::string("Showing device records")
                      : format("%d / %d", screen.listPage + 1, pageCount(entries)),
           480, 414, 15, palette::dimText, true);
@@ -176,7 +181,7 @@ void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton
 void drawDetail(const CampaignScreen& screen) {
     const LevelKey key{screen.universe, screen.selectedLevel};
     label(format("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
-    const LevelRecordRow* row = recordRow(screen, screen.selectedLevel);
+    const LevelRow* row = recordRow(screen, screen.selectedLevel);
     if (row && row->bestTurns > 0)
         label(format("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
               157, 22, palette::accent, true);
@@ -185,18 +190,18 @@ void drawDetail(const CampaignScreen& screen) {
     if (row && row->recordTurns > 0) {
         std::string holder = "Level record   " + row->holder;
         if (row->holders > 1) holder += " +" + std::to_string(row->holders - 1);
-        if (row->ownRecord) holder += " (you hold this record)";
+        if (row->youHold) holder += " (you hold this record)";
         label(holder, 480, 207, 19, palette::text, true);
         label(format("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
               18, palette::dimText, true);
     } else {
         const char* state = screen.records.rowsLoaded    ? "Open level record"
-                            : screen.records.rowsLoading ? "Loading level record..."
+                            : rowsLoading(screen)     ? "Loading level record..."
                                                          : "Public record unavailable";
         label(state, 480, 220, 19, palette::dimText, true);
     }
     const int64_t best = row ? row->bestTurns : 0;
-    const int64_t server = row ? row->serverTarget : 0;
+    const int64_t server = row ? row->target : 0;
     const int64_t target = replayTarget(key, best, server);
     if (target != 0)
         label(format("Finish in %lld turns for +%s points", (long long)target, pointsText(gain(key, best, server)).c_str()),
@@ -217,7 +222,7 @@ void drawResult(const CampaignScreen& screen, const Match& match) {
         label("Defeat", 480, 208, 38, palette::text, true);
     if (won) {
         label(screen.records.resultLine, 480, 251, 19, palette::text, true);
-        label(screen.records.levelRecordLine, 480, 276, 18, palette::accent, true);
+        label(screen.records.recordLine, 480, 276, 18, palette::accent, true);
     }
     if (screen.progress.campaignSaveFailed || (won && screen.scoreSaveFailed))
         label("Could not save campaign data on this device.", 480, 295, 15, palette::warning, true);
@@ -279,7 +284,11 @@ std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const 
 }
 
 void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 pointer) {
-    if (!campaignScreenShown(screen, match) || screen.step == 5) return;
+    if (!campaignScreenShown(screen, match)) return;
+    if (screen.step == 5) {
+        drawLeaderboard(screen.records, pointer);
+        return;
+    }
     dim(0.87f);
     if (screen.step <= 2) panel(kMenuPanel);
     const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
@@ -305,6 +314,11 @@ void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 poin
 }
 
 void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
+    if (screen.step == 5) {
+        if (clickLeaderboard(screen.records, point) == LeaderboardAction::Back) screen.step = 2;
+        else dragLeaderboard(screen.records, screen.leaderboardDrag, {PointerEventType::Press, point, 0});
+        return;
+    }
     const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
     const auto pressed = std::find_if(buttons.begin(), buttons.end(),
                                       [&](const CampaignButton& b) { return b.enabled && hit(point, b.rect); });
@@ -321,8 +335,12 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
         case CampaignAction::ReplayCleared:
             screen.listPage = 0;
             screen.step = 3;
+            screen.records.requestLevelRows(screen.universe, int32_t(screen.difficulty));
             break;
-        case CampaignAction::Leaderboard: break;  // the leaderboard comes with the records service
+        case CampaignAction::Leaderboard:
+            screen.step = 5;
+            screen.records.requestBoard(screen.universe, int32_t(screen.difficulty), false);
+            break;
         case CampaignAction::BackToDifficulty: screen.step = 1; break;
         case CampaignAction::LevelOrder:
             screen.bestOpportunities = false;
@@ -366,8 +384,16 @@ bool reportWonLevel(CampaignScreen& screen, Match& match) {
     }
     if (match.campaignReported || !localWon(match)) return false;
     screen.progress.markCleared(playedKey(match), match.state.difficulty);
+    screen.scoreSaveFailed = !screen.records.recordResult(scoreOfWonMatch(match.state, playedKey(match)));
     match.campaignReported = true;
     return true;
 }
+
+void dragCampaign(CampaignScreen& screen, const PointerEvent& event) {
+    if (screen.step == 5 && event.type != PointerEventType::Press)
+        dragLeaderboard(screen.records, screen.leaderboardDrag, event);
+}
+
+bool recordsScreensOpen(const CampaignScreen& screen) { return screen.step >= 3 && screen.step <= 5; }
 
 }  // namespace vandrel

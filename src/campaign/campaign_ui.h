@@ -6,36 +6,16 @@
 #include <raylib.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "campaign/catalogue.h"
 #include "campaign/progress.h"
 #include "play/match.h"
+#include "records/leaderboard_ui.h"
+#include "records/records_service.h"
 
 namespace vandrel {
-
-// A level's row of records: the device's best and what the server knows of the level.
-struct LevelRecordRow {
-    int64_t bestTurns = 0;  // 0: no best time
-    int64_t bestShips = 0;
-    int64_t serverTarget = 0;
-    int64_t recordTurns = 0;  // 0: no public record
-    int64_t recordShips = 0;
-    std::string holder;
-    int32_t holders = 0;
-    bool ownRecord = false;
-};
-
-// What the records service shows on these screens; empty until it answers.
-struct CampaignRecordLines {
-    std::string resultLine;
-    std::string levelRecordLine;
-    bool rowsLoading = false;
-    bool rowsLoaded = false;  // the public rows arrived
-    std::map<int32_t, LevelRecordRow> rows;  // by level
-};
 
 struct CampaignScreen {
     int32_t step = 0;  // 0 none or the result panel, 1 difficulty, 2 universe home, 3 level list,
@@ -48,7 +28,8 @@ struct CampaignScreen {
     bool bestOpportunities = false;
     int32_t selectedLevel = 0;
     bool scoreSaveFailed = false;
-    CampaignRecordLines records;
+    RecordsService records;  // result lines, level rows, the leaderboard
+    LeaderboardDrag leaderboardDrag;
 };
 
 enum class CampaignAction : int32_t {
@@ -97,9 +78,14 @@ void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 poin
 // to the main menu replaces.
 void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point);
 
+// Pointer events besides presses: the leaderboard's drags and wheel.
+void dragCampaign(CampaignScreen& screen, const PointerEvent& event);
+// The level list, the level detail or the leaderboard is open: the records they show are wanted.
+bool recordsScreensOpen(const CampaignScreen& screen);
+
 // Every frame: once a campaign match has ended for the player the screen follows its
 // universe and difficulty, and once per won match the level is marked cleared at the
-// match's difficulty. True when it reported now.
+// match's difficulty and its score handed to the records service. True when it reported now.
 bool reportWonLevel(CampaignScreen& screen, Match& match);
 
 }  // namespace vandrel

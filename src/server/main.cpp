@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ai/rival_ai.h"
 #include "server/options.h"
@@ -28,6 +30,54 @@ int64_t wallMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+// The services of the request threads, each on its own connection; a request leases one.
+class ServicePool {
+public:
+    ~ServicePool() {
+        for (auto& service : services_) closeStore(service->store);
+    }
+    void add(std::unique_ptr<vandrel::Service> service) {
+        free_.push_back(service.get());
+        services_.push_back(std::move(service));
+    }
+    vandrel::Service& first() { return *services_.front(); }
+
+    class Lease {
+    public:
+        explicit Lease(ServicePool& pool) : pool_(pool), service(pool.take()) {}
+        ~Lease() { pool_.giveBack(&service); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        ServicePool& pool_;
+
+    public:
+        vandrel::Service& service;
+    };
+
+private:
+    vandrel::Service& take() {
+        std::unique_lock<std::mutex> hold(lock_);
+        available_.wait(hold, [&] { return !free_.empty(); });
+        vandrel::Service* service = free_.back();
+        free_.pop_back();
+        return *service;
+    }
+    void giveBack(vandrel::Service* service) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            free_.push_back(service);
+        }
+        available_.notify_one();
+    }
+
+    std::vector<std::unique_ptr<vandrel::Service>> services_;
+    std::vector<vandrel::Service*> free_;
+    std::mutex lock_;
+    std::condition_variable available_;
+};
 
 }  // namespace
 
@@ -53,23 +103,35 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataFolder, ec);
-    Service service;
-    service.config.clientVersion = options.clientVersion;
-    const std::string error = openStore(service.store, options.dataFolder + "/workshop.sqlite3");
-    if (!error.empty()) {
-        std::fprintf(stderr, "vandrel-workshop: cannot open the database in %s: %s\n", options.dataFolder.c_str(),
-                     error.c_str());
-        return 1;
+    // SQLite: one connection, its requests one at a time, and a second connection that copies the
+    // write-ahead log into the file away from the requests. PostgreSQL: a connection for every
+    // request thread, the database serialising what touches the same room.
+    const bool shared = !options.database.empty();
+    const std::string target = shared ? options.database : options.dataFolder + "/workshop.sqlite3";
+    if (!shared) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataFolder, ec);
+    }
+    ServicePool pool;
+    for (int i = 0; i < (shared ? options.threads : 1); ++i) {
+        auto service = std::make_unique<Service>();
+        service->config.clientVersion = options.clientVersion;
+        service->config.clockFromDatabase = shared;
+        if (const std::string error = openStore(service->store, target); !error.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: cannot open the database%s%s: %s\n", shared ? "" : " in ",
+                         shared ? "" : options.dataFolder.c_str(), error.c_str());
+            return 1;
+        }
+        pool.add(std::move(service));
     }
     installRivalAi();
-    deferCheckpoints(service.store);
     Store checkpointer;
-    if (const std::string failed = openStore(checkpointer, options.dataFolder + "/workshop.sqlite3"); !failed.empty()) {
-        std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
-        closeStore(service.store);
-        return 1;
+    if (!shared) {
+        deferCheckpoints(pool.first().store);
+        if (const std::string failed = openStore(checkpointer, target); !failed.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+            return 1;
+        }
     }
     std::mutex stopLock;
     std::condition_variable stopSignal;
@@ -77,7 +139,7 @@ int main(int argc, char** argv) {
     std::thread checkpoints([&] {
         std::unique_lock<std::mutex> hold(stopLock);
         while (!stopSignal.wait_for(hold, std::chrono::milliseconds(500), [&] { return stopping; }))
-            checkpointStore(checkpointer);
+            if (!shared) checkpointStore(checkpointer);
     });
     const auto stopCheckpoints = [&] {
         {
@@ -86,11 +148,10 @@ int main(int argc, char** argv) {
         }
         stopSignal.notify_all();
         checkpoints.join();
-        checkpointStore(checkpointer);
+        if (!shared) checkpointStore(checkpointer);
         closeStore(checkpointer);
     };
 
-    std::mutex serviceLock;
     httplib::Server server;
     server.new_task_queue = [threads = options.threads] { return new httplib::ThreadPool(size_t(threads)); };
     server.set_payload_max_length(64 * 1024);
@@ -107,8 +168,13 @@ int main(int argc, char** argv) {
         if (request.body.size() > kMaxRequestBytes) {
             reply = writeErrorReply("bad_request");
         } else {
-            std::lock_guard<std::mutex> hold(serviceLock);
-            reply = handleRequest(service, request.body, request.remote_addr, wallMilliseconds());
+            ServicePool::Lease lease(pool);
+            // Repeated header lines read as one list in order; the balancer's own entry is the last.
+            std::string forwardedFor;
+            for (size_t i = 0; i < request.get_header_value_count("X-Forwarded-For"); ++i)
+                forwardedFor += (i ? ", " : "") + request.get_header_value("X-Forwarded-For", i);
+            const std::string caller = callerAddress(request.remote_addr, forwardedFor, options.trustedProxy);
+            reply = handleRequest(lease.service, request.body, caller, wallMilliseconds());
         }
         response.set_content(reply, "text/plain");
     });
@@ -120,10 +186,10 @@ int main(int argc, char** argv) {
             mark == std::string::npos ? std::string_view() : std::string_view(request.target).substr(mark + 1);
         Page page;
         {
-            std::lock_guard<std::mutex> hold(serviceLock);
-            if (beginRequest(service.store)) {
-                page = servePage(service.store, query);
-                commitRequest(service.store);
+            ServicePool::Lease lease(pool);
+            if (beginRequest(lease.service.store)) {
+                page = servePage(lease.service.store, query);
+                commitRequest(lease.service.store);
             } else {
                 page = {503, "Busy"};
             }
@@ -139,7 +205,6 @@ int main(int argc, char** argv) {
     if (port < 0) {
         std::fprintf(stderr, "vandrel-workshop: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         stopCheckpoints();
-        closeStore(service.store);
         return 1;
     }
     if (listeningSocket >= 0) listen(listeningSocket, SOMAXCONN);
@@ -155,7 +220,6 @@ int main(int argc, char** argv) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     stopCheckpoints();
-    closeStore(service.store);
     std::printf("vandrel-workshop: stopped\n");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "server/options.h"
 
 #include "protocol/request_reader.h"
+#include "server/store.h"
 
 namespace vandrel {
 
@@ -15,7 +16,8 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             return parsed;
         }
         if (i + 1 >= args.size() || (flag != "--listen" && flag != "--data" && flag != "--client-version" &&
-                                     flag != "--threads")) {
+                                     flag != "--threads" && flag != "--database" &&
+                                     flag != "--trusted-proxy")) {
             parsed.error = "unknown option or missing value: " + flag;
             return parsed;
         }
@@ -31,6 +33,14 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             o.port = *port;
         } else if (flag == "--data") {
             o.dataFolder = value;
+        } else if (flag == "--trusted-proxy") {
+            o.trustedProxy = value;
+        } else if (flag == "--database") {
+            if (!isPostgresTarget(value)) {
+                parsed.error = "--database wants a postgresql:// URL";
+                return parsed;
+            }
+            o.database = value;
         } else if (flag == "--client-version") {
             if (!isVersionText(value)) {
                 parsed.error = "--client-version wants three numbers like 0.30.0";
@@ -46,7 +56,7 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             o.threads = *threads;
         }
     }
-    if (o.dataFolder.empty()) {
+    if (o.dataFolder.empty() && o.database.empty()) {
         if (!environmentDataHome.empty())
             o.dataFolder = environmentDataHome + "/vandrel-workshop";
         else if (!home.empty())
@@ -55,6 +65,15 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             parsed.error = "no data folder: give --data, or set XDG_DATA_HOME or HOME";
     }
     return parsed;
+}
+
+std::string callerAddress(const std::string& peer, const std::string& forwardedFor, const std::string& trustedProxy) {
+    if (trustedProxy.empty() || peer != trustedProxy || forwardedFor.empty()) return peer;
+    const size_t comma = forwardedFor.rfind(',');
+    std::string last = comma == std::string::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+    while (!last.empty() && last.front() == ' ') last.erase(0, 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    return last.empty() ? peer : last;
 }
 
 const char* workshopUsage() {
@@ -67,8 +86,13 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
   --listen HOST:PORT      address to listen on (default 127.0.0.1:47832; port 0 picks a free one)
   --data FOLDER           where the database lives (default: $XDG_DATA_HOME/vandrel-workshop,
                           or ~/.local/share/vandrel-workshop)
+  --database URL          a PostgreSQL database instead of the SQLite file, for example
+                          postgresql:///vandrel?host=/run/postgresql; several servers may share
+                          it (give a password in PGPASSWORD or ~/.pgpass, not in the URL)
   --client-version X.Y.Z  the client version offered to HELLO (default 0.30.0)
-  --threads N             request threads (default 8)
+  --trusted-proxy ADDR    the address of a load balancer in front; for its requests the caller's
+                          address is the last one in X-Forwarded-For (the room limit counts it)
+  --threads N             request threads (default 8; on PostgreSQL each has its own connection)
   --help                  show this text
 
 The address it listens on is printed once it is ready. SIGTERM or SIGINT stops it cleanly.

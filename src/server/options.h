@@ -10,8 +10,11 @@ struct WorkshopOptions {
     std::string host = "127.0.0.1";
     int port = 47832;  // 0: any free port (the chosen one is printed)
     std::string dataFolder;
+    std::string database;  // a postgresql:// URL; empty: the SQLite file in the data folder
     std::string clientVersion = "0.30.0";
     int threads = 8;
+    // A balancer in front: requests from this address carry the caller's own in X-Forwarded-For.
+    std::string trustedProxy;
     bool help = false;
 };
 
@@ -24,5 +27,9 @@ struct ParsedWorkshopOptions {
 ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args, const std::string& environmentDataHome,
                                            const std::string& home);
 const char* workshopUsage();
+
+// The caller's address: the peer's, or, when the peer is the trusted balancer, the last address
+// it appended to X-Forwarded-For (anything a caller wrote before it is not believed).
+std::string callerAddress(const std::string& peer, const std::string& forwardedFor, const std::string& trustedProxy);
 
 }  // namespace vandrel

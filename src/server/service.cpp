@@ -301,6 +301,13 @@ std::string handleRequest(Service& service, std::string_view body, std::string_v
     if (!request->ticket.empty()) request->ticket = storedIdOf(request->ticket);
     if (!request->pilotKey.empty()) request->pilotKey = storedIdOf(request->pilotKey);
     if (!beginRequest(service.store)) return writeErrorReply("unavailable");
+    if (service.config.clockFromDatabase) {
+        nowMs = databaseNowMs(service.store);
+        if (nowMs < 0) {
+            rollbackRequest(service.store);
+            return writeErrorReply("unavailable");
+        }
+    }
     sweep(service, nowMs);
     Outcome outcome = apply(service, *request, address, nowMs);
     if (outcome.keep && commitRequest(service.store)) return outcome.reply;

@@ -12,6 +12,9 @@ namespace vandrel {
 
 struct ServiceConfig {
     std::string clientVersion = "0.30.0";  // offered in reply to HELLO
+    // Several processes on one database take "now" from it, so that all agree on it; the
+    // time given to handleRequest is then not used.
+    bool clockFromDatabase = false;
 };
 
 struct Service {

@@ -1,14 +1,17 @@
 #include "server/store.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vandrel {
 
 namespace {
 
-// The schema, one step per version; a database at version n runs the steps after n.
+// The schema, one step per version; a database at version n runs the steps after n. It is
+// written in SQLite's words; PostgreSQL gets 64-bit integers and sequences (postgresSchema).
 constexpr const char* kSchemaSteps[] = {
     R"(CREATE TABLE rooms(id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE, quick_live INTEGER,
          status INTEGER NOT NULL, touched_ms INTEGER NOT NULL, body TEXT NOT NULL);
@@ -45,7 +48,7 @@ enum Statement {
     ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
     LinkBetween, InsertLink, AcceptLink, DeleteLink, CountLinks, LinkedPilots, CountMail, InsertMail, DeleteMail,
     InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
-    StatementCount
+    LockAddress, Now, LastInsert, StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -111,52 +114,176 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT t.pilot, p.name, t.cleared, t.points, t.ships FROM board_totals t JOIN pilots p ON p.id = t.pilot "
     "WHERE t.universe = ?1 AND t.difficulty = ?2 "
     "ORDER BY t.cleared DESC, t.points DESC, t.ships DESC, t.pilot LIMIT ?3 OFFSET ?4",
+    "SELECT ?1",
+    "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)",
+    "SELECT last_insert_rowid()",
+};
+
+// Where PostgreSQL needs other words; the rest is the text above with $n for ?n. Loads of a
+// room lock its row for the transaction; a Quick Match seeker another request holds is passed
+// over rather than waited for.
+struct PostgresText {
+    Statement statement;
+    const char* text;
+};
+constexpr PostgresText kPostgresTexts[] = {
+    {Begin, "BEGIN"},
+    {RoomByTicket, "SELECT r.id, r.body FROM tickets t JOIN rooms r ON r.id = t.room_id WHERE t.ticket = $1 "
+                   "FOR UPDATE OF r"},
+    {RoomByCode, "SELECT id, body FROM rooms WHERE code = $1 FOR UPDATE"},
+    {QuickSeeker, "SELECT id, body FROM rooms WHERE quick_live = $1 AND status = 0 AND id > $2 ORDER BY id LIMIT 1 "
+                  "FOR UPDATE SKIP LOCKED"},
+    {LockAddress, "SELECT pg_advisory_xact_lock(hashtext($1))"},
+    {Now, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT)"},
+    {LastInsert, "SELECT lastval()"},
 };
 
 }  // namespace
 
 struct StoreStatements {
     sqlite3_stmt* s[StatementCount] = {};
+    int parameterCount[StatementCount] = {};  // PostgreSQL: how many values each statement takes
+    std::string target;                       // PostgreSQL: the connection URL, to connect again
 };
 
 namespace {
 
-// One use of a prepared statement: binds, steps, and resets it when done.
+std::string postgresText(Statement which) {
+    for (const PostgresText& p : kPostgresTexts)
+        if (p.statement == which) return p.text;
+    std::string text = kStatementTexts[which];
+    for (char& c : text)
+        if (c == '?') c = '$';
+    return text;
+}
+
+int parameterCountOf(const std::string& text) {
+    int most = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '$') most = std::max(most, std::atoi(text.c_str() + i + 1));
+    return most;
+}
+
+std::string postgresSchema(const char* step) {
+    std::string text = step;
+    const auto replaceAll = [&](const std::string& from, const std::string& to) {
+        for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    };
+    replaceAll("INTEGER PRIMARY KEY", "BIGSERIAL PRIMARY KEY");
+    replaceAll("INTEGER", "BIGINT");
+    return text;
+}
+
+// One use of a prepared statement: binds, runs, and resets it when done. On SQLite it steps
+// the statement row by row; on PostgreSQL it sends the statement with its values (as text) at
+// the first row or run and then walks the rows of the result.
 class Use {
 public:
-    Use(Store& store, Statement which) : st_(store.statements->s[which]) {}
-    ~Use() {
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
+    Use(Store& store, Statement which) : store_(store), which_(which) {
+        if (store.kind == StoreKind::SQLite) {
+            st_ = store.statements->s[which];
+        } else {
+            values_.resize(size_t(store.statements->parameterCount[which]));
+            isNull_.assign(values_.size(), true);
+        }
     }
+    ~Use() {
+        if (st_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+        }
+        if (result_) PQclear(result_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
     Use& bind(int i, std::string_view text) {
-        sqlite3_bind_text(st_, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        if (st_) sqlite3_bind_text(st_, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        else setValue(i, std::string(text));
         return *this;
     }
     Use& bind(int i, int64_t value) {
-        sqlite3_bind_int64(st_, i, value);
+        if (st_) sqlite3_bind_int64(st_, i, value);
+        else setValue(i, std::to_string(value));
         return *this;
     }
     Use& bindNull(int i) {
-        sqlite3_bind_null(st_, i);
+        if (st_) sqlite3_bind_null(st_, i);
         return *this;
     }
-    bool row() { return sqlite3_step(st_) == SQLITE_ROW; }
-    bool run() {
-        const int rc = sqlite3_step(st_);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    bool row() {
+        if (st_) return sqlite3_step(st_) == SQLITE_ROW;
+        if (!send()) return false;
+        return ++row_ < PQntuples(result_);
     }
-    int64_t integer(int column) { return sqlite3_column_int64(st_, column); }
+    bool run() {
+        if (st_) {
+            const int rc = sqlite3_step(st_);
+            return rc == SQLITE_DONE || rc == SQLITE_ROW;
+        }
+        return send();
+    }
+    int64_t integer(int column) {
+        if (st_) return sqlite3_column_int64(st_, column);
+        const char* v = PQgetvalue(result_, row_, column);
+        if (v[0] == 't' || v[0] == 'f') return v[0] == 't';  // a comparison's value
+        return std::strtoll(v, nullptr, 10);
+    }
     std::string text(int column) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-        return p ? std::string(p, size_t(sqlite3_column_bytes(st_, column))) : std::string();
+        if (st_) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+            return p ? std::string(p, size_t(sqlite3_column_bytes(st_, column))) : std::string();
+        }
+        return std::string(PQgetvalue(result_, row_, column), size_t(PQgetlength(result_, row_, column)));
     }
 
 private:
-    sqlite3_stmt* st_;
+    void setValue(int i, std::string value) {
+        if (i < 1 || size_t(i) > values_.size()) return;
+        values_[size_t(i - 1)] = std::move(value);
+        isNull_[size_t(i - 1)] = false;
+    }
+    bool send() {
+        if (result_) return ok_;
+        std::vector<const char*> pointers;
+        for (size_t i = 0; i < values_.size(); ++i) pointers.push_back(isNull_[i] ? nullptr : values_[i].c_str());
+        const std::string name = "s" + std::to_string(int(which_));
+        result_ = PQexecPrepared(store_.pg, name.c_str(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(result_);
+        ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        return ok_;
+    }
+
+    Store& store_;
+    Statement which_;
+    sqlite3_stmt* st_ = nullptr;
+    std::vector<std::string> values_;
+    std::vector<bool> isNull_;
+    PGresult* result_ = nullptr;
+    int row_ = -1;
+    bool ok_ = false;
 };
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// A statement without values on a PostgreSQL connection; its first value ("" when none), or
+// nullopt when it failed (the error is left in `error`).
+std::optional<std::string> pgExec(PGconn* pg, const std::string& sql, std::string& error) {
+    PGresult* result = PQexec(pg, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    std::optional<std::string> value;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        value = PQntuples(result) > 0 && PQnfields(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+    else
+        error = PQresultErrorMessage(result);
+    PQclear(result);
+    return value;
+}
+
+constexpr int64_t kSchemaStepCount = int64_t(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
+
+std::string newerDatabase(int64_t version) {
+    return "the database was made by a newer server (schema version " + std::to_string(version) + ")";
+}
 
 std::string migrate(sqlite3* db) {
     if (!exec(db, "BEGIN IMMEDIATE")) return sqlite3_errmsg(db);
@@ -169,27 +296,90 @@ std::string migrate(sqlite3* db) {
     int64_t version = 0;
     if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    constexpr int64_t kSteps = int64_t(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
-    if (version > kSteps) {
+    if (version > kSchemaStepCount) {
         exec(db, "ROLLBACK");
-        return "the database was made by a newer server (schema version " + std::to_string(version) + ")";
+        return newerDatabase(version);
     }
-    for (int64_t v = version; v < kSteps; ++v) {
+    for (int64_t v = version; v < kSchemaStepCount; ++v) {
         if (!exec(db, kSchemaSteps[v])) {
             const std::string error = sqlite3_errmsg(db);
             exec(db, "ROLLBACK");
             return error;
         }
     }
-    if (version < kSteps) {
+    if (version < kSchemaStepCount) {
         exec(db, "DELETE FROM schema_version");
         sqlite3_prepare_v2(db, "INSERT INTO schema_version(version) VALUES (?1)", -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, kSteps);
+        sqlite3_bind_int64(st, 1, kSchemaStepCount);
         sqlite3_step(st);
         sqlite3_finalize(st);
     }
     if (!exec(db, "COMMIT")) return sqlite3_errmsg(db);
     return {};
+}
+
+// The same steps on PostgreSQL, where DDL is transactional too; an advisory lock keeps two
+// servers starting at once from both running them.
+std::string migratePostgres(PGconn* pg) {
+    std::string error;
+    const auto failed = [&] {
+        std::string ignored;
+        pgExec(pg, "ROLLBACK", ignored);
+        return error.empty() ? std::string("the schema could not be brought up to date") : error;
+    };
+    if (!pgExec(pg, "BEGIN", error) || !pgExec(pg, "SELECT pg_advisory_xact_lock(7251001)", error) ||
+        !pgExec(pg, "CREATE TABLE IF NOT EXISTS schema_version(version BIGINT NOT NULL)", error))
+        return failed();
+    const auto current = pgExec(pg, "SELECT COALESCE(MAX(version), 0) FROM schema_version", error);
+    if (!current) return failed();
+    const int64_t version = std::strtoll(current->c_str(), nullptr, 10);
+    if (version > kSchemaStepCount) {
+        error = newerDatabase(version);
+        return failed();
+    }
+    for (int64_t v = version; v < kSchemaStepCount; ++v)
+        if (!pgExec(pg, postgresSchema(kSchemaSteps[v]), error)) return failed();
+    if (version < kSchemaStepCount &&
+        (!pgExec(pg, "DELETE FROM schema_version", error) ||
+         !pgExec(pg, "INSERT INTO schema_version(version) VALUES (" + std::to_string(kSchemaStepCount) + ")", error)))
+        return failed();
+    if (!pgExec(pg, "COMMIT", error)) return failed();
+    return {};
+}
+
+std::string preparePostgres(Store& store) {
+    for (int i = 0; i < StatementCount; ++i) {
+        const std::string text = postgresText(Statement(i));
+        store.statements->parameterCount[i] = parameterCountOf(text);
+        PGresult* result = PQprepare(store.pg, ("s" + std::to_string(i)).c_str(), text.c_str(), 0, nullptr);
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        std::string error = ok ? "" : PQresultErrorMessage(result);
+        PQclear(result);
+        if (!ok) return error;
+    }
+    return {};
+}
+
+std::string connectPostgres(Store& store) {
+    if (store.pg) PQfinish(store.pg);
+    store.pg = PQconnectdb(store.statements->target.c_str());
+    if (PQstatus(store.pg) != CONNECTION_OK) return PQerrorMessage(store.pg);
+    std::string ignored;
+    pgExec(store.pg, "SET client_min_messages = warning", ignored);
+    std::string error = migratePostgres(store.pg);
+    return error.empty() ? preparePostgres(store) : error;
+}
+
+std::string openPostgres(Store& store, const std::string& target) {
+    store.kind = StoreKind::PostgreSQL;
+    store.statements = new StoreStatements;
+    store.statements->target = target;
+    std::string error = connectPostgres(store);
+    if (!error.empty()) {
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        closeStore(store);
+    }
+    return error;
 }
 
 std::optional<Room> roomFrom(Use& use) {
@@ -201,9 +391,15 @@ std::optional<Room> roomFrom(Use& use) {
 
 }  // namespace
 
-std::string openStore(Store& store, const std::string& path) {
-    static_assert(kStoreSchemaVersion == int32_t(sizeof kSchemaSteps / sizeof kSchemaSteps[0]));
-    if (sqlite3_open_v2(path.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+bool isPostgresTarget(std::string_view target) {
+    return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
+}
+
+std::string openStore(Store& store, const std::string& target) {
+    static_assert(kStoreSchemaVersion == int32_t(kSchemaStepCount));
+    if (isPostgresTarget(target)) return openPostgres(store, target);
+    store.kind = StoreKind::SQLite;
+    if (sqlite3_open_v2(target.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string error = store.db ? sqlite3_errmsg(store.db) : "cannot open the database";
         closeStore(store);
@@ -241,17 +437,52 @@ void closeStore(Store& store) {
     }
     if (store.db) sqlite3_close(store.db);
     store.db = nullptr;
+    if (store.pg) PQfinish(store.pg);
+    store.pg = nullptr;
 }
 
-void deferCheckpoints(Store& store) { sqlite3_wal_autocheckpoint(store.db, 0); }
+int64_t databaseNowMs(Store& store) {
+    Use use(store, Now);
+    return use.row() ? use.integer(0) : -1;
+}
+
+int64_t insertedId(Store& store) {
+    Use use(store, LastInsert);
+    return use.row() ? use.integer(0) : 0;
+}
+
+void deferCheckpoints(Store& store) {
+    if (store.db) sqlite3_wal_autocheckpoint(store.db, 0);
+}
 
 bool checkpointStore(Store& store) {
-    return sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    return !store.db ||
+           sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool beginRequest(Store& store) { return Use(store, Begin).run(); }
-bool commitRequest(Store& store) { return Use(store, Commit).run(); }
+bool beginRequest(Store& store) {
+    if (store.kind == StoreKind::PostgreSQL) {
+        if (!store.statements) return false;
+        if ((!store.pg || PQstatus(store.pg) != CONNECTION_OK) && !connectPostgres(store).empty()) return false;
+    }
+    return Use(store, Begin).run();
+}
+
+bool commitRequest(Store& store) {
+    if (store.kind == StoreKind::SQLite) return Use(store, Commit).run();
+    // A transaction a failed statement aborted ends with a ROLLBACK even when asked to commit.
+    PGresult* result = PQexecPrepared(store.pg, ("s" + std::to_string(int(Commit))).c_str(), 0, nullptr, nullptr,
+                                      nullptr, 0);
+    const bool committed = PQresultStatus(result) == PGRES_COMMAND_OK && std::string_view(PQcmdStatus(result)) == "COMMIT";
+    PQclear(result);
+    return committed;
+}
+
 void rollbackRequest(Store& store) {
+    if (store.kind == StoreKind::PostgreSQL) {
+        if (store.pg && PQtransactionStatus(store.pg) != PQTRANS_IDLE) Use(store, Rollback).run();
+        return;
+    }
     if (!sqlite3_get_autocommit(store.db)) Use(store, Rollback).run();
 }
 
@@ -286,7 +517,7 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs) {
     if (room.id == 0) {
         Use insert(store, InsertRoom);
         if (!bindRow(insert).run()) return false;
-        room.id = sqlite3_last_insert_rowid(store.db);
+        room.id = insertedId(store);
     } else {
         Use update(store, UpdateRoom);
         if (!bindRow(update).bind(6, room.id).run()) return false;
@@ -330,7 +561,7 @@ int64_t countAttempts(Store& store, std::string_view address, int64_t sinceMs) {
 }
 
 bool recordAttempt(Store& store, std::string_view address, int64_t nowMs, int64_t forgetBeforeMs) {
-    return Use(store, ForgetAttempts).bind(1, forgetBeforeMs).run() &&
+    return Use(store, LockAddress).bind(1, address).run() && Use(store, ForgetAttempts).bind(1, forgetBeforeMs).run() &&
            Use(store, InsertAttempt).bind(1, address).bind(2, nowMs).run();
 }
 
@@ -377,7 +608,7 @@ std::optional<PilotRow> pilotByCode(Store& store, std::string_view friendCode) {
 
 bool insertPilot(Store& store, std::string_view pilotKey, PilotRow& pilot) {
     if (!Use(store, InsertPilot).bind(1, pilotKey).bind(2, pilot.friendCode).bind(3, pilot.name).run()) return false;
-    pilot.id = sqlite3_last_insert_rowid(store.db);
+    pilot.id = insertedId(store);
     return true;
 }
 

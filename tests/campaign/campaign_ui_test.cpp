@@ -122,6 +122,29 @@ TEST_F(CampaignUi, UniverseHomeButtons) {
     EXPECT_EQ(screen_.step, 0);
 }
 
+TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse) {
+    std::filesystem::create_directories(marker("campaign-records-1003-2"));
+    std::ofstream(marker("campaign-records-1003-2") / "2 30 5.best").flush();
+    openWith(3, "cc");
+    click("Replay cleared levels");
+    EXPECT_TRUE(recordsScreensOpen(screen_));
+    EXPECT_TRUE(screen_.records.wantRows && screen_.records.requestWanted);
+    EXPECT_EQ(screen_.records.boardUniverse, 3);
+    EXPECT_EQ(screen_.records.boardDifficulty, int32_t(Difficulty::Hard));
+    EXPECT_EQ(screen_.records.levelRows[2].bestTurns, 30);  // the device's best before any answer
+    click("Back");
+    EXPECT_FALSE(recordsScreensOpen(screen_));
+
+    click("Leaderboard");
+    EXPECT_EQ(screen_.step, 5);
+    EXPECT_TRUE(recordsScreensOpen(screen_));
+    EXPECT_FALSE(screen_.records.wantRows);
+    EXPECT_FALSE(screen_.records.nearMe);
+    EXPECT_TRUE(screen_.records.requestWanted);
+    clickCampaign(screen_, match_, {481 + 5, 438 + 5});  // Back
+    EXPECT_EQ(screen_.step, 2);
+}
+
 TEST_F(CampaignUi, LevelListPagesAndOrders) {
     openWith(3, "c.ccccccc");  // 8 cleared levels
     click("Replay cleared levels");
@@ -143,10 +166,10 @@ TEST_F(CampaignUi, LevelListPagesAndOrders) {
     EXPECT_EQ(screen_.listPage, 1);
 
     // Best opportunities: levels without a best first, then by gain; ties keep level order.
-    screen_.records.rows[1].bestTurns = 15;  // reference 14: gain of 14 over 15
-    screen_.records.rows[3].bestTurns = 40;  // reference 22: much to gain
-    screen_.records.rows[4].bestTurns = 1;   // nothing to gain
-    screen_.records.rows[5].bestTurns = 1;
+    screen_.records.levelRows[1].bestTurns = 15;  // reference 14: gain of 14 over 15
+    screen_.records.levelRows[3].bestTurns = 40;  // reference 22: much to gain
+    screen_.records.levelRows[4].bestTurns = 1;   // nothing to gain
+    screen_.records.levelRows[5].bestTurns = 1;
     click("Best opportunities");
     EXPECT_EQ(screen_.listPage, 0);
     EXPECT_EQ(levelListOrder(screen_), (std::vector<int32_t>{6, 7, 8, 9, 3, 1, 4, 5}));
@@ -199,11 +222,18 @@ TEST_F(CampaignUi, ResultPanelAfterALoss) {
 TEST_F(CampaignUi, WonLevelIsReportedOnceAndOffersTheNextOne) {
     openWith(1, "c");
     finish({1, 2}, true);
+    match_.state.tick = 250;
     EXPECT_TRUE(reportWonLevel(screen_, match_));
     EXPECT_FALSE(reportWonLevel(screen_, match_));
     EXPECT_TRUE(match_.campaignReported);
     EXPECT_TRUE(std::filesystem::is_regular_file(marker("campaign-v1-u1-l2-hard")));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Play level 3", "Levels"}));
+    // Its score is queued for the server and shown at once.
+    ASSERT_EQ(screen_.records.queue.size(), 1u);
+    EXPECT_EQ(screen_.records.queue[0].level, 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(marker("pending-scores") / (scoreKey(screen_.records.queue[0]) + ".score")));
+    EXPECT_EQ(screen_.records.resultLine.rfind("First score! ", 0), 0u) << screen_.records.resultLine;
+    EXPECT_FALSE(screen_.scoreSaveFailed);
 
     click("Levels");
     EXPECT_EQ(screen_.step, 2);

@@ -23,12 +23,32 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(given.options.clientVersion, "0.31.2");
     EXPECT_EQ(given.options.threads, 2);
     EXPECT_TRUE(parseWorkshopOptions({"--help"}, "", "").options.help);
+    EXPECT_EQ(defaults.options.database, "");
+    const ParsedWorkshopOptions shared = parseWorkshopOptions({"--database", "postgresql:///w?host=/run/pg"}, "", "");
+    EXPECT_EQ(shared.error, "");  // a shared database needs no data folder
+    EXPECT_EQ(shared.options.database, "postgresql:///w?host=/run/pg");
 
     const std::vector<std::vector<std::string>> refused = {
         {"--listen", "8080"}, {"--listen", "host:70000"}, {"--listen", ":1"}, {"--client-version", "1.2"},
         {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
+        {"--database", "/srv/w/workshop.sqlite3"},
     };
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
+}
+
+TEST(WorkshopOptionsTest, BelievesForwardedAddressesOnlyFromTheTrustedBalancer) {
+    EXPECT_EQ(parseWorkshopOptions({"--trusted-proxy", "10.0.0.5"}, "", "/h").options.trustedProxy, "10.0.0.5");
+    struct Case {
+        const char *peer, *forwarded, *trusted, *caller;
+    };
+    const Case cases[] = {
+        {"10.0.0.5", "203.0.113.7", "10.0.0.5", "203.0.113.7"},
+        {"10.0.0.5", "1.2.3.4, 203.0.113.7", "10.0.0.5", "203.0.113.7"},  // the caller wrote the first
+        {"198.51.100.2", "203.0.113.7", "10.0.0.5", "198.51.100.2"},      // not from the balancer
+        {"10.0.0.5", "203.0.113.7", "", "10.0.0.5"},                      // no balancer trusted
+        {"10.0.0.5", "", "10.0.0.5", "10.0.0.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(callerAddress(c.peer, c.forwarded, c.trusted), c.caller) << c.forwarded;
 }
 
 }  // namespace

@@ -259,13 +259,10 @@ TEST_F(PilotsTest, SqlMetacharactersNeverReachTheDatabaseAndKeysAreKeptOnlyAsDig
     EXPECT_EQ(social(1, "LIST").friends.size(), 1u);
 
     closeStore(service.store);
-    for (const char* file : {"workshop.sqlite3", "workshop.sqlite3-wal"}) {
-        std::ifstream in(folder / file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes.find(key), std::string::npos) << file;
-        EXPECT_EQ(bytes.find(hexId(2)), std::string::npos) << file;
-    }
-    ASSERT_EQ(openStore(service.store, (folder / "workshop.sqlite3").string()), "");
+    const std::string bytes = everythingStored(database);
+    EXPECT_EQ(bytes.find(key), std::string::npos);
+    EXPECT_EQ(bytes.find(hexId(2)), std::string::npos);
+    ASSERT_EQ(openStore(service.store, database), "");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace vandrel::test {
 void ServiceFixture::SetUp() {
     installRivalAi();
     folder = freshTestFolder("vandrel-workshop");
-    ASSERT_EQ(openStore(service.store, (folder / "workshop.sqlite3").string()), "");
+    database = freshTestDatabase(folder);
+    ASSERT_EQ(openStore(service.store, database), "");
 }
 
 ReplyView ServiceFixture::ask(const std::string& line, const std::string& address) {

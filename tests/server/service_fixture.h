@@ -8,6 +8,7 @@
 
 #include "../platform/test_folder.h"
 #include "reply_view.h"
+#include "test_database.h"
 #include "server/service.h"
 
 namespace vandrel::test {
@@ -30,6 +31,7 @@ protected:
 
     std::set<std::string> privateTickets;  // tickets that asked for a private room
     std::filesystem::path folder;
+    std::string database;  // what openStore was given
     Service service;
     int64_t now = 1'700'000'000'000;
 };

@@ -53,12 +53,21 @@ TEST_F(ServiceTest, TheDatabaseKeepsNoTicketOrPilotKeyInTheClear) {
     send("HELLO " + hexId(60) + " 0.30.0 " + hexId(50));
     startPrivateRoom(2, 0, false);
     closeStore(service.store);
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string bytes = readText(entry.path());
-        for (int n : {1, 2, 50}) EXPECT_EQ(bytes.find(hexId(n)), std::string::npos) << entry.path() << " " << n;
-    }
-    ASSERT_EQ(openStore(service.store, (folder / "workshop.sqlite3").string()), "");
+    const std::string stored = everythingStored(database);
+    EXPECT_NE(stored.find(storedIdOf(hexId(1))), std::string::npos);
+    for (int n : {1, 2, 50}) EXPECT_EQ(stored.find(hexId(n)), std::string::npos) << n;
+    ASSERT_EQ(openStore(service.store, database), "");
     EXPECT_TRUE(ask("POLL " + hexId(2)).ok());
+}
+
+TEST_F(ServiceTest, TheSchemaVersionKeepsANewerDatabaseFromAnOlderServer) {
+    startPrivateRoom(2, 0, false);
+    closeStore(service.store);
+    runOnTestDatabase(database, "UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion + 1));
+    EXPECT_NE(openStore(service.store, database).find("newer server"), std::string::npos);
+    runOnTestDatabase(database, "UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion));
+    ASSERT_EQ(openStore(service.store, database), "");
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");  // reopened as it was
 }
 
 TEST_F(ServiceTest, PrivateRoomFillsInOrderAndOnlyTheHostStartsIt) {

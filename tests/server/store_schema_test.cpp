@@ -1,24 +1,16 @@
 // The database's schema version: an older database is brought up to this version with its
 // data kept; a newer one is refused.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "../platform/test_folder.h"
 #include "server/store.h"
+#include "test_database.h"
 
 namespace vandrel {
 namespace {
 
-bool run(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 TEST(StoreSchema, AFirstVersionDatabaseGainsThePilotsTablesAndKeepsItsRows) {
-    const std::string path = (test::freshTestFolder("vandrel-store-schema") / "workshop.sqlite3").string();
+    const std::string path = test::freshTestDatabase(test::freshTestFolder("vandrel-store-schema"));
     Store store;
     ASSERT_EQ(openStore(store, path), "");
     ASSERT_TRUE(beginRequest(store));
@@ -26,8 +18,8 @@ TEST(StoreSchema, AFirstVersionDatabaseGainsThePilotsTablesAndKeepsItsRows) {
     ASSERT_TRUE(commitRequest(store));
     closeStore(store);
     // What the first version left: no pilots, friends, mail or results.
-    ASSERT_TRUE(run(path, "DROP TABLE pilots; DROP TABLE friend_links; DROP TABLE mail; DROP TABLE bests; DROP TABLE board_totals;"
-                          "UPDATE schema_version SET version = 1;"));
+    test::runOnTestDatabase(path, "DROP TABLE pilots; DROP TABLE friend_links; DROP TABLE mail; DROP TABLE bests; DROP TABLE board_totals;"
+                          "UPDATE schema_version SET version = 1;");
 
     ASSERT_EQ(openStore(store, path), "");
     EXPECT_TRUE(pilotOnline(store, "key", 30000));
@@ -39,7 +31,7 @@ TEST(StoreSchema, AFirstVersionDatabaseGainsThePilotsTablesAndKeepsItsRows) {
     EXPECT_EQ(pilotByCode(store, "12345678")->name, "Ace");
     closeStore(store);
 
-    ASSERT_TRUE(run(path, "UPDATE schema_version SET version = 99;"));
+    test::runOnTestDatabase(path, "UPDATE schema_version SET version = 99;");
     EXPECT_NE(openStore(store, path).find("newer server"), std::string::npos);
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "../platform/test_folder.h"
+#include "test_database.h"
 #include "mapgen/map_spec.h"
 #include "mapgen/seat_rgb.h"
 #include "workshop_process.h"
@@ -88,7 +89,7 @@ protected:
     }
 
     std::filesystem::path folder = freshTestFolder("vandrel-workshop-browser");
-    WorkshopProcess server{folder / "data"};
+    WorkshopProcess server{folder / "data", workshopDatabaseArgs(folder)};
 };
 
 TEST_F(WorkshopBrowserTest, ASettingsCodesPageShowsItsPlanetsInSeatColoursWithGoldCrowns) {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "../platform/test_folder.h"
+#include "test_database.h"
 #include "protocol/friends_messages.h"
 #include "protocol/records_messages.h"
 #include "reply_view.h"
@@ -24,7 +25,7 @@ std::string fileBytes(const std::filesystem::path& path) {
 // Every pilots' request and refusal over loopback, each reply read with the game's own reader.
 TEST(WorkshopPilotsTest, EveryPilotsRequestAndRefusalOverLoopback) {
     const auto folder = freshTestFolder("vandrel-workshop-pilots");
-    WorkshopProcess server(folder / "data");
+    WorkshopProcess server(folder / "data", workshopDatabaseArgs(folder));
     ASSERT_TRUE(server.start()) << server.output();
     const std::string a = hexId(1), b = hexId(2), c = hexId(3);
     const auto codeOf = [&](const std::string& key) { return readFriendsReply(server.post("SOCIAL " + key + " LIST"))->friendCode; };
@@ -85,8 +86,9 @@ TEST(WorkshopPilotsTest, AcknowledgedChangesSurviveAKillRightAfterTheAnswer) {
     const auto folder = freshTestFolder("vandrel-workshop-kill");
     const std::string a = hexId(1), b = hexId(2);
     std::string codeB;
+    const auto databaseArgs = workshopDatabaseArgs(folder);
     for (int round = 1; round <= 12; ++round) {
-        WorkshopProcess server(folder / "data");
+        WorkshopProcess server(folder / "data", databaseArgs);
         ASSERT_TRUE(server.start()) << server.output();
         if (round > 1) {
             // Everything acknowledged before the last kill is there.
@@ -117,7 +119,8 @@ TEST(WorkshopPilotsTest, AcknowledgedChangesSurviveAKillRightAfterTheAnswer) {
 
 TEST(WorkshopPilotsTest, OversizedBodiesAndControlCharactersAreRefusedAndTheKeyNeverShows) {
     const auto folder = freshTestFolder("vandrel-workshop-door");
-    WorkshopProcess server(folder / "data");
+    const auto databaseArgs = workshopDatabaseArgs(folder);
+    WorkshopProcess server(folder / "data", databaseArgs);
     ASSERT_TRUE(server.start()) << server.output();
     const std::string key = hexId(77);
     EXPECT_EQ(server.post("SOCIAL " + key + " NAME " + std::string(5000, 'a')), "ERR bad_request\n");
@@ -132,13 +135,17 @@ TEST(WorkshopPilotsTest, OversizedBodiesAndControlCharactersAreRefusedAndTheKeyN
     EXPECT_EQ(server.post("HELLO " + hexId(78) + " 0.30.0 " + key), "VERSION 0.30.0\n");
     server.stop(SIGKILL);  // the write-ahead log is left as it stands
     EXPECT_EQ(server.output().find(key), std::string::npos);
+    if (testingOnPostgres()) {
+        EXPECT_EQ(everythingStored(databaseArgs.back()).find(key), std::string::npos);
+        return;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(folder / "data"))
         EXPECT_EQ(fileBytes(entry.path()).find(key), std::string::npos) << entry.path();
 }
 
 TEST(WorkshopPilotsTest, PagesForMapsInvitesAndTheAboutPage) {
     const auto folder = freshTestFolder("vandrel-workshop-pages");
-    WorkshopProcess server(folder / "data");
+    WorkshopProcess server(folder / "data", workshopDatabaseArgs(folder));
     ASSERT_TRUE(server.start()) << server.output();
     const auto pilot = readFriendsReply(server.post("SOCIAL " + hexId(5) + " NAME Ace_7"));
     ASSERT_TRUE(pilot);

@@ -1,6 +1,8 @@
 #include "workshop_process.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +18,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
+
+int freeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    close(s);
+    return bound ? ntohs(address.sin_port) : 0;
+}
 
 WorkshopProcess::~WorkshopProcess() {
     if (pid_ > 0 && stop(SIGTERM) == -1) stop(SIGKILL);

@@ -10,6 +10,9 @@
 
 namespace vandrel::test {
 
+// A loopback TCP port nothing listens on just now (0 when none could be found).
+int freeLoopbackPort();
+
 class WorkshopProcess {
 public:
     explicit WorkshopProcess(std::filesystem::path dataFolder, std::vector<std::string> extraArgs = {})

@@ -7,6 +7,7 @@
 #include "protocol/online_messages.h"
 #include "reply_view.h"
 #include "sim/snapshot.h"
+#include "test_database.h"
 #include "test_player.h"
 #include "workshop_process.h"
 
@@ -20,7 +21,8 @@ protected:
         return viewReply((via ? via : &server)->post(line));
     }
     std::filesystem::path folder = freshTestFolder("vandrel-workshop-server");
-    WorkshopProcess server{folder / "data"};
+    std::vector<std::string> databaseArgs = workshopDatabaseArgs(folder);
+    WorkshopProcess server{folder / "data", databaseArgs};
 };
 
 GameState readBoard(const std::string& text, int32_t seat) {
@@ -150,7 +152,7 @@ TEST_F(WorkshopServerTest, AMatchSurvivesAKilledServer) {
 }
 
 TEST_F(WorkshopServerTest, TwoServersOnOneDatabaseShareTheRooms) {
-    WorkshopProcess twin(folder / "data");
+    WorkshopProcess twin(folder / "data", databaseArgs);
     ASSERT_TRUE(twin.start()) << twin.output();
     const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby");
     ASSERT_TRUE(created.ok());

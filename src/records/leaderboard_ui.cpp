@@ -1,0 +1,158 @@
+#include "records/leaderboard_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "campaign/catalogue.h"
+#include "menus/palette.h"
+#include "menus/widgets.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr Rectangle kPanel{136, 46, 688, 454};
+constexpr Rectangle kBar{162, 378, 636, 43};
+constexpr Rectangle kList{147, 164, 666, 180};
+constexpr float kRowHeight = 30;
+constexpr float kPageDrag = 25;
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+bool hasRows(const RecordsService& records) { return records.board && !records.board->rows.empty(); }
+
+void turnPage(RecordsService& records, int32_t by) {
+    if (!hasRows(records)) return;
+    records.boardPage = std::clamp(records.boardPage + by, 0, lastBoardPage(*records.board));
+}
+
+void rerequest(RecordsService& records, bool nearMe) {
+    records.requestBoard(records.boardUniverse, records.boardDifficulty, nearMe);
+}
+
+void drawRow(const BoardRow& row, const std::string& name, float y, Color colour) {
+    label(format("#%d", row.rank), 170, y, 17, colour, false);
+    label(name, 286, y, 17, colour, false);
+    label(format("%d", row.cleared), 528, y, 17, colour, true);
+    label(pointsText(row.points), 637, y, 16, colour, true);
+    label(format("%lld", (long long)row.ships), 749, y, 16, colour, true);
+}
+
+void drawBoard(const RecordsService& records, Vector2 pointer) {
+    const Board& board = *records.board;
+    const size_t first = size_t(kBoardRowsPerPage) * size_t(records.boardPage);
+    const size_t end = std::min(first + size_t(kBoardRowsPerPage), board.rows.size());
+    for (size_t i = first; i < end; ++i) {
+        const BoardRow& row = board.rows[i];
+        drawRow(row, row.pilotName, 170 + kRowHeight * float(i - first), row.isMe ? palette::accent : palette::text);
+    }
+    if (!board.rows.empty())
+        label(format("Places %d - %d of %d", board.offset + int32_t(first) + 1, board.offset + int32_t(end), board.total),
+              480, 349, 16, palette::dimText, true);
+    else
+        label("Be the first to clear a level.", 480, 224, 20, palette::dimText, true);
+    if (board.myRank == 0) return;
+    button(kBar, "", false, pointer, true);
+    drawRow(board.me, records.nearMe ? "Your rank" : "Your rank / Nearby", 389, palette::accent);
+}
+
+}  // namespace
+
+std::vector<LeaderboardButton> leaderboardButtons(const RecordsService& records) {
+    std::vector<LeaderboardButton> buttons;
+    const int32_t page = records.boardPage;
+    if (records.board) {
+        if (records.board->myRank == 0)
+            buttons.push_back({kBar, "Your rank: clear a level to qualify", false, LeaderboardAction::Bar});
+        else
+            buttons.push_back({kBar, "", true, LeaderboardAction::Bar});
+    } else if (!records.errorText.empty()) {
+        buttons.push_back({kBar, "Try again", true, LeaderboardAction::Bar});
+    }
+    const bool more = records.board && records.board->rows.size() > size_t(kBoardRowsPerPage) * size_t(page + 1);
+    buttons.push_back({{162, 438, 140, 44}, "Previous", page > 0, LeaderboardAction::Previous});
+    buttons.push_back({{314, 438, 155, 44}, "Top 100", records.nearMe, LeaderboardAction::TopHundred});
+    buttons.push_back({{481, 438, 155, 44}, "Back", true, LeaderboardAction::Back});
+    buttons.push_back({{648, 438, 150, 44}, "Next", more, LeaderboardAction::Next});
+    return buttons;
+}
+
+void drawLeaderboard(const RecordsService& records, Vector2 pointer) {
+    dim(0.87f);
+    panel(kPanel);
+    label("Leaderboard", 480, 61, 32, palette::text, true);
+    label(format("Universe %d  /  %s  /  %s", records.boardUniverse, difficultyName(Difficulty(records.boardDifficulty)),
+                 records.nearMe ? "Near you" : "Top 100"),
+          480, 105, 19, palette::accent, true);
+    label("Rank", 170, 140, 16, palette::dimText, false);
+    label("Pilot", 286, 140, 16, palette::dimText, false);
+    label("Cleared", 528, 140, 16, palette::dimText, true);
+    label("Points", 637, 140, 16, palette::dimText, true);
+    label("Ships", 749, 140, 16, palette::dimText, true);
+    for (const LeaderboardButton& b : leaderboardButtons(records)) {
+        // The player's bar is drawn with the row over it.
+        if (b.action == LeaderboardAction::Bar && records.board && records.board->myRank > 0) continue;
+        button(b.rect, b.text, false, pointer, b.enabled);
+    }
+    if (records.board)
+        drawBoard(records, pointer);
+    else
+        label(records.errorText.empty() ? std::string("Loading rankings...") : records.errorText, 480, 225, 19,
+              palette::dimText, true);
+}
+
+LeaderboardAction clickLeaderboard(RecordsService& records, Vector2 point) {
+    const std::vector<LeaderboardButton> buttons = leaderboardButtons(records);
+    const auto pressed = std::find_if(buttons.begin(), buttons.end(),
+                                      [&](const LeaderboardButton& b) { return b.enabled && hit(point, b.rect); });
+    if (pressed == buttons.end()) return LeaderboardAction::None;
+    switch (pressed->action) {
+        case LeaderboardAction::TopHundred: rerequest(records, false); break;
+        case LeaderboardAction::Bar:
+            if (!records.errorText.empty()) rerequest(records, records.nearMe);
+            else if (records.board && records.board->myRank > 0) rerequest(records, true);
+            break;
+        case LeaderboardAction::Previous: turnPage(records, -1); break;
+        case LeaderboardAction::Next: turnPage(records, 1); break;
+        case LeaderboardAction::Back:
+        case LeaderboardAction::None: break;
+    }
+    return pressed->action;
+}
+
+void dragLeaderboard(RecordsService& records, LeaderboardDrag& drag, const PointerEvent& event) {
+    const Vector2 at = event.position;
+    switch (event.type) {
+        case PointerEventType::Press:
+            drag.active = hit(at, kList);
+            drag.startY = at.y;
+            break;
+        case PointerEventType::Release: {
+            if (!drag.active) break;
+            drag.active = false;
+            const float moved = at.y - drag.startY;
+            if (std::fabs(moved) > kPageDrag) {
+                turnPage(records, moved < 0 ? 1 : -1);
+                break;
+            }
+            if (records.nearMe || !records.board || at.y < kList.y) break;
+            const size_t index = size_t(kBoardRowsPerPage) * size_t(records.boardPage) +
+                                 size_t(std::floor((at.y - kList.y) / kRowHeight));
+            if (index < records.board->rows.size() && records.board->rows[index].isMe) rerequest(records, true);
+            break;
+        }
+        case PointerEventType::Cancel: drag.active = false; break;
+        case PointerEventType::Wheel:
+            if (hit(at, kList) && event.value != 0) turnPage(records, event.value < 0 ? 1 : -1);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace vandrel

@@ -1,0 +1,166 @@
+// A cluster of workshop servers behind haproxy on one throwaway PostgreSQL
+// (scripts/workshop-cluster.sh on a free port): a server killed in the middle of load, and the
+// database killed and started again.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "../platform/test_folder.h"
+#include "reply_view.h"
+#include "server/service.h"
+#include "server/store.h"
+#include "server/stored_id.h"
+#include "test_player.h"
+#include "throwaway_postgres.h"
+#include "workshop_process.h"
+
+namespace vandrel::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ClusterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!postgresInstalled()) GTEST_SKIP() << "SKIPPED: PostgreSQL (initdb) is not installed";
+        port = freeLoopbackPort();
+        ASSERT_NE(port, 0);
+    }
+    void TearDown() override {
+        // A failed start leaves its folder with the logs; whatever it started is stopped too.
+        if (std::filesystem::exists(folder)) runScript("workshop-cluster.sh stop " + folder.string());
+        std::error_code ec;
+        std::filesystem::remove_all(folder.parent_path(), ec);
+    }
+    void startCluster(int processes) {
+        const std::string out = runScript("workshop-cluster.sh start --no-fsync --processes " + std::to_string(processes) +
+                                          " --threads 4 --port " + std::to_string(port) + " --folder " +
+                                          folder.string() + " --workshop " + VANDREL_WORKSHOP_BINARY + " 2>&1");
+        ASSERT_NE(out.find("address 127.0.0.1:" + std::to_string(port)), std::string::npos) << out;
+        clusterUp = true;
+    }
+    std::string fileText(const std::string& name) {
+        std::string text = readText(folder / name);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    std::string databaseUrl() {
+        return "postgresql://postgres@/vandrel?host=" + (folder / "pg").string() + "&port=" + fileText("pg/port");
+    }
+    // One POST through the balancer; "" when no reply came.
+    std::string post(const std::string& body) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(2);
+        client.set_read_timeout(5);
+        const auto result = client.Post("/vandrel/v1", body, "text/plain");
+        return result && result->status == 200 ? result->body : std::string();
+    }
+    ReplyView ask(const std::string& line) { return viewReply(post(line)); }
+    std::string postForwardedFor(const std::string& body, const std::string& claimed) {
+        httplib::Client client("127.0.0.1", port);
+        const auto result = client.Post("/vandrel/v1", {{"X-Forwarded-For", claimed}}, body, "text/plain");
+        return result && result->status == 200 ? result->body : std::string();
+    }
+
+    std::filesystem::path folder = shortTestFolder("vandrel-cluster") / "c";
+    int port = 0;
+    bool clusterUp = false;
+};
+
+TEST_F(ClusterTest, AServerKilledUnderLoadLosesNoAcknowledgedRequestAndTheOthersCarryOn) {
+    startCluster(3);
+    ASSERT_TRUE(clusterUp);
+    std::atomic<int> next{0}, acknowledged{0}, acknowledgedAfterKill{0}, lateFailures{0};
+    std::atomic<bool> killed{false}, stop{false};
+    Clock::time_point killedAt;
+    std::mutex lock;
+    std::vector<int> acknowledgedKeys;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c)
+        clients.emplace_back([&] {
+            while (!stop) {
+                const int n = next++;
+                const bool ok = post("HELLO " + hexId(100000 + n) + " 0.30.0 " + hexId(500000 + n)) == "VERSION 0.30.0\n";
+                if (ok) {
+                    ++acknowledged;
+                    if (killed) ++acknowledgedAfterKill;
+                    std::lock_guard<std::mutex> hold(lock);
+                    acknowledgedKeys.push_back(n);
+                } else if (killed && Clock::now() - killedAt > std::chrono::seconds(2)) {
+                    ++lateFailures;  // only requests in flight at the kill may fail
+                }
+            }
+        });
+    const auto waitFor = [&](std::atomic<int>& count, int wanted) {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (count < wanted && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return count >= wanted;
+    };
+    const bool loaded = waitFor(acknowledged, 300);
+    killedAt = Clock::now();
+    ASSERT_EQ(kill(std::stoi(fileText("workshop-2.pid")), SIGKILL), 0);
+    killed = true;
+    const bool carriedOn = waitFor(acknowledgedAfterKill, 600);
+    stop = true;
+    for (std::thread& t : clients) t.join();
+    ASSERT_TRUE(loaded && carriedOn) << acknowledged << " acknowledged, " << acknowledgedAfterKill << " after the kill";
+    EXPECT_EQ(lateFailures, 0);
+
+    Store store;
+    ASSERT_EQ(openStore(store, databaseUrl()), "");
+    const int64_t now = databaseNowMs(store);
+    for (int n : acknowledgedKeys)
+        ASSERT_TRUE(pilotOnline(store, storedIdOf(hexId(500000 + n)), now)) << "acknowledged HELLO " << n << " lost";
+    closeStore(store);
+}
+
+TEST_F(ClusterTest, TheRoomLimitOfAnAddressHoldsAcrossTheServersAndCannotBeDodged) {
+    startCluster(3);
+    ASSERT_TRUE(clusterUp);
+    // Round robin spreads the requests over the three servers; a made-up forwarded address
+    // does not make a new caller.
+    for (int n = 1; n <= int(kMaxAttemptsPerWindow); ++n)
+        ASSERT_EQ(postForwardedFor("QUICK " + hexId(n), "198.51.100." + std::to_string(n)).rfind("OK ", 0), 0u) << n;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(postForwardedFor("QUICK " + hexId(100 + n), "198.51.100.99"), "ERR rate_limit\n");
+}
+
+TEST_F(ClusterTest, WhileTheDatabaseIsDownTheServersAnswerErrAndRecoverByThemselves) {
+    startCluster(2);
+    ASSERT_TRUE(clusterUp);
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby Host");
+    ASSERT_TRUE(created.ok()) << created.error();
+    ASSERT_TRUE(ask("JOIN " + hexId(2) + " " + created.code() + " lobby").ok());
+    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    const ReplyView before = ask("POLL " + hexId(1));
+    ASSERT_TRUE(ask("TURN " + hexId(1) + " 1 0 0").ok());
+
+    ASSERT_NE(runScript("throwaway-postgres.sh kill " + (folder / "pg").string() + " && echo killed"), "");
+    for (int i = 0; i < 6; ++i) {
+        const std::string reply = post(i % 2 ? "POLL " + hexId(2) : "TURN " + hexId(2) + " 1 0 0");
+        EXPECT_EQ(reply, "ERR unavailable\n");
+    }
+    ASSERT_NE(runScript("throwaway-postgres.sh restart " + (folder / "pg").string() + " && echo up"), "");
+    // Every server's connections come back by themselves; the acknowledged turn is kept.
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    int answered = 0;
+    while (answered < 8 && Clock::now() < deadline) {
+        const ReplyView poll = ask("POLL " + hexId(2));
+        if (!poll.ok()) continue;
+        ++answered;
+        EXPECT_EQ(poll.line2, before.line2);
+        EXPECT_EQ(poll.others(), 1);
+    }
+    ASSERT_EQ(answered, 8);
+    const ReplyView resolved = ask("TURN " + hexId(2) + " 1 0 0");
+    EXPECT_EQ(resolved.turn(), 1);
+}
+
+}  // namespace
+}  // namespace vandrel::test
