@@ -12,6 +12,7 @@
 #include "friends/launch_links.h"
 #include "menus/menus_ui.h"
 #include "net/presence_client.h"
+#include "online/online_client.h"
 #include "play/draw_list.h"
 #include "play/galaxy_view.h"
 #include "play/letterbox.h"
@@ -39,6 +40,9 @@ struct Game {
     bool drawNext = true;      // the next frame must be drawn whatever arrives
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
+    OnlineClient online;
+    int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
+    int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};
     FriendsUi friends;
     LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown

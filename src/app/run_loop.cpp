@@ -12,6 +12,8 @@
 #include "app/idle_wait.h"
 #include "app/input_hook.h"
 #include "app/motion.h"
+#include "app/online_step.h"
+#include "menus/online_ui.h"
 #include "app/screens.h"
 #include "app/startup_log.h"
 #include "app/test_autoplay.h"
@@ -160,10 +162,18 @@ void takeLaunchIntents(Game& game) {
 void playFriendsMap(Game& game) {
     std::optional<MapSpec> map = game.friends.takeMapToPlay();
     if (!map) return;
+    if (game.online.screen != 0) game.online.leave();
     game.menus.optionsOpen = false;
     game.menus.setupUi.myMapsOpen = false;
     game.campaign.step = 0;
     playMap(game, *map);
+}
+
+void updateOnline(Game& game, const FrameTime& time) { updateOnlineMatch(game, time.nowMs); }
+
+// The room-code entry reads the keyboard while nothing lies over it.
+void typeRoomCode(Game& game) {
+    if (game.online.screen == 4 && !game.menus.optionsOpen) typeOnline(game.online, {});
 }
 
 // The replays screen reads the name being typed, and its player runs on while the window keeps
@@ -179,7 +189,9 @@ void advanceMatchClock(Game& game, const FrameTime& time) {
 }
 
 void runAutomaticOrdersStep(Game& game) {
-    if (game.match.canResume && game.match.appScreen == AppScreen::Playing) runAutomaticOrders(game.match);
+    const Match& match = game.match;
+    if (match.canResume && match.appScreen == AppScreen::Playing && !match.onlineCommitted())
+        runAutomaticOrders(game.match);
 }
 
 // A test may let the AI play seat 1 (VANDREL_TEST_AUTOPLAY).
@@ -237,7 +249,7 @@ bool updateNoticeMayShow(const Game& game) {
     const Screen screen = currentScreen(game);
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
-    return (freshMenu || settled) && !setupOnScreen(game) && !game.pointer.active() &&
+    return (freshMenu || settled) && game.online.screen == 0 && !setupOnScreen(game) && !game.pointer.active() &&
            game.friends.state == kPanelNone &&
            !game.menus.setupUi.densityDragging;
 }
@@ -271,6 +283,8 @@ void runFrame(Game& game) {
     updateFriends(game, time);
     takeLaunchIntents(game);
     playFriendsMap(game);
+    updateOnline(game, time);
+    typeRoomCode(game);
     updateReplaysScreen(game, time);
     advanceMatchClock(game, time);
     runAutomaticOrdersStep(game);
@@ -290,6 +304,7 @@ int idleWaitFor(const Game& game) {
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
     idle.onReplayScreen = game.menus.replays.replayStep != 0;
     idle.friendsOpen = game.friends.state != kPanelNone;
+    idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);
 }
 

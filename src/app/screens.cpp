@@ -5,6 +5,7 @@
 #include "friends/friends_screen.h"
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
+#include "menus/online_ui.h"
 #include "menus/options_panel.h"
 #include "menus/replays_ui.h"
 #include "menus/update_dialog.h"
@@ -23,6 +24,19 @@ bool endOfMatchShown(const Match& match) {
     return matchSettled(match) && !match.isCampaign && !match.serverDriven();
 }
 
+// The device's pilot name for the lobby, as the friends service last heard it from the server.
+std::string pilotName(const Game& game) { return game.friends.pilotName; }
+
+// The online play screen, unless the room's match is on the play screen: it is shown until the
+// match starts, and again once a finished match has settled.
+bool onlineScreenShown(const Game& game) {
+    const OnlineClient& online = game.online;
+    if (online.screen == 1 || online.screen == 3 || online.screen == 4) return true;
+    if (online.screen != 5) return false;
+    if (!online.inMatch() || !game.match.serverDriven()) return true;
+    return online.status == "finished" && matchSettled(game.match) && !turnResolving(game.match);
+}
+
 void startMatch(Game& game, const CustomSetup& setup) {
     const CustomSetup chosen = setup;  // the set-up may be the replay set-up it overwrites
     game.match = startCustomMatch(chosen, game.menus.replaySetup);
@@ -34,7 +48,7 @@ void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
     switch (choice) {
     case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
     case MainMenuChoice::Campaign: game.campaign.step = 1; break;
-    case MainMenuChoice::Online: break;
+    case MainMenuChoice::Online: game.online.screen = 1; break;
     case MainMenuChoice::Replays: openReplayList(game.menus.replays); break;
     case MainMenuChoice::Options: game.menus.optionsOpen = true; break;
     case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
@@ -52,8 +66,8 @@ void applySetupClick(Game& game, const SetupClick& click) {
         match.appScreen = AppScreen::MainMenu;
         match.quitRequested = true;
         break;
-    case SetupAction::CreateRoom: break;
-    case SetupAction::LeaveRoomForm: break;
+    case SetupAction::CreateRoom: createRoom(game.online, game.menus.roomSetup, pilotName(game)); break;
+    case SetupAction::LeaveRoomForm: game.online.screen = 1; break;
     case SetupAction::ShareMap: {
         std::optional<MapSpec> map = click.shareMap ? click.shareMap : match.map;
         if (map) game.friends.openFriends(std::move(map), game.lastFrameMs);
@@ -76,6 +90,12 @@ FriendsView friendsView(const Game& game, Vector2 pointer) {
 void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     Match& match = game.match;
     switch (currentScreen(game)) {
+    case Screen::Online:
+        if (clickOnline(game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
+            match = makeBackgroundMatch();
+            endPointerDrags(game.pointer);
+        }
+        break;
     case Screen::Celebration: pressCelebration(match, point); break;
     case Screen::Replays: clickReplays(game.menus.replays, match, 0, point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
@@ -168,6 +188,15 @@ void drawCurrentScreen(Game& game) {
         drawCampaign(game.campaign, game.match, pointer);
         break;
     case Screen::PlayScreen: drawPlayScreen(game); break;
+    case Screen::Online: {
+        const Match& match = game.match;
+        if (match.serverDriven())
+            drawPlayScreen(game);
+        else
+            starfield(0, 540);
+        drawOnline(game.online, match.state.gameOver && match.state.winner == 1, pointer);
+        break;
+    }
     case Screen::MatchEnd:
         drawPlayScreen(game);
         dim(0.83f);
@@ -182,6 +211,8 @@ Screen currentScreen(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match)) return Screen::Celebration;
     if (game.menus.replays.replayStep != 0) return Screen::Replays;
+    if (game.online.screen == 2) return Screen::CustomSetup;
+    if (onlineScreenShown(game)) return Screen::Online;
     if (campaignScreenShown(game.campaign, match)) return Screen::Campaign;
     switch (match.appScreen) {
     case AppScreen::MainMenu: return Screen::MainMenu;
@@ -192,6 +223,7 @@ Screen currentScreen(const Game& game) {
 }
 
 CustomSetup& shownSetup(Game& game) {
+    if (game.online.screen == 2) return game.menus.roomSetup;
     return game.match.appScreen == AppScreen::Playing ? game.menus.replaySetup : game.menus.menuSetup;
 }
 
@@ -226,7 +258,8 @@ bool matchRunning(const Game& game) {
 }
 
 bool friendsWouldCover(const Game& game) {
-    return celebrationDue(game.match) || game.menus.replays.replayStep != 0 || game.menus.optionsOpen;
+    return celebrationDue(game.match) || game.menus.replays.replayStep != 0 || game.menus.optionsOpen ||
+           game.online.screen == 5;
 }
 
 bool showPendingIntent(Game& game) {
@@ -246,6 +279,7 @@ bool setupOnScreen(const Game& game) {
 bool cornerButtonsShown(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match) || game.menus.optionsOpen || game.menus.replays.replayStep != 0) return false;
+    if (game.online.screen != 0) return false;
     return match.appScreen != AppScreen::Playing || game.campaign.step != 0 || matchSettled(match);
 }
 

@@ -19,6 +19,7 @@ enum class Screen : int32_t {
     Campaign,         // a campaign page, or the result panel over a finished campaign match
     PlayScreen,
     MatchEnd,         // a settled custom match, dimmed, with "Play again?" over it
+    Online,           // the online play screen (over a finished online match once it settles)
 };
 
 Screen currentScreen(const Game& game);
@@ -33,7 +34,7 @@ bool cornerButtonsShown(const Game& game);
 
 // A match on the play screen that has not ended.
 bool matchRunning(const Game& game);
-// A celebration, the replays screen or Options is up: the friends screen waits for them.
+// A celebration, the replays screen, Options or an online room is up: the friends screen waits.
 bool friendsWouldCover(const Game& game);
 // Shows the friend or map of the pending launch intent once no match or other screen is in the
 // way; true when it did.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menus/editing_keys.h"
 #include "menus/palette.h"
 #include "menus/seat_colour.h"
 #include "menus/widgets.h"
@@ -255,16 +256,9 @@ void saveTypedReplay(ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
 void typeReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
     if (screen.replayStep != 1) return;
     for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) typeReplayCharacter(screen, c);
-    // The queue of pressed keys also holds a key pressed and released between two frames,
-    // which the key state alone would miss while the loop waits for input.
-    int erase = IsKeyPressedRepeat(KEY_BACKSPACE) ? 1 : 0;
-    bool enter = false;
-    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
-        if (key == KEY_BACKSPACE) ++erase;
-        if (key == KEY_ENTER || key == KEY_KP_ENTER) enter = true;
-    }
-    for (; erase > 0; --erase) eraseReplayCharacter(screen);
-    if (enter) saveTypedReplay(screen, match, onlineMatch);
+    const EditingKeys keys = takeEditingKeys();
+    for (int erase = keys.erase; erase > 0; --erase) eraseReplayCharacter(screen);
+    if (keys.enter) saveTypedReplay(screen, match, onlineMatch);
 }
 
 void updateReplays(ReplaysScreen& screen, int64_t elapsedMs) {

@@ -10,12 +10,28 @@ bool ServerClient::isLocalWorkshop() {
     return value && std::strcmp(value, "1") == 0;
 }
 
+namespace {
+
+// Tests run their own workshop servers on free ports; the game always uses the fixed one.
+int localWorkshopPort() {
+    if (const char* value = std::getenv("VANDREL_TEST_WORKSHOP_PORT")) {
+        char* end = nullptr;
+        const long port = std::strtol(value, &end, 10);
+        if (end != value && *end == 0 && port > 0 && port < 65536) return int(port);
+    }
+    return 47832;
+}
+
+}  // namespace
+
+std::string ServerClient::gameServerHost() { return VANDREL_GAME_SERVER_HOST; }
+
 ServerTarget ServerClient::modeTarget() {
     ServerTarget target;
     target.endpoint.path = "/vandrel/v1";
     if (isLocalWorkshop()) {
         target.endpoint.host = "127.0.0.1";
-        target.endpoint.port = 47832;
+        target.endpoint.port = localWorkshopPort();
         target.endpoint.secure = false;
         target.endpoint.useProxy = false;
     } else {

@@ -27,8 +27,11 @@ public:
     // VANDREL_LOCAL_WORKSHOP is exactly "1"; read again on every call.
     static bool isLocalWorkshop();
     // The game server over HTTPS on 443 with the proxy environment, or in local workshop mode
-    // plain HTTP to 127.0.0.1:47832 without a proxy; path "/vandrel/v1", the real time-outs.
+    // plain HTTP to 127.0.0.1:47832 (or the port of VANDREL_TEST_WORKSHOP_PORT,
+    // for tests) without a proxy; path "/vandrel/v1", the real time-outs.
     static ServerTarget modeTarget();
+    // The game server's host name (a build setting).
+    static std::string gameServerHost();
     // Sends the request as is to the target of the current mode.
     static std::string post(const std::string& request);
     static std::string post(const std::string& request, const ServerTarget& target);

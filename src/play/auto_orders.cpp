@@ -61,7 +61,7 @@ bool addAutomaticOrder(Match& match, int32_t source, int32_t target, int32_t amo
     if (hasOrder && amount > 0) return false;
 
     const int32_t shipsBefore = state.planets[size_t(source)].ships;
-    if (amount > 0 && !state.launch(1, uint64_t(source), uint64_t(target), amount)) return false;
+    if (amount > 0 && !launchPlanned(match, source, target, amount)) return false;
 
     AutoOrder& order = match.orderBook.orders[source];
     if (!hasOrder) {
@@ -73,6 +73,19 @@ bool addAutomaticOrder(Match& match, int32_t source, int32_t target, int32_t amo
     if (std::find(order.targets.begin(), order.targets.end(), target) == order.targets.end())
         order.targets.push_back(target);
     return true;
+}
+
+bool launchPlanned(Match& match, int32_t source, int32_t target, int32_t ships) {
+    constexpr size_t kMostListedOrders = 60;
+    if (match.online && match.online->localOrders.size() >= kMostListedOrders) return false;
+    if (!match.state.launch(1, uint64_t(source), uint64_t(target), ships)) return false;
+    if (match.online) match.online->localOrders.push_back({source, target, ships});
+    return true;
+}
+
+bool orderListFull(const Match& match) {
+    return match.online && !match.online->live &&
+           match.online->localOrders.size() >= size_t(std::max(1, match.online->orderLimit));
 }
 
 void runAutomaticOrders(Match& match) {
@@ -93,8 +106,8 @@ void runAutomaticOrders(Match& match) {
         if (ships > order.keep) {
             const std::vector<int32_t> targets = shuffledTargets(order.targets, state.tick);
             const std::vector<int32_t> shares = surplusShares(ships - order.keep, targets.size());
-            for (size_t i = 0; i < shares.size(); ++i)
-                state.launch(1, uint64_t(source), uint64_t(targets[i]), shares[i]);
+            for (size_t i = 0; i < shares.size() && !orderListFull(match); ++i)
+                launchPlanned(match, source, targets[i], shares[i]);
         }
         ++it;
     }

@@ -24,6 +24,12 @@ bool addAutomaticOrder(Match& match, int32_t source, int32_t target, int32_t amo
 // Lets every automatic order act once per tick value while a turn is being planned.
 void runAutomaticOrders(Match& match);
 
+// Launches a planned order of seat 1; online it also joins the turn's order list, which holds
+// at most 60 orders. False when refused.
+bool launchPlanned(Match& match, int32_t source, int32_t target, int32_t ships);
+// A turn-based online room: the turn's order list has reached the room's limit.
+bool orderListFull(const Match& match);
+
 // Whether the match is in a planning phase: turn-based, no turn resolving, not over.
 bool isPlanning(const GameState& state);
 

@@ -10,6 +10,7 @@
 #include "menus/seat_colour.h"
 #include "menus/widgets.h"
 #include "play/arrivals.h"
+#include "play/auto_orders.h"
 #include "play/fleet_geometry.h"
 #include "play/hud_layout.h"
 #include "play/list_widgets.h"
@@ -26,13 +27,19 @@ constexpr Color kResetCross{255, 103, 100, 255};
 bool matchFinished(const Match& match) { return match.state.gameOver || match.state.localDefeated; }
 bool turnBased(const Match& match) { return match.state.mode == MatchMode::TurnBased; }
 
+bool clearOrdersShown(const Match& match) {
+    return match.online && !match.online->localOrders.empty() && !match.onlineCommitted();
+}
+
 bool actionEnabled(const Match& match) {
-    if (matchFinished(match)) return false;
+    if (matchFinished(match) || match.onlineCommitted()) return false;
     if (turnBased(match)) return !turnResolving(match) && match.notices.empty();
     return true;
 }
 
 std::string actionCaption(const Match& match) {
+    if (turnBased(match) && match.online)
+        return turnResolving(match) ? "Resolving" : match.onlineCommitted() ? "Waiting" : "Commit turn";
     if (turnBased(match)) return turnResolving(match) ? "Resolving" : "End turn";
     return match.paused ? "Resume" : "Pause";
 }
@@ -67,18 +74,51 @@ void buildTopBar(DrawList& list, const Match& match, const PlaySettings& setting
     if (!panelOverBar) listLabel(list, "Vandrel", 20, 18, 28, palette::text, false);
     listButton(list, hud::optionsButton, "Options", stateOf(hud::optionsButton, pointer));
     listLabel(list, clockText(match), 474, 23, 20, palette::dimText, false);
-    listButton(list, hud::actionButton, actionCaption(match),
-               stateOf(hud::actionButton, pointer, false, actionEnabled(match)));
-    listButton(list, hud::mainMenuButton, "Main menu",
-               stateOf(hud::mainMenuButton, pointer, false, !matchFinished(match)));
+    if (!(match.online && !turnBased(match)))
+        listButton(list, hud::actionButton, actionCaption(match),
+                   stateOf(hud::actionButton, pointer, false, actionEnabled(match)));
+    listButton(list, hud::mainMenuButton, match.online ? "Leave room" : "Main menu",
+               stateOf(hud::mainMenuButton, pointer, false, match.online || !matchFinished(match)));
 }
 
-void buildLegend(DrawList& list, const Match& match) {
+// Online: the own server seat, the room, who is ready, and the turn's orders to clear.
+// The room's message, or the full order list's.
+std::string roomMessage(const Match& match, const OnlineClient& online) {
+    if (!online.message.empty()) return online.message;
+    if (orderListFull(match) && !match.onlineCommitted()) return "Order limit reached. Commit or clear your orders.";
+    return {};
+}
+
+void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& online, Vector2 pointer, bool floating) {
+    const float y = hud::legendY;
+    listLabel(list, "Player " + std::to_string(online.seat), 142, y, 16, seatColour(1), false);
+    listLabel(list, "Room " + online.roomCode, 282, y, 16, palette::dimText, false);
+    char text[64];
+    if (!online.active)
+        std::snprintf(text, sizeof text, "Spectating");
+    else if (online.live)
+        std::snprintf(text, sizeof text, "%d players left", online.playersLeft);
+    else
+        std::snprintf(text, sizeof text, "%d / %d ready", online.readyCount, online.playersLeft);
+    listLabel(list, text, 480, y, 16, palette::text, false);
+    if (clearOrdersShown(match))
+        listButton(list, hud::clearOrdersButton, "Clear orders", stateOf(hud::clearOrdersButton, pointer));
+    // Without a bottom-bar status line to carry it, the room's message goes under the legend.
+    const bool statusLineShowsIt = !floating && !(anchorPlanet(match) && !matchFinished(match));
+    const std::string message = roomMessage(match, online);
+    if (!message.empty() && !statusLineShowsIt) listLabel(list, message, 282, 102, 15, palette::dimText, false);
+}
+
+void buildLegend(DrawList& list, const Match& match, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "You", 20, y, 16, seatColour(1), false);
     listLabel(list, "Neutral", 66, y, 16, seatColour(0), false);
     int32_t rivals = match.state.rivalCount;
     std::string difficulty = difficultyName(match.state.difficulty);
+    if (match.online) {
+        buildRoomLegend(list, match, *match.online, pointer, floating);
+        return;
+    }
     if (rivals == 1) {
         listLabel(list, "Rival AI (" + difficulty + ")", 142, y, 16, seatColour(2), false);
     } else if (rivals > 1) {
@@ -378,6 +418,28 @@ bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings&
 
 }  // namespace
 
+namespace {
+
+StatusText onlineStatusText(const Match& match, const OnlineClient& online) {
+    StatusText text;
+    if (!online.active) {
+        text = {"Spectating", "Your last fleet is gone. Watch the match or leave."};
+    } else if (match.pathFocusOn) {
+        text = {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
+    } else {
+        const bool committed = online.live ? !online.pendingLaunches.empty() : match.onlineCommitted();
+        text.title = !committed        ? "Select one of your planets"
+                     : online.live     ? "Sending fleet orders"
+                                       : "Waiting for other players";
+        text.message = online.live ? "Choose a source and destination to launch immediately."
+                                   : "Plan your fleets, then commit. All players reveal together.";
+    }
+    if (std::string message = roomMessage(match, online); !message.empty()) text.message = message;
+    return text;
+}
+
+}  // namespace
+
 StatusText statusText(const Match& match) {
     const GameState& state = match.state;
     if (matchFinished(match)) {
@@ -386,6 +448,7 @@ StatusText statusText(const Match& match) {
     }
     if (turnResolving(match))
         return {match.notices.empty() ? "Fleets in transit" : "Resolving battles", "Orders reopen when the turn finishes."};
+    if (match.online) return onlineStatusText(match, *match.online);
     if (match.pathFocusOn)
         return {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     return {"Select one of your planets", match.paused ? "You can send ships now. Fleets move when you resume."
@@ -409,7 +472,7 @@ void buildHud(DrawList& list, Match& match, const GalaxyView& view, const PlaySe
               const PointerState& pointer, Vector2 pointerPosition) {
     SendAmounts amounts = sendAmounts(match);
     buildTopBar(list, match, settings, pointerPosition);
-    buildLegend(list, match);
+    buildLegend(list, match, pointerPosition, settings.fleetFloating);
     if (settings.fleetFloating) {
         if (fleetControlsShown(match))
             buildFloatingPanel(list, match, view, settings, amounts, pointer.sliderDragging, pointerPosition);
@@ -425,11 +488,23 @@ HudPressResult pressHud(Match& match, GalaxyView& view, PointerState& pointer, c
     (void)view;
     if (!settings.fleetFloating && pressArrivals(match, settings, point)) return HudPressResult::Taken;
     if (hit(point, hud::optionsButton)) return HudPressResult::OpenOptions;
+    if (match.online && hit(point, hud::mainMenuButton)) {
+        leaveOnlineMatch(match);
+        return HudPressResult::Taken;
+    }
+    if (match.online && turnBased(match) && hit(point, hud::actionButton)) {
+        if (actionEnabled(match)) endTurn(match, settings.fleetFloating);
+        return HudPressResult::Taken;
+    }
+    if (clearOrdersShown(match) && hit(point, hud::clearOrdersButton)) {
+        clearOnlineOrders(match);
+        return HudPressResult::Taken;
+    }
     if (hit(point, hud::mainMenuButton)) {
         if (!matchFinished(match)) openMainMenu(match);
         return HudPressResult::Taken;
     }
-    if (hit(point, hud::actionButton)) {
+    if (!match.online && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) {
             if (turnBased(match))
                 endTurn(match, settings.fleetFloating);

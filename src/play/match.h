@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapgen/map_spec.h"
+#include "online/online_client.h"
 #include "replay/replay_recorder.h"
 #include "sim/game_state.h"
 
@@ -83,6 +84,7 @@ struct Match {
     std::optional<GameState> pendingState;  // present exactly while a server drives the match
     int32_t ownServerSeat = 0;
     double displayLag = 0;
+    OnlineClient* online = nullptr;  // the room's client while the match is played online
 
     // A new local match on the map; the override, when given, replaces its difficulty.
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
@@ -92,6 +94,10 @@ struct Match {
     Match() = default;
 
     bool serverDriven() const { return pendingState.has_value(); }
+    // An online match whose player has committed this turn or has no seat left to play.
+    bool onlineCommitted() const {
+        return online && (online->ownFlag || online->awaiting || !online->active) && !online->live;
+    }
 };
 
 // The match behind the menus: a freshly generated galaxy of the default settings.

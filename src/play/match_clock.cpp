@@ -27,6 +27,9 @@ void runLocalClock(Match& match, int64_t elapsedMs) {
         std::vector<Impact> impacts = state.advance(feed);
         budget -= feed;
         if (state.tick != tickBefore && !match.serverDriven()) recordTick(match.recorder, state, impacts);
+        // An online turn's frames come from the server; its landings are recorded as it plays out.
+        if (match.serverDriven())
+            match.recorder.impacts.insert(match.recorder.impacts.end(), impacts.begin(), impacts.end());
         frameImpacts.insert(frameImpacts.end(), impacts.begin(), impacts.end());
     }
 

@@ -128,7 +128,8 @@ HudPressResult press(Match& match, GalaxyView& view, PointerState& pointer, cons
 bool turnResolving(const Match& match) { return match.state.resolveTicksLeft > 0; }
 
 bool fleetControlsShown(const Match& match) {
-    return !match.selection.empty() && !match.state.gameOver && !match.state.localDefeated;
+    return !match.selection.empty() && !match.state.gameOver && !match.state.localDefeated &&
+           !match.onlineCommitted();
 }
 
 void endPointerDrags(PointerState& pointer) {
@@ -211,7 +212,7 @@ void tapGalaxy(Match& match, const GalaxyView& view, const GalaxyHit& hit, Vecto
 
     match.pathFocusOn = false;
     const GameState& state = match.state;
-    const bool canAct = !state.gameOver && !state.localDefeated;
+    const bool canAct = !state.gameOver && !state.localDefeated && !match.onlineCommitted();
     const bool locked = turnResolving(match) || pressedWhileLocked;
     const std::optional<int32_t> found = planetNear(match, view, point, kPlanetTapReach);
     if (!found) {
@@ -256,13 +257,24 @@ void sendToPlanet(Match& match, int32_t target, bool floating) {
         const int32_t ships = amounts.from(source);
         if (source != target && ships > 0) orders.push_back({1, uint64_t(source), uint64_t(target), ships});
     }
+    OnlineClient* online = match.online;
     if (state.mode == MatchMode::TurnBased) {
-        if (match.autoMode) {
+        if (online && online->localOrders.size() + orders.size() > size_t(online->orderLimit)) {
+            online->message = kTooManyFleets;
+        } else if (match.autoMode) {
             for (int32_t source : match.selection)
                 if (source != target)
                     addAutomaticOrder(match, source, target, amounts.from(source), amounts.reserve());
         } else {
-            for (const FleetOrder& order : orders) state.launch(order);
+            for (const FleetOrder& order : orders)
+                launchPlanned(match, int32_t(order.source), int32_t(order.target), order.ships);
+        }
+    } else if (online) {
+        if (!online->ordersBlocked()) {
+            std::vector<TurnOrder> launched;
+            for (const FleetOrder& order : orders)
+                if (state.launch(order)) launched.push_back({int32_t(order.source), int32_t(order.target), order.ships});
+            online->sendLaunches(launched);
         }
     } else {
         for (const FleetOrder& order : orders) state.launch(order);
@@ -306,6 +318,13 @@ void applyFleetPercent(Match& match, double percent) {
 
 bool endTurn(Match& match, bool floating) {
     if (!isPlanning(match.state) || !match.notices.empty()) return false;
+    if (match.online) {  // "Commit turn": the server resolves it
+        if (match.online->ordersBlocked()) return false;
+        match.selection.clear();
+        match.autoMode = false;
+        match.online->sendTurn();
+        return true;
+    }
     const bool keepSelection = !floating && match.selection.size() <= 1 && !match.selectMore;
     if (!keepSelection) match.selection.clear();
     match.autoMode = false;
@@ -318,10 +337,25 @@ void resetSelection(Match& match) {
     for (int32_t planet : match.selection) {
         match.orderBook.orders.erase(planet);
         if (planet >= 0) match.state.cancelOrdersFrom(uint64_t(planet));
+        if (match.online)
+            std::erase_if(match.online->localOrders, [&](const TurnOrder& order) { return order.source == planet; });
     }
     match.selection.clear();
 }
 
 void openMainMenu(Match& match) { match.appScreen = AppScreen::MainMenu; }
+
+void leaveOnlineMatch(Match& match) {
+    if (match.online) match.online->leave();
+    match = makeBackgroundMatch();
+}
+
+void clearOnlineOrders(Match& match) {
+    if (!match.online || !match.pendingState || turnResolving(match)) return;
+    match.state = *match.pendingState;
+    match.selection.clear();
+    match.orderBook.orders.clear();
+    match.online->localOrders.clear();
+}
 
 }  // namespace vandrel

@@ -72,6 +72,11 @@ void resetSelection(Match& match);
 // "Main menu": back to the main menu, the match kept behind it to be resumed.
 void openMainMenu(Match& match);
 
+// "Leave room": leaves the online room; a fresh background match replaces the online one.
+void leaveOnlineMatch(Match& match);
+// "Clear orders": back to the server's board with no orders planned this turn.
+void clearOnlineOrders(Match& match);
+
 // Whether the fleet controls are shown (planets selected, the match still on for seat 1).
 bool fleetControlsShown(const Match& match);
 // Whether a turn resolves now.

@@ -29,6 +29,13 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     s.click(Rectangle{390, 445, 180, 44});  // the difficulty step's "Back"
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::online);
+    EXPECT_EQ(currentScreen(s.game), Screen::Online);
+    EXPECT_FALSE(cornerButtonsShown(s.game));
+    s.click(Rectangle{280, 151, 400, 48});  // "Create private room": the room form
+    EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
+    EXPECT_TRUE(shownSetup(s.game).roomMode);
+    s.game.online.screen = 1;
+    s.click(Rectangle{383, 350, 194, 46});  // the online menu's "Back"
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     EXPECT_FALSE(s.game.menus.optionsOpen);
     s.click(main_menu::customGame);

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: presence-server PORT REPLY\n");
+        std::fprintf(stderr, "usage: presence-server PORT REPLY (port 0: a free one)\n");
         return 2;
     }
     const int port = std::stoi(argv[1]);
@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
         if (reply == "--sleep") std::this_thread::sleep_for(std::chrono::seconds(30));
         res.set_content(reply, "text/plain");
     });
-    if (!server.bind_to_port("127.0.0.1", port)) return 3;
-    std::printf("listening\n");
+    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound < 0) return 3;
+    std::printf("listening on %d\n", bound);
     std::fflush(stdout);
     server.listen_after_bind();
     return 0;

@@ -77,6 +77,22 @@ TEST(ServerClientPost, ProxyEnvironmentIsUsedOnlyWhenTheEndpointAsks) {
     EXPECT_EQ(failureOf("proxied", proxied), "Match request failed");
 }
 
+TEST(ServerClientMode, TestsMayMoveTheLocalWorkshopPort) {
+    test::ScopedEnvironment env;
+    env.set("VANDREL_LOCAL_WORKSHOP", "1");
+    const struct {
+        std::optional<std::string> value;
+        int port;
+    } cases[] = {{"40123", 40123}, {"1", 1}, {"65535", 65535}, {std::nullopt, 47832}, {"", 47832},
+                 {"0", 47832}, {"65536", 47832}, {"-5", 47832}, {"80x", 47832}, {"x80", 47832}};
+    for (const auto& c : cases) {
+        env.set("VANDREL_TEST_WORKSHOP_PORT", c.value);
+        EXPECT_EQ(ServerClient::modeTarget().endpoint.port, c.port) << c.value.value_or("(unset)");
+    }
+    env.set("VANDREL_LOCAL_WORKSHOP", std::nullopt);
+    EXPECT_EQ(ServerClient::modeTarget().endpoint.port, 443);  // the real server never moves
+}
+
 TEST(ServerClientMode, LocalWorkshopOnlyForExactlyOne) {
     test::ScopedEnvironment env;
     const struct {

@@ -243,3 +243,62 @@ TEST(Hud, FloatingPanelTakesItsOwnPresses) {
 
 }  // namespace
 }  // namespace vandrel
+
+namespace vandrel {
+namespace {
+
+TEST(Hud, OnlineRoomButtonsAndLegend) {
+    OnlineClient online([](std::string) { return PendingRequest(); });
+    online.status = "playing";
+    online.seat = 3;
+    online.roomCode = "123456";
+    online.readyCount = 1;
+    online.playersLeft = 2;
+    Match match = duel();
+    match.online = &online;
+    match.pendingState = match.state;
+
+    DrawList planning = hudOf(match);
+    EXPECT_TRUE(captionEnabled(planning, "Commit turn"));
+    EXPECT_TRUE(captionEnabled(planning, "Leave room"));
+    EXPECT_TRUE(hasText(planning, "Player 3"));
+    EXPECT_TRUE(hasText(planning, "Room 123456"));
+    EXPECT_TRUE(hasText(planning, "1 / 2 ready"));
+    EXPECT_FALSE(hasText(planning, "Clear orders"));
+    EXPECT_FALSE(hasText(planning, "Main menu"));
+    EXPECT_EQ(statusText(match).message, "Plan your fleets, then commit. All players reveal together.");
+
+    online.orderLimit = 1;
+    online.localOrders = {{0, 1, 5}};
+    DrawList full = hudOf(match);
+    EXPECT_TRUE(hasText(full, "Clear orders"));
+    EXPECT_TRUE(hasText(full, "Order limit reached. Commit or clear your orders."));
+
+    online.ownFlag = true;
+    DrawList committed = hudOf(match);
+    EXPECT_FALSE(captionEnabled(committed, "Waiting"));
+    EXPECT_FALSE(hasText(committed, "Clear orders"));
+    EXPECT_EQ(statusText(match).title, "Waiting for other players");
+
+    online.active = false;
+    EXPECT_TRUE(hasText(hudOf(match), "Spectating"));
+    EXPECT_EQ(statusText(match).message, "Your last fleet is gone. Watch the match or leave.");
+
+    // A real-time room has no action button and counts the players left.
+    online.live = true;
+    online.active = true;
+    online.message = kLaunchFailed;
+    Match realTime = duel(MatchMode::RealTime);
+    realTime.online = &online;
+    realTime.pendingState = realTime.state;
+    DrawList live = hudOf(realTime);
+    EXPECT_FALSE(hasText(live, "Pause"));
+    EXPECT_TRUE(hasText(live, "2 players left"));
+    EXPECT_TRUE(hasText(live, kLaunchFailed));
+    EXPECT_EQ(statusText(realTime).message, kLaunchFailed);  // the room's message replaces the hint
+    online.message.clear();
+    EXPECT_EQ(statusText(realTime).message, "Choose a source and destination to launch immediately.");
+}
+
+}  // namespace
+}  // namespace vandrel

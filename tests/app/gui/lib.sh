@@ -235,21 +235,19 @@ play_map() {
   tap 300 321
 }
 
-# start_workshop WORKSHOP ARGS...: the workshop server on the local workshop port with
-# its database under $WORK, until it says it listens. Local workshop mode always talks to port
-# 47832; when something else holds it, the scenario is skipped.
+# start_workshop WORKSHOP ARGS...: the workshop server on a free loopback port with its database
+# under $WORK, until it says where it listens; PORT is then that port, for the games'
+# VANDREL_TEST_WORKSHOP_PORT.
 start_workshop() {
   local workshop="$1"
   shift
-  "$workshop" --listen 127.0.0.1:47832 --data "$WORK/workshop" "$@" >"$WORK/workshop.log" 2>&1 &
+  "$workshop" --listen 127.0.0.1:0 --data "$WORK/workshop" "$@" >"$WORK/workshop.log" 2>&1 &
   SERVER_PID=$!
+  PORT=""
   for _ in $(seq 100); do
-    grep -q 'listening on http://127.0.0.1:47832/vandrel/v1' "$WORK/workshop.log" && return 0
-    if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-      SERVER_PID=""
-      grep -q 'cannot listen' "$WORK/workshop.log" && { echo "port 47832 is taken; skipped"; exit 77; }
-      fail "the workshop server did not start: $(cat "$WORK/workshop.log")"
-    fi
+    PORT="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/vandrel/v1.*|\1|p' "$WORK/workshop.log")"
+    [ -n "$PORT" ] && return 0
+    kill -0 "$SERVER_PID" 2>/dev/null || { SERVER_PID=""; fail "the workshop server did not start: $(cat "$WORK/workshop.log")"; }
     sleep 0.1
   done
   fail "the workshop server did not start"

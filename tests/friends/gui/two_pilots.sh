@@ -1,6 +1,7 @@
-# Two games with their own data folders beside the real workshop server on loopback: each
-# names its pilot, one copies its friend code, the other pastes it and sends a friend request, the first accepts, the second sends the map it plays, and the first opens
-# it from its inbox and plays it. Both show the other as online.
+# Two games with their own data folders beside the real workshop server on a free loopback
+# port: each names its pilot, one copies its friend code, the other pastes it and sends a
+# friend request, the first accepts, the second sends the map it plays, and the first opens it
+# from its inbox and plays it. Both show the other as online.
 # Usage: two_pilots.sh GAME CLOSE_REQUEST WORKSHOP
 WORKSHOP="$3"
 source "$(dirname "$0")/../../app/gui/lib.sh" "$1" "$2"
@@ -24,7 +25,7 @@ pilot() {
   export DISPLAY="$SERVER_DISPLAY.$2"
   shift 2
   mkdir -p "$WORK/$name/data" "$WORK/$name/home" && mkdir -p -m 700 "$WORK/$name/run"
-  env VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/$name/data" \
+  env VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_WORKSHOP_PORT="$PORT" LOCALAPPDATA="$WORK/$name/data" \
     HOME="$WORK/$name/home" XDG_RUNTIME_DIR="$WORK/$name/run" XDG_CACHE_HOME="$WORK/$name/home/.cache" \
     "$GAME" "$@" >"$WORK/$name.stdout" 2>"$WORK/$name.stderr" &
 }

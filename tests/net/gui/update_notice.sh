@@ -1,4 +1,4 @@
-# The game against a stand-in server on the local workshop port: a newer version offered in
+# The game against a stand-in server on a loopback port of its own: a newer version offered in
 # reply to the greeting shows "Update available" over the main menu and "Later" puts it away;
 # a server that never answers leaves the game as responsive as ever.
 # Usage: update_notice.sh GAME CLOSE_REQUEST PRESENCE_SERVER APP_GUI_LIB
@@ -11,21 +11,15 @@ stop_server() {
 }
 trap 'stop_server; cleanup' EXIT
 
-# start_server REPLY: local workshop mode always talks to port 47832; when something else
-# holds it, the test is skipped.
+# start_server REPLY: the stand-in on a free loopback port, whose number goes in PORT.
 start_server() {
   : >"$WORK/server.log"
-  "$SERVER" 47832 "$1" >"$WORK/server.log" 2>&1 &
+  "$SERVER" 0 "$1" >"$WORK/server.log" 2>&1 &
   SERVER_PID=$!
-  local status=0
   for _ in $(seq 50); do
-    grep -q '^listening$' "$WORK/server.log" && return 0
-    if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-      wait "$SERVER_PID" || status=$?
-      SERVER_PID=""
-      [ "$status" -eq 3 ] && { echo "port 47832 is taken; skipped"; exit 77; }
-      fail "the stand-in server did not start"
-    fi
+    PORT="$(sed -n 's/^listening on \([0-9]*\)$/\1/p' "$WORK/server.log")"
+    [ -n "$PORT" ] && return 0
+    kill -0 "$SERVER_PID" 2>/dev/null || fail "the stand-in server did not start"
     sleep 0.1
   done
   fail "the stand-in server did not start"
@@ -51,7 +45,7 @@ KEY=0123456789abcdef0123456789abcdef
 mkdir -p "$WORK/data/Vandrel"
 printf '%s' "$KEY" >"$WORK/data/Vandrel/pilot.key"
 start_server "VERSION 0.31.0"
-start_game  # local workshop mode, as every game under test
+start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"  # local workshop mode, as every game under test
 wait_for_log "First game frame displayed." 30
 focus_game
 shot_until 10 "$WORK/dialog.png" dialog_shown || fail "no update dialog over the main menu"
@@ -65,7 +59,7 @@ rm -f "$WORK/data/Vandrel/pilot.key"
 
 # The greeting waits on a server that never answers; the menus go on answering the player.
 start_server --sleep
-start_game
+start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
 wait_for_log "First game frame displayed." 30
 focus_game
 wait_for_hello 5

@@ -1,5 +1,5 @@
 # The real game beside the real workshop server, as the run command starts them: the server on
-# the local workshop port offers a newer client version, and the game's greeting brings up
+# a loopback port of its own offers a newer client version, and the game's greeting brings up
 # "Update available" over the main menu. The server stops cleanly afterwards.
 # Usage: game_with_workshop.sh GAME CLOSE_REQUEST WORKSHOP APP_GUI_LIB
 WORKSHOP="$3"
@@ -15,7 +15,7 @@ start_workshop "$WORKSHOP" --client-version 0.31.0
 
 start_canvas_display
 dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
-start_game
+start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
 wait_for_log "First game frame displayed." 30
 focus_game
 shot_until 10 "$WORK/dialog.png" dialog_shown || fail "no update dialog from the workshop server"

@@ -1,0 +1,67 @@
+#include "app/online_step.h"
+
+#include <utility>
+
+#include "play/match_clock.h"
+
+namespace vandrel {
+
+namespace {
+
+void launchAgain(GameState& state, int32_t source, int32_t target, int32_t ships) {
+    state.launch(1, uint64_t(source), uint64_t(target), ships);
+}
+
+// A new online match (the first board of a room, or a rematch): a fresh play view.
+void startOnlineMatch(Game& game, const MatchUpdate& update) {
+    game.match = Match(update.turnStart ? *update.turnStart : update.snapshot);
+    game.onlineMatchNumber = game.online.matchNumber;
+}
+
+}  // namespace
+
+bool inOnlineRoom(const Game& game) { return game.online.screen == 5; }
+
+void updateOnlineMatch(Game& game, int64_t nowMs) {
+    OnlineClient& online = game.online;
+    MatchUpdate update = online.update(nowMs);
+    // A reply may change what the room's screens show, so the frame is drawn again.
+    if (online.finishedRequests() != game.onlineRequestsSeen) {
+        game.onlineRequestsSeen = online.finishedRequests();
+        game.drawNext = true;
+    }
+    if (!update.present) return;
+    if (!game.match.serverDriven() || game.match.online != &online || game.onlineMatchNumber != online.matchNumber)
+        startOnlineMatch(game, update);
+    Match& match = game.match;
+    match.online = &online;
+    const int32_t participants = online.players + online.aiRivals;
+    match.ownServerSeat = participants > 2 || online.seat > 2 ? online.seat : 0;
+    match.pendingState = update.snapshot;
+
+    if (!online.live) {
+        if (update.turnStart) {
+            recordFrame(match.recorder, *update.turnStart);
+            match.state = std::move(*update.turnStart);
+            match.state.commitTurn();  // a server-driven state only starts resolving
+        } else {
+            match.state = update.snapshot;
+        }
+        recordFrame(match.recorder, update.snapshot);
+        if (update.keepLocalOrders)
+            for (const TurnOrder& order : online.localOrders)
+                launchAgain(match.state, order.source, order.target, order.ships);
+    } else {
+        match.recorder.impacts.insert(match.recorder.impacts.end(), update.impacts.begin(), update.impacts.end());
+        recordFrame(match.recorder, update.snapshot);
+        adoptServerState(match, std::move(update.snapshot), update.continuing);
+        for (const PendingLaunch& launch : online.pendingLaunches)
+            launchAgain(match.state, launch.source, launch.target, launch.ships);
+        for (const Impact& impact : update.impacts) match.notices.push_back({impact, 0});
+    }
+    match.appScreen = AppScreen::Playing;
+    match.canResume = true;
+    match.paused = false;
+}
+
+}  // namespace vandrel

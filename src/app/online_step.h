@@ -1,0 +1,13 @@
+// The run loop's online step: the online client's new boards written into the match on screen.
+#pragma once
+
+#include "app/game.h"
+
+namespace vandrel {
+
+// Updates the online client; a board it hands on becomes the match shown on the play screen.
+void updateOnlineMatch(Game& game, int64_t nowMs);
+// Whether the player is in an online room (the room form and menus do not count).
+bool inOnlineRoom(const Game& game);
+
+}  // namespace vandrel

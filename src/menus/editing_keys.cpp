@@ -1,0 +1,17 @@
+#include "menus/editing_keys.h"
+
+#include <raylib.h>
+
+namespace vandrel {
+
+EditingKeys takeEditingKeys() {
+    EditingKeys keys;
+    keys.erase = IsKeyPressedRepeat(KEY_BACKSPACE) ? 1 : 0;
+    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
+        if (key == KEY_BACKSPACE) ++keys.erase;
+        if (key == KEY_ENTER || key == KEY_KP_ENTER) keys.enter = true;
+    }
+    return keys;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,212 @@
+#include "menus/online_ui.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "menus/editing_keys.h"
+#include "menus/palette.h"
+#include "menus/widgets.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr Rectangle kCreateRoom{280, 151, 400, 48};
+constexpr Rectangle kJoinWithCode{280, 210, 400, 48};
+constexpr Rectangle kQuickMatch{280, 269, 400, 48};
+constexpr Rectangle kMenuBack{383, 350, 194, 46};
+constexpr Rectangle kTurnBased{280, 151, 400, 48};
+constexpr Rectangle kRealTime{280, 210, 400, 48};
+constexpr Rectangle kCodeBack{270, 373, 130, 46};
+constexpr Rectangle kCodeDelete{415, 373, 130, 46};
+constexpr Rectangle kCodeJoin{560, 373, 130, 46};
+constexpr Rectangle kPrevious{277, 317, 112, 41};
+constexpr Rectangle kNext{571, 317, 112, 41};
+constexpr Rectangle kLeave{270, 373, 200, 46};
+constexpr Rectangle kStartOrRematch{490, 373, 200, 46};
+constexpr size_t kCodeLength = 6;
+
+Rectangle keyRect(int i) { return {280 + 82.0f * float(i % 5), 234 + 54.0f * float(i / 5), 72, 44}; }
+char keyDigit(int i) { return char('0' + (i + 1) % 10); }
+
+bool lobbyShown(const OnlineClient& online) { return online.status == "waiting" && !online.quick; }
+bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && online.players > 6; }
+bool nextEnabled(const OnlineClient& online) { return 6 * online.rosterPage + 6 < online.players; }
+
+void appendDigit(OnlineClient& online, char digit) {
+    if (online.typedCode.size() < kCodeLength) online.typedCode.push_back(digit);
+}
+
+void join(OnlineClient& online, const std::string& pilotName) {
+    if (online.typedCode.size() == kCodeLength) online.begin("JOIN", online.typedCode, pilotName);
+}
+
+void drawMenu(Vector2 pointer) {
+    label("Online Play", 480, 97, 32, palette::text, true);
+    button(kCreateRoom, "Create private room", false, pointer, true);
+    button(kJoinWithCode, "Join with code", false, pointer, true);
+    button(kQuickMatch, "Quick Match", true, pointer, true);
+    button(kMenuBack, "Back", false, pointer, true);
+}
+
+void drawQuickMode(Vector2 pointer) {
+    label("Quick Match", 480, 97, 32, palette::text, true);
+    button(kTurnBased, "Turn based", false, pointer, true);
+    button(kRealTime, "Real time", false, pointer, true);
+    button(kMenuBack, "Back", false, pointer, true);
+}
+
+void drawCodeEntry(const OnlineClient& online, Vector2 pointer) {
+    label("Enter room code", 480, 104, 32, palette::text, true);
+    label(roomCodeLine(online.typedCode), 480, 168, 32, palette::accent, true);
+    for (int i = 0; i < 10; ++i) button(keyRect(i), std::string(1, keyDigit(i)), false, pointer, true);
+    button(kCodeBack, "Back", false, pointer, true);
+    button(kCodeDelete, "Delete", false, pointer, !online.typedCode.empty());
+    button(kCodeJoin, "Join", true, pointer, online.typedCode.size() == kCodeLength);
+}
+
+void drawLobby(const OnlineClient& online, Vector2 pointer) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Room %s", online.roomCode.c_str());
+    label(text, 480, 96, 34, palette::accent, true);
+    std::snprintf(text, sizeof text, "%d / %d players   |   %s", online.players, online.capacity,
+                  online.live ? "Real time" : "Turn based");
+    label(text, 480, 150, 21, palette::text, true);
+    if (online.aiRivals > 0) {
+        std::snprintf(text, sizeof text, "%d AI rival%s", online.aiRivals, online.aiRivals == 1 ? "" : "s");
+        label(text, 480, 177, 16, palette::dimText, true);
+    }
+    const size_t first = 6 * size_t(std::max(0, online.rosterPage));
+    const size_t end = std::min(online.names.size(), first + 6);
+    for (size_t t = first; t < end; ++t) {
+        const size_t k = t % 6;
+        const Rectangle slot{361 + 236.0f * float(k % 2) - 111, 201 + 27.0f * float(k / 2), 222, 18};
+        const Color colour = int32_t(t + 1) == online.seat ? palette::accent : palette::text;
+        // fittedText centres vertically; the slot is as tall as its text
+        const std::string line = rosterLine(t, online.names[t]);
+        const int size = fittedFontSize(16, slot.width, float(MeasureText(line.c_str(), 16)));
+        label(line, slot.x + slot.width / 2, slot.y, float(size), colour, true);
+    }
+    std::string status = online.message;
+    if (status.empty()) {
+        if (online.seat == 1)
+            status = online.players < 2 ? "Share the code with a friend to enable Start." : "Start when everyone has joined.";
+        else
+            status = "Waiting for the host to start.";
+    }
+    label(status, 480, 291, 17, palette::dimText, true);
+    if (pagingShown(online)) {
+        button(kPrevious, "Previous", false, pointer, online.rosterPage > 0);
+        std::snprintf(text, sizeof text, "%d / %d", online.rosterPage + 1, (online.players + 5) / 6);
+        label(text, 480, 329, 17, palette::dimText, true);
+        button(kNext, "Next", false, pointer, nextEnabled(online));
+    }
+    button(kLeave, "Leave", false, pointer, true);
+    if (online.seat == 1) button(kStartOrRematch, "Start", true, pointer, online.canStart());
+}
+
+void drawRoomView(const OnlineClient& online, bool victory, Vector2 pointer) {
+    const bool finished = online.status == "finished";
+    const char* title = finished ? (victory ? "Victory" : "Defeat")
+                        : online.status == "waiting" ? "Finding a player"
+                        : online.status == "closed"  ? "Room closed"
+                                                     : "Connecting";
+    label(title, 480, 127, 32, palette::text, true);
+    std::string text;
+    if (online.status == "waiting") text = "Waiting for another Quick Match player.";
+    if (finished) {
+        char votes[64];
+        std::snprintf(votes, sizeof votes, "Rematch votes: %d / %d", online.readyCount, online.players);
+        text = online.players > 1 ? votes : "No other players remain in this room.";
+    }
+    if (!online.message.empty()) text = online.message;
+    label(text, 480, 275, 17, palette::dimText, true);
+    button(kLeave, "Leave", false, pointer, true);
+    if (finished) button(kStartOrRematch, "Rematch", true, pointer, !online.ownFlag && online.players >= 2);
+}
+
+OnlineAction clickRoom(OnlineClient& online, Vector2 point) {
+    if (hit(point, kLeave)) {
+        online.leave();
+        return OnlineAction::Left;
+    }
+    if (hit(point, kStartOrRematch)) {
+        if (online.status == "waiting")
+            online.start();
+        else
+            online.voteRematch();
+        return OnlineAction::None;
+    }
+    if (pagingShown(online)) {
+        if (hit(point, kPrevious) && online.rosterPage > 0) --online.rosterPage;
+        if (hit(point, kNext) && nextEnabled(online)) ++online.rosterPage;
+    }
+    return OnlineAction::None;
+}
+
+}  // namespace
+
+std::string roomCodeLine(const std::string& typedCode) {
+    return typedCode + std::string(kCodeLength - std::min(kCodeLength, typedCode.size()), '-');
+}
+
+std::string rosterLine(size_t index, const std::string& name) {
+    std::string line = name.empty() ? "Player " + std::to_string(index + 1) : "P" + std::to_string(index + 1) + "  " + name;
+    if (index == 0) line += " (host)";
+    return line;
+}
+
+void drawOnline(const OnlineClient& online, bool victory, Vector2 pointer) {
+    dim(0.84f);
+    panel({235, 75, 490, 380});
+    switch (online.screen) {
+    case 1: drawMenu(pointer); break;
+    case 3: drawQuickMode(pointer); break;
+    case 4: drawCodeEntry(online, pointer); break;
+    case 5:
+        if (lobbyShown(online))
+            drawLobby(online, pointer);
+        else
+            drawRoomView(online, victory, pointer);
+        break;
+    default: break;
+    }
+}
+
+OnlineAction clickOnline(OnlineClient& online, const std::string& pilotName, Vector2 point) {
+    switch (online.screen) {
+    case 1:
+        if (hit(point, kCreateRoom)) online.screen = 2;
+        else if (hit(point, kJoinWithCode)) {
+            online.typedCode.clear();
+            online.screen = 4;
+        } else if (hit(point, kQuickMatch)) online.screen = 3;
+        else if (hit(point, kMenuBack)) online.leave();
+        return OnlineAction::None;
+    case 3:
+        if (hit(point, kTurnBased)) online.begin("QUICK", "", "");
+        else if (hit(point, kRealTime)) online.begin("QUICK", "live", "");
+        else if (hit(point, kMenuBack)) online.backToMenu();
+        return OnlineAction::None;
+    case 4:
+        for (int i = 0; i < 10; ++i)
+            if (hit(point, keyRect(i))) appendDigit(online, keyDigit(i));
+        if (hit(point, kCodeBack)) online.backToMenu();
+        if (hit(point, kCodeDelete) && !online.typedCode.empty()) online.typedCode.pop_back();
+        if (hit(point, kCodeJoin)) join(online, pilotName);
+        return OnlineAction::None;
+    case 5: return clickRoom(online, point);
+    default: return OnlineAction::None;
+    }
+}
+
+void typeOnline(OnlineClient& online, const std::string& pilotName) {
+    while (const int character = GetCharPressed()) {
+        if (character >= '0' && character <= '9') appendDigit(online, char(character));
+    }
+    const EditingKeys keys = takeEditingKeys();
+    for (int erase = keys.erase; erase > 0 && !online.typedCode.empty(); --erase) online.typedCode.pop_back();
+    if (keys.enter) join(online, pilotName);
+}
+
+}  // namespace vandrel

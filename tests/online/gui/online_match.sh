@@ -1,0 +1,181 @@
+# Two players through the real workshop server, all on loopback: the real game under Xvfb and
+# a headless second player (online-driver).
+#   private-room: the driver creates a room; the game joins it by typing the code on the
+#     keypad; the host starts; the server is killed mid-match and the game shows "Connection
+#     interrupted. Retrying..." while it stays responsive, and goes on when the server is back;
+#     both commit turns until the game is defeated; the finished view offers "Rematch", both
+#     vote and the rematch begins.
+#   quick-live: a real-time Quick Match between the two runs to its end.
+# Usage: online_match.sh GAME CLOSE_REQUEST WORKSHOP DRIVER APP_GUI_LIB SCENARIO
+WORKSHOP="$3"
+DRIVER="$4"
+SCENARIO="$6"
+source "$5" "$1" "$2"
+SERVER_PID=""
+DRIVER_PID=""
+stop_server() {
+  if [ -n "$SERVER_PID" ]; then kill -TERM "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; fi
+  SERVER_PID=""
+}
+stop_driver() {
+  if [ -n "$DRIVER_PID" ]; then
+    touch "$WORK/driver.stop"
+    for _ in $(seq 100); do kill -0 "$DRIVER_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$DRIVER_PID" 2>/dev/null || true
+    wait "$DRIVER_PID" 2>/dev/null || true
+  fi
+  DRIVER_PID=""
+}
+trap 'stop_driver; stop_server; cleanup' EXIT
+report() {
+  echo "--- driver" >&2; cat "$WORK/driver.log" >&2 || true
+  echo "--- workshop" >&2; tail -n 5 "$WORK/workshop.log" >&2 || true
+  fail "$@"
+}
+
+# start_server PORT: the workshop server with its database under $WORK (port 0: a free one,
+# whose number is put in PORT).
+start_server() {
+  : >"$WORK/workshop.log"
+  "$WORKSHOP" --listen "127.0.0.1:$1" --data "$WORK/workshop" >"$WORK/workshop.log" 2>&1 &
+  SERVER_PID=$!
+  for _ in $(seq 100); do
+    PORT="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/vandrel/v1.*|\1|p' "$WORK/workshop.log")"
+    [ -n "$PORT" ] && return 0
+    kill -0 "$SERVER_PID" 2>/dev/null || fail "the workshop server did not start: $(cat "$WORK/workshop.log")"
+    sleep 0.1
+  done
+  fail "the workshop server did not start"
+}
+start_driver() {
+  VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_WORKSHOP_PORT="$PORT" "$DRIVER" "$@" "$WORK/driver.stop" \
+    >"$WORK/driver.log" 2>&1 &
+  DRIVER_PID=$!
+}
+# wait_driver SECONDS LINE: the driver has reported the line.
+wait_driver() {
+  for _ in $(seq $(($1 * 10))); do
+    grep -qxF "$2" "$WORK/driver.log" && return 0
+    sleep 0.1
+  done
+  report "the driver did not report '$2' within $1 s"
+}
+
+DIM="162,184,199"
+# What the screenshots must show.
+online_menu() { has_colour "$1" 290 275 380 36 "$ACCENT" 4000; }           # "Quick Match", primary
+join_enabled() { has_colour "$1" 565 378 120 36 "$ACCENT" 2500; }          # "Join" with six digits
+lobby_shown() { has_colour "$1" 330 96 300 34 "$ACCENT" 150; }            # "Room NNNNNN"
+own_planet() { has_colour "$1" 280 301 40 40 "$ACCENT" 100; }              # the game's planet, Last
+interrupted() { has_colour "$1" 282 102 300 14 "$DIM" 120; }               # the room message line
+not_interrupted() { ! interrupted "$1"; }
+fleet_panel() { [ "$(near_colour "$1" 0 102 960 362 "$ACCENT")" -ge "$((PLANET_ACCENT + 400))" ]; }
+rematch_offered() { has_colour "$1" 495 378 190 36 "$ACCENT" 3000; }       # "Rematch", primary
+galaxy_with_own_planet() { has_colour "$1" 0 102 960 362 "$ACCENT" 100; }
+main_menu() { has_colour "$1" 320 158 320 38 "$ACCENT" 4000; }               # "Custom Game", primary
+play_screen_back() { own_planet "$1" && ! has_colour "$1" 495 378 190 36 "$ACCENT" 3000; }
+finished_view() { has_colour "$1" 495 378 190 36 "$ACCENT" 3000 || has_colour "$1" 275 378 190 36 "$DIM" 30; }
+
+# planet_centre SHOT R,G,B: the canvas point at the middle of the largest patch of that colour
+# in the galaxy: the ring of the only planet of that seat at the start of a match.
+planet_centre() {
+  convert "$1" -crop 1280x482+0+176 +repage -fuzz 12% -fill white -opaque "rgb($2)" -fill black +opaque white \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk '/srgb\(255,255,255\)/ && $4 > best { best = $4; box = $2 }
+         END { split(box, p, /[x+]/); printf "%d %d", (p[3] + p[1] / 2) * 3 / 4, (176 + p[4] + p[2] / 2 - 40) * 3 / 4 }'
+}
+
+# The digit keys of the keypad: "1" to "9", then "0".
+key_centre() {
+  local i=$((($1 + 9) % 10))
+  echo "$((280 + 82 * (i % 5) + 36)) $((234 + 54 * (i / 5) + 22))"
+}
+
+start_server 0
+start_canvas_display
+
+if [ "$SCENARIO" = private-room ]; then
+  # The driver is seat 1 with 60 ships beside the game's planet of 10; Far is too strong to
+  # be its first target.
+  start_driver host "VA1.0.0.Test~Duel.Home,100,200,1,60,3.Last,220,200,2,10,1.Far,700,300,0,50,1"
+  for _ in $(seq 100); do grep -q '^room [0-9]\{6\}$' "$WORK/driver.log" && break; sleep 0.1; done
+  ROOM="$(sed -n 's/^room \([0-9]\{6\}\)$/\1/p' "$WORK/driver.log")"
+  [ -n "$ROOM" ] || report "the driver made no room"
+
+  start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
+  wait_for_log "First game frame displayed." 30
+  focus_game
+  tap 480 293  # "Online"
+  shot_until 10 "$WORK/online-menu.png" online_menu || fail "no online menu"
+  tap 480 234  # "Join with code"
+  # Four digits on the keypad, the rest from the keyboard, where letters are ignored and
+  # Backspace takes back the last digit.
+  for (( d = 0; d < 4; d++ )); do
+    # shellcheck disable=SC2046
+    tap $(key_centre "${ROOM:d:1}")
+  done
+  code_changed() { ! same_region "$WORK/code-before.png" "$1" 330 160 300 44; }
+  screenshot "$WORK/code-before.png"
+  xdotool type --delay 60 "7x"
+  shot_until 10 "$WORK/code-typed.png" code_changed || fail "typed digits do not reach the code line"
+  cp "$WORK/code-typed.png" "$WORK/code-before.png"
+  xdotool key BackSpace
+  shot_until 10 "$WORK/code-erased.png" code_changed || fail "Backspace does not reach the code line"
+  xdotool type --delay 60 "${ROOM:4:2}"
+  tap "$(key_centre 9 | cut -d' ' -f1)" 288  # a seventh digit is ignored
+  shot_until 10 "$WORK/room-code.png" join_enabled || fail "Join is not enabled after six digits"
+  tap 625 396  # "Join"
+  wait_driver 20 "match 1 playing"
+  shot_until 20 "$WORK/playing.png" own_planet || report "the online match is not shown"
+  PLANET_ACCENT="$(near_colour "$WORK/playing.png" 0 102 960 362 "$ACCENT")"
+
+  # The server goes away in the middle of the match and comes back on the same port.
+  kill -KILL "$SERVER_PID"
+  wait "$SERVER_PID" 2>/dev/null || true
+  SERVER_PID=""
+  shot_until 20 "$WORK/interrupted.png" interrupted || fail "no 'Connection interrupted' message"
+  tap 300 321  # the game answers while the server is down: Last is selected
+  shot_until 10 "$WORK/selected-while-down.png" fleet_panel ||
+    fail "the game does not answer while the server is down"
+  tap 180 321  # and sends ships to Home
+  start_server "$PORT"
+  shot_until 20 "$WORK/reconnected.png" not_interrupted || report "the message stays after the server is back"
+
+  # Both commit their turns until the match is over.
+  for _ in $(seq 60); do
+    grep -qxF "match 1 finished" "$WORK/driver.log" && break
+    tap 735 32  # "Commit turn" (nothing while waiting or resolving)
+  done
+  wait_driver 20 "match 1 finished"
+  shot_until 20 "$WORK/finished.png" finished_view || report "no finished view"
+  shot_until 20 "$WORK/finished.png" rematch_offered || report "no Rematch offered"
+  tap 590 396  # "Rematch"
+  wait_driver 30 "match 2 playing"
+  shot_until 20 "$WORK/rematch.png" play_screen_back || report "the rematch is not shown"
+  tap 874 32  # "Leave room"
+  shot_until 10 "$WORK/left.png" main_menu || fail "no main menu after leaving"
+else
+  start_driver quick-live
+  start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
+  wait_for_log "First game frame displayed." 30
+  focus_game
+  tap 480 293  # "Online"
+  shot_until 10 "$WORK/online-menu.png" online_menu || fail "no online menu"
+  tap 480 293  # "Quick Match"
+  tap 480 234  # "Real time"
+  wait_driver 20 "match 1 playing"
+  shot_until 20 "$WORK/quick-playing.png" galaxy_with_own_planet || report "the match is not shown"
+  # The game sends ships from its home to the rival's: the driver sees them on its board.
+  # shellcheck disable=SC2046
+  tap $(planet_centre "$WORK/quick-playing.png" "$ACCENT")
+  # shellcheck disable=SC2046
+  tap $(planet_centre "$WORK/quick-playing.png" 255,155,115)
+  wait_driver 20 "rival fleet"
+  wait_driver 100 "match 1 finished"
+  shot_until 20 "$WORK/quick-finished.png" finished_view || report "no finished view"
+fi
+
+"$CLOSE_REQUEST" "$(game_window)"
+wait_exit 10
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close request"
+echo "online $SCENARIO: ok"
