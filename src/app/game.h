@@ -8,6 +8,8 @@
 
 #include "app/version.h"
 #include "campaign/campaign_ui.h"
+#include "friends/friends_ui.h"
+#include "friends/launch_links.h"
 #include "menus/menus_ui.h"
 #include "net/presence_client.h"
 #include "online/online_client.h"
@@ -42,7 +44,8 @@ struct Game {
     int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
     int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};
-    std::string pilotKey;      // the device's key as read at start-up; never created here
+    FriendsUi friends;
+    LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown
 };
 
 // What the steps of one frame share: the clock and the focus.

@@ -5,17 +5,17 @@
 #include "app/run_loop.h"
 #include "app/startup_log.h"
 #include "app/version.h"
+#include "friends/launch_links.h"
 
 int main(int argc, char** argv) {
     using namespace vandrel;
     try {
-        // One argument is a launch link. So far only map links (and bare map codes) are
-        // understood: the map is played at once. Friend links, "--map-file" and the hand-off
-        // to an instance that is already running (before the start-up log is touched) go here.
-        std::optional<MapSpec> linkedMap;
-        if (argc == 2) linkedMap = parseMapLink(argv[1]);
+        // A link for an instance that is already running is handed over before anything of
+        // this one exists.
+        const LaunchIntent intent = readLaunchInput(argc, argv);
+        if (!intent.empty() && handOff(intent)) return 0;
         openStartupLog(kGameVersion);
-        return runLoop(linkedMap);
+        return runLoop(intent);
     } catch (const std::exception& error) {
         const char* what = error.what();
         return fatalError(what != nullptr && *what != '\0' ? what : "Unknown exception");

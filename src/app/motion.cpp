@@ -14,6 +14,7 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     clock.elapsedMs = time.elapsedMs;
     clock.optionsOpen = game.menus.optionsOpen;
     clock.replaysOpen = game.menus.replays.replayStep != 0;
+    clock.friendsOpen = game.friends.state != kPanelNone;
     clock.onlineScreenOpen = game.online.screen != 0;
     return clock;
 }

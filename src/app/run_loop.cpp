@@ -17,6 +17,7 @@
 #include "app/screens.h"
 #include "app/startup_log.h"
 #include "app/test_autoplay.h"
+#include "friends/friends_screen.h"
 #include "ai/rival_ai.h"
 #include "menus/palette.h"
 #include "platform/clock.h"
@@ -67,33 +68,41 @@ bool openWindow() {
 void installWindowHooks() {
     if (!installInputHook(glfwGetCurrentContext()))
         logLine("Windows input hook unavailable, using frame-based mouse input.");
+    registerReceiver();  // another instance may hold it; this one then receives no links
 }
 
-// The program opens on the main menu over the background match, or straight into the match
-// of a map handed over on the command line, played with the map's own mode and difficulty;
-// the set-up screens then offer that map again.
-void openFirstMatch(Game& game, const std::optional<MapSpec>& linkedMap) {
-    if (!linkedMap) return;
-    game.match = Match(*linkedMap);
+// A map from the launch input or the friends screen is played with its own mode and
+// difficulty; the set-up screens then offer that map again.
+void playMap(Game& game, const MapSpec& map) {
+    game.match = Match(map);
     game.match.appScreen = AppScreen::Playing;
     game.match.canResume = true;
-    chooseMap(game.menus.menuSetup, *linkedMap);
+    chooseMap(game.menus.menuSetup, map);
     game.menus.replaySetup = game.menus.menuSetup;
+    endPointerDrags(game.pointer);
 }
 
-void createGame(Game& game, const std::optional<MapSpec>& linkedMap) {
+// The program opens on the main menu over the background match, straight into the match of a
+// map given on the command line, or on the invite of a friend link.
+void openFirstScreen(Game& game, const LaunchIntent& intent) {
+    if (intent.map) playMap(game, *intent.map);
+    if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, kPanelNone);
+}
+
+void createGame(Game& game, const LaunchIntent& intent) {
     installRivalAi();
     game.settings = loadSettings();
     game.view.floating = game.settings.fleetFloating;
     game.galaxyIcon = loadPicture("galaxy-icon.png");
-    openFirstMatch(game, linkedMap);
-    game.pilotKey = PilotProfile::loadKey(false);
+    game.friends.pilotKey = PilotProfile::loadKey(false);
+    openFirstScreen(game, intent);
     game.campaign.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();
 }
 
 void shutDown(Game& game) {
     game.presence.sayGoodbye();
+    unregisterReceiver();
     unloadPicture(game.galaxyIcon);
     unloadPicture(game.victoryPicture);
     removeInputHook();
@@ -112,7 +121,8 @@ FrameTime readClock(Game& game) {
     return time;
 }
 
-void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.pilotKey); }
+// The key the friends service holds: read at start-up, or made once friends first needed it.
+void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.nowMs, game.friends.pilotKey); }
 
 // A reply that arrived may change what the campaign screens show: draw this frame.
 void pollRecordsService(Game& game, const FrameTime& time) {
@@ -121,6 +131,43 @@ void pollRecordsService(Game& game, const FrameTime& time) {
 }
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
+
+// The panels change with every reply, and the toast must also leave the screen in time, so
+// those frames are always drawn.
+void updateFriends(Game& game, const FrameTime& time) {
+    FriendsUi& friends = game.friends;
+    friends.update(time.nowMs, time.focused && !matchRunning(game) && !friendsWouldCover(game));
+    typeFriends(friends);
+    const bool toastGone = !friends.toast.empty() && !friends.toastShown(time.nowMs);
+    if (toastGone) friends.toast.clear();
+    if (friends.state != kPanelNone || !friends.toast.empty() || toastGone) game.drawNext = true;
+}
+
+void raiseWindow() {
+    if (IsWindowMinimized()) RestoreWindow();
+    SetWindowFocused();
+}
+
+// Links handed over by other instances are answered at once; the friend or map they name is
+// shown once no match or other screen is in the way.
+void takeLaunchIntents(Game& game) {
+    if (serveHandOffs()) {
+        raiseWindow();
+        game.drawNext = true;
+    }
+    if (game.pendingIntent.empty()) game.pendingIntent = takeIntent();
+    if (showPendingIntent(game)) game.drawNext = true;
+}
+
+void playFriendsMap(Game& game) {
+    std::optional<MapSpec> map = game.friends.takeMapToPlay();
+    if (!map) return;
+    if (game.online.screen != 0) game.online.leave();
+    game.menus.optionsOpen = false;
+    game.menus.setupUi.myMapsOpen = false;
+    game.campaign.step = 0;
+    playMap(game, *map);
+}
 
 void updateOnline(Game& game, const FrameTime& time) { updateOnlineMatch(game, time.nowMs); }
 
@@ -203,6 +250,7 @@ bool updateNoticeMayShow(const Game& game) {
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
     return (freshMenu || settled) && game.online.screen == 0 && !setupOnScreen(game) && !game.pointer.active() &&
+           game.friends.state == kPanelNone &&
            !game.menus.setupUi.densityDragging;
 }
 
@@ -232,6 +280,9 @@ void runFrame(Game& game) {
     greetServer(game, time);
     pollRecordsService(game, time);
     readFocus(time);
+    updateFriends(game, time);
+    takeLaunchIntents(game);
+    playFriendsMap(game);
     updateOnline(game, time);
     typeRoomCode(game);
     updateReplaysScreen(game, time);
@@ -252,19 +303,20 @@ int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
     idle.onReplayScreen = game.menus.replays.replayStep != 0;
+    idle.friendsOpen = game.friends.state != kPanelNone;
     idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);
 }
 
 }  // namespace
 
-int runLoop(const std::optional<MapSpec>& linkedMap) {
+int runLoop(const LaunchIntent& intent) {
     if (!openWindow()) return fatalError("The game could not open its window.");
     installWindowHooks();
     SetTargetFPS(60);
     {
         Game game;
-        createGame(game, linkedMap);
+        createGame(game, intent);
         bool firstFrame = true;
         while (true) {
             runFrame(game);

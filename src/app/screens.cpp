@@ -2,6 +2,7 @@
 
 #include <raylib.h>
 
+#include "friends/friends_screen.h"
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
 #include "menus/online_ui.h"
@@ -23,8 +24,8 @@ bool endOfMatchShown(const Match& match) {
     return matchSettled(match) && !match.isCampaign && !match.serverDriven();
 }
 
-// The device's pilot name for the lobby; pilots have no names of their own yet.
-std::string pilotName(const Game&) { return {}; }
+// The device's pilot name for the lobby, as the friends service last heard it from the server.
+std::string pilotName(const Game& game) { return game.friends.pilotName; }
 
 // The online play screen, unless the room's match is on the play screen: it is shown until the
 // match starts, and again once a finished match has settled.
@@ -67,9 +68,23 @@ void applySetupClick(Game& game, const SetupClick& click) {
         break;
     case SetupAction::CreateRoom: createRoom(game.online, game.menus.roomSetup, pilotName(game)); break;
     case SetupAction::LeaveRoomForm: game.online.screen = 1; break;
-    case SetupAction::ShareMap: break;
+    case SetupAction::ShareMap: {
+        std::optional<MapSpec> map = click.shareMap ? click.shareMap : match.map;
+        if (map) game.friends.openFriends(std::move(map), game.lastFrameMs);
+        break;
+    }
     case SetupAction::None: break;
     }
+}
+
+// What the friends screen is told about the rest of the game.
+FriendsView friendsView(const Game& game, Vector2 pointer) {
+    const Match& match = game.match;
+    FriendsView view;
+    view.pointer = pointer;
+    view.nowMs = game.lastFrameMs;
+    view.matchInProgress = match.canResume && !(match.state.gameOver || match.state.localDefeated);
+    return view;
 }
 
 void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
@@ -114,15 +129,25 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
         endPointerDrags(game.pointer);
         return;
     }
+    FriendsUi& friends = game.friends;
+    if (friends.state != kPanelNone) {
+        clickFriends(friends, friendsView(game, point));
+        endPointerDrags(game.pointer);
+        return;
+    }
     if (cornerButtonsShown(game)) {
         switch (clickCornerButtons(point)) {
-        case CornerButton::Friends: return;
-        case CornerButton::Pilot: return;
+        case CornerButton::Friends: friends.openFriends(std::nullopt, nowMs); return;
+        case CornerButton::Pilot: friends.openPilot(nowMs); return;
         case CornerButton::None: break;
         }
     }
     if (menus.optionsOpen) {
         clickOptions({game.settings, game.match, game.view, menus}, point);
+        if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
+            menus.mapToShare.reset();
+            friends.openFriends(std::move(share), nowMs);
+        }
         return;
     }
     pressScreen(game, point, nowMs);
@@ -233,6 +258,24 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     return endOfMatchButton(view);
 }
 
+bool matchRunning(const Game& game) {
+    return game.match.appScreen == AppScreen::Playing && !matchSettled(game.match);
+}
+
+bool friendsWouldCover(const Game& game) {
+    return celebrationDue(game.match) || game.menus.replays.replayStep != 0 || game.menus.optionsOpen ||
+           game.online.screen == 5;
+}
+
+bool showPendingIntent(Game& game) {
+    if (game.pendingIntent.empty() || matchRunning(game) || friendsWouldCover(game)) return false;
+    const LaunchIntent intent = std::move(game.pendingIntent);
+    game.pendingIntent = {};
+    if (intent.map) game.friends.openSharedMap(*intent.map);
+    else game.friends.openInvite(intent.friendCode, kPanelNone);
+    return true;
+}
+
 bool setupOnScreen(const Game& game) {
     const Screen screen = currentScreen(game);
     return screen == Screen::CustomSetup || screen == Screen::MatchEnd;
@@ -254,7 +297,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     }
     if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;
     // Drags belong to the screen under the overlays; an overlay ends them.
-    if (!menus.pendingVersion.empty() || menus.optionsOpen) {
+    if (!menus.pendingVersion.empty() || menus.optionsOpen || game.friends.state != kPanelNone) {
         endPointerDrags(game.pointer);
         menus.setupUi.densityDragging = false;
         return;
@@ -280,7 +323,9 @@ void drawScreens(Game& game) {
     if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game))
         drawEndOfMatchButton(*endButton, game.match.replaySaved, pointer);
     if (menus.optionsOpen) drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer);
-    if (cornerButtonsShown(game)) drawCornerButtons(pointer, 0, {});
+    if (cornerButtonsShown(game)) drawCornerButtons(pointer, game.friends.badgeCount(), game.friends.pilotName);
+    if (game.friends.state != kPanelNone) drawFriends(game.friends, friendsView(game, pointer));
+    else if (game.friends.toastShown(game.lastFrameMs)) drawFriendsNotice(game.friends.toast);
     if (!menus.pendingVersion.empty()) drawUpdateDialog(menus.pendingVersion, pointer);
 }
 

@@ -32,6 +32,14 @@ bool setupOnScreen(const Game& game);
 // The Friends and Pilot buttons are shown on the menus and over a settled match.
 bool cornerButtonsShown(const Game& game);
 
+// A match on the play screen that has not ended.
+bool matchRunning(const Game& game);
+// A celebration, the replays screen, Options or an online room is up: the friends screen waits.
+bool friendsWouldCover(const Game& game);
+// Shows the friend or map of the pending launch intent once no match or other screen is in the
+// way; true when it did.
+bool showPendingIntent(Game& game);
+
 // Where the finished match on screen shows "Save replay" / "View replays", if at all.
 std::optional<Rectangle> endOfMatchButtonNow(const Game& game);
 // The number of the online match on screen, 0 for a local match.

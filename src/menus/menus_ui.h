@@ -2,6 +2,7 @@
 // the set-up panel's transient state, and the overlays of the main menu.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "menus/custom_setup.h"
@@ -20,6 +21,7 @@ struct MenusUi {
     bool settingSaveFailed = false;  // the last setting change could not be stored
     bool pointerDown = false;        // between a press and its release, for the planet hold
     ReplaysScreen replays;
+    std::optional<MapSpec> mapToShare;  // "Share map" was pressed: the friends screen opens with it
 };
 
 }  // namespace vandrel

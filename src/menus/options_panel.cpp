@@ -51,8 +51,7 @@ void drawOptions(const PlaySettings& settings, const Match& match, bool settingS
         label("Could not save this setting for next time.", 480, 364, 16, palette::warning, true);
     if (mapCanBeSaved(match)) {
         button(saveMapButton, saveMapText(match.mapSaveState), false, pointer, match.mapSaveState != 1);
-        // Sharing needs the friends screen.
-        button(shareMapButton, "Share map", false, pointer, false);
+        button(shareMapButton, "Share map", false, pointer, true);
         button(doneBeside, "Done", true, pointer, true);
     } else {
         button(doneAlone, "Done", true, pointer, true);
@@ -68,7 +67,11 @@ void clickOptions(const OptionsTarget& target, Vector2 point) {
         if (match.mapSaveState != 1) match.mapSaveState = saveMap(*match.map) ? 1 : 2;
         return;
     }
-    if (saveRow && hit(point, shareMapButton)) return;  // sharing needs the friends screen
+    if (saveRow && hit(point, shareMapButton)) {
+        menus.optionsOpen = false;
+        menus.mapToShare = *match.map;
+        return;
+    }
     if (hit(point, saveRow ? doneBeside : doneAlone)) {
         menus.optionsOpen = false;
         return;

@@ -102,8 +102,7 @@ void buildSetup(DrawList& list, const CustomSetup& setup, const SetupUi& ui, con
     if (!l.chosenMap) buildRandomMapRows(list, setup, ui, l, pointer);
 
     listButton(list, l.primary, primaryCaption(setup, l), {true, hit(pointer, l.primary), true});
-    // The share flow arrives with the friends screen; until then the button is shown inert.
-    if (l.hasShare) listButton(list, l.share, "Share map", {false, hit(pointer, l.share), false});
+    if (l.hasShare) listButton(list, l.share, "Share map", {false, hit(pointer, l.share), true});
     listButton(list, l.second, l.playAgain ? "No" : "Back", {false, hit(pointer, l.second), true});
 
     if (ui.difficultyListOpen)

@@ -6,7 +6,10 @@
 #include "menus/main_menu.h"
 #include "menus/options_panel.h"
 #include "play/hud_layout.h"
+#include "environment.h"
+#include "menus/corner_buttons.h"
 #include "screens_fixture.h"
+#include "test_folder.h"
 
 namespace vandrel {
 namespace {
@@ -181,6 +184,53 @@ TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     EXPECT_FALSE(somethingMoves(menu.game, true));
     menu.game.menus.setupUi.hold.holding = true;
     EXPECT_TRUE(somethingMoves(menu.game, true));
+}
+
+}  // namespace
+}  // namespace vandrel
+
+namespace vandrel {
+namespace {
+
+TEST(Screens, AHandedOverLinkWaitsForTheRunningMatchToEnd) {
+    test::Screens screens;
+    Game& game = screens.game;
+    screens.play();
+    game.pendingIntent.friendCode = "12345678";
+    EXPECT_FALSE(showPendingIntent(game));
+    EXPECT_EQ(game.friends.state, kPanelNone);
+    game.match.state.gameOver = true;
+    game.match.notices.clear();
+    game.menus.optionsOpen = true;
+    EXPECT_FALSE(showPendingIntent(game));
+    game.menus.optionsOpen = false;
+    EXPECT_TRUE(showPendingIntent(game));
+    EXPECT_EQ(game.friends.state, kPanelInvite);
+    EXPECT_EQ(game.friends.inviteCode, "12345678");
+    EXPECT_TRUE(game.pendingIntent.empty());
+}
+
+TEST(Screens, TheCornerButtonsOpenTheFriendsScreenWhichTakesTheClicks) {
+    test::ScopedEnvironment environment;  // opening a panel makes the pilot key
+    const std::filesystem::path folder = test::freshTestFolder("vandrel-friends-screens");
+    environment.set("LOCALAPPDATA", folder.string());
+    test::Screens screens;
+    Game& game = screens.game;
+    std::vector<std::string> sent;
+    game.friends.start = [&](std::string request) {
+        sent.push_back(std::move(request));
+        return PendingResult<FriendsChannelReply>();
+    };
+    screens.click(corner_buttons::pilot);
+    EXPECT_EQ(game.friends.state, kPanelPilot);
+    screens.click(main_menu::customGame);  // under the panel: nothing happens there
+    EXPECT_EQ(game.match.appScreen, AppScreen::MainMenu);
+    screens.click(Rectangle{611, 440, 183, 48});  // Done
+    EXPECT_EQ(game.friends.state, kPanelNone);
+    screens.click(corner_buttons::friends);
+    EXPECT_EQ(game.friends.state, kPanelFriends);
+    EXPECT_EQ(sent.size(), 2u);  // each panel asks for the list
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

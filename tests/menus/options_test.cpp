@@ -159,24 +159,28 @@ TEST(Options, TheSaveRowOnlyForAMatchFromAMap) {
         OptionsScreen screen;
         c.change(screen.match);
         EXPECT_EQ(mapCanBeSaved(screen.match), c.saveRow) << c.what;
-        // "Done" is where the row puts it; the other rectangle does nothing.
-        screen.click(c.saveRow ? options_panel::doneAlone : options_panel::doneBeside);
-        EXPECT_TRUE(screen.menus.optionsOpen) << c.what;
+        // "Done" is where the row puts it; without the row the other rectangle does nothing.
+        if (!c.saveRow) {
+            screen.click(options_panel::doneBeside);
+            EXPECT_TRUE(screen.menus.optionsOpen) << c.what;
+        }
         screen.click(c.saveRow ? options_panel::doneBeside : options_panel::doneAlone);
+        EXPECT_FALSE(screen.menus.mapToShare) << c.what;
         EXPECT_FALSE(screen.menus.optionsOpen) << c.what;
     }
 }
 
-TEST(Options, AFailedSaveOffersARetryAndSharingDoesNothingYet) {
+TEST(Options, AFailedSaveOffersARetryAndSharingHandsTheMapOn) {
     UnavailableDataFolder unavailable;
     OptionsScreen screen;
     screen.click(options_panel::saveMapButton);
     EXPECT_EQ(screen.match.mapSaveState, 2);
-    screen.click(options_panel::shareMapButton);
-    EXPECT_TRUE(screen.menus.optionsOpen);
     screen.match.mapSaveState = 1;  // saved: the button is disabled
     screen.click(options_panel::saveMapButton);
     EXPECT_EQ(screen.match.mapSaveState, 1);
+    screen.click(options_panel::shareMapButton);
+    EXPECT_FALSE(screen.menus.optionsOpen);
+    EXPECT_EQ(screen.menus.mapToShare, screen.match.map);
 }
 
 }  // namespace

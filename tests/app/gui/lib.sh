@@ -29,10 +29,13 @@ fail() {
   exit 1
 }
 
-# start_display WIDTH HEIGHT: a virtual screen on a display number the server picks itself.
+# start_display WIDTH HEIGHT [SCREENS]: a virtual display (of one screen unless told) on a
+# display number the server picks itself.
 start_display() {
+  local screens=()
+  for i in $(seq 0 $((${3:-1} - 1))); do screens+=(-screen "$i" "$1x$2x24"); done
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$WORK/display" \
+  Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset 3>"$WORK/display" \
     >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
@@ -46,10 +49,14 @@ start_display() {
 
 # start_game [env options...]: the game with its data, home and caches under $WORK. It talks
 # to the local workshop port on loopback, never to the public game server.
+# Its single-instance receiver lives in a runtime folder of the test's own, so games of other
+# tests never take its links.
 start_game() {
   mkdir -p "$WORK/data" "$WORK/home"
+  mkdir -p -m 700 "$WORK/run"
   rm -f "$LOG"
   env "$@" VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
+    XDG_RUNTIME_DIR="$WORK/run" \
     XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
 }
@@ -226,4 +233,22 @@ play_map() {
   [ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
   tap 180 321
   tap 300 321
+}
+
+# start_workshop WORKSHOP ARGS...: the workshop server on a free loopback port with its database
+# under $WORK, until it says where it listens; PORT is then that port, for the games'
+# VANDREL_TEST_WORKSHOP_PORT.
+start_workshop() {
+  local workshop="$1"
+  shift
+  "$workshop" --listen 127.0.0.1:0 --data "$WORK/workshop" "$@" >"$WORK/workshop.log" 2>&1 &
+  SERVER_PID=$!
+  PORT=""
+  for _ in $(seq 100); do
+    PORT="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/vandrel/v1.*|\1|p' "$WORK/workshop.log")"
+    [ -n "$PORT" ] && return 0
+    kill -0 "$SERVER_PID" 2>/dev/null || { SERVER_PID=""; fail "the workshop server did not start: $(cat "$WORK/workshop.log")"; }
+    sleep 0.1
+  done
+  fail "the workshop server did not start"
 }

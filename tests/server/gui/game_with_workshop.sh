@@ -11,18 +11,7 @@ stop_server() {
 }
 trap 'stop_server; cleanup' EXIT
 
-# The server picks a free loopback port; the game is pointed at it.
-"$WORKSHOP" --listen 127.0.0.1:0 --data "$WORK/workshop" --client-version 0.31.0 \
-  >"$WORK/workshop.log" 2>&1 &
-SERVER_PID=$!
-PORT=""
-for _ in $(seq 100); do
-  PORT="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/vandrel/v1.*|\1|p' "$WORK/workshop.log")"
-  [ -n "$PORT" ] && break
-  kill -0 "$SERVER_PID" 2>/dev/null || { SERVER_PID=""; fail "the workshop server did not start: $(cat "$WORK/workshop.log")"; }
-  sleep 0.1
-done
-[ -n "$PORT" ] || fail "the workshop server did not start"
+start_workshop "$WORKSHOP" --client-version 0.31.0
 
 start_canvas_display
 dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }

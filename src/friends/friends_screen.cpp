@@ -1,0 +1,398 @@
+#include "friends/friends_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "friends/launch_links.h"
+#include "menus/palette.h"
+#include "menus/widgets.h"
+#include "protocol/friends_messages.h"
+#include "storage/saved_maps.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr size_t kMaxClipboardText = 3128;
+constexpr int32_t kRowsPerPage = 3;
+constexpr Color kOnline{95, 222, 144, 255};
+constexpr const char* kCodeKeys = "1234567890";
+constexpr const char* kNameKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
+
+// One pass over a panel: drawing it, or finding what a press at the pointer does. In the click
+// pass the first enabled button under the pointer fires and every later one stays quiet.
+struct Pass {
+    FriendsUi& ui;
+    const FriendsView& view;
+    bool drawing;
+    bool done = false;
+
+    bool button(Rectangle rect, const std::string& text, bool primary, bool enabled = true) {
+        if (drawing) {
+            vandrel::button(rect, text, primary, view.pointer, enabled);
+            return false;
+        }
+        if (done || !enabled || !hit(view.pointer, rect)) return false;
+        done = true;
+        return true;
+    }
+    void text(const std::string& text, float x, float y, float size, Color colour, bool centred = false) {
+        if (drawing) label(text, x, y, size, colour, centred);
+    }
+    int64_t now() const { return view.nowMs; }
+};
+
+void title(Pass& pass, const std::string& text) { pass.text(text, 167, 41, 32, palette::text); }
+
+void statusLine(Pass& pass) {
+    const FriendsUi& ui = pass.ui;
+    pass.text(ui.statusLine(), 480, 387, 18, ui.statusIsWarning() ? palette::warning : palette::text, true);
+}
+
+void done(Pass& pass, const char* text = "Done", int32_t next = kPanelNone) {
+    if (pass.button({611, 440, 183, 48}, text, false)) pass.ui.state = next;
+}
+
+void saveShown(FriendsUi& ui, const MapSpec& map) {
+    ui.notice = saveMap(map) ? "Saved to My Maps." : "Could not save this map.";
+}
+
+// --- Panel 2.
+void pilotPanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    const bool known = !ui.friendCode.empty();
+    title(pass, "Pilot");
+    pass.text(ui.pilotName.empty() ? "Pilot on this device" : ui.pilotName, 193, 129, 30, palette::text);
+    pass.text("Friend code", 193, 216, 18, palette::dimText);
+    pass.text(known ? ui.friendCode : "--------", 193, 245, 31, palette::accent);
+    if (pass.button({592, 119, 178, 48}, "Edit name", false, known)) {
+        ui.entry = ui.pilotName;
+        ui.state = kPanelEditName;
+    }
+    if (pass.button({592, 235, 178, 48}, "Copy code", false, known))
+        ui.notice = copyLink(ui.friendCode) ? "Friend code ready to share." : "Could not share the code.";
+    statusLine(pass);
+    done(pass);
+}
+
+// --- Panel 3.
+void addFriendPanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    title(pass, "Add friend");
+    pass.text("Invite someone to play", 480, 117, 24, palette::text, true);
+    if (pass.button({315, 162, 330, 50}, "Share my invite", true, !ui.friendCode.empty()))
+        ui.notice = copyLink(inviteLink(ui.friendCode)) ? "Invite link copied. Paste it in a message."
+                                                        : "Could not copy the invite.";
+    if (pass.button({187, 270, 279, 48}, "Paste code or invite", false)) {
+        if (std::optional<std::string> code = parseFriendLink(clipboardText(), true))
+            ui.openInvite(*code, kPanelAddFriend);
+        else
+            ui.notice = "Copy an eight-digit friend code or a friend invite first.";
+    }
+    if (pass.button({494, 270, 279, 48}, "Enter friend code", false)) {
+        ui.entry.clear();
+        ui.state = kPanelEnterCode;
+    }
+    statusLine(pass);
+    done(pass, "Back", kPanelFriends);
+}
+
+// --- Panel 4.
+void invitePanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    const auto found = std::find_if(ui.friends.begin(), ui.friends.end(),
+                                    [&](const FriendEntry& e) { return e.friendCode == ui.inviteCode; });
+    const std::string relation = found == ui.friends.end() ? std::string() : found->kind;
+    const bool own = ui.inviteCode == ui.friendCode;
+    title(pass, "Friend invite");
+    pass.text(ui.inviterName.empty() ? "Pilot" : ui.inviterName, 480, 133, 32, palette::text, true);
+    pass.text(ui.inviteCode, 480, 187, 22, palette::accent, true);
+    const char* line = own                     ? "This is your own invite."
+                       : relation == "FRIEND"  ? "Already friends."
+                       : relation == "PENDING" ? "Friend request sent."
+                       : relation == "REQUEST" ? "This pilot has invited you to be friends."
+                                               : "Send this pilot a friend request?";
+    pass.text(line, 480, 252, 21, palette::dimText, true);
+    if (pass.button({282, 309, 195, 48}, "Back", false)) {
+        ui.state = ui.inviteReturnState;
+        ui.notice.clear();
+    }
+    const Rectangle right{495, 309, 195, 48};
+    if (!ui.inviterName.empty() || ui.inviteLookup || ui.inFlight()) {
+        const bool accepting = relation == "REQUEST";
+        const bool enabled = ui.idle() && !ui.inviterName.empty() && !own && relation != "FRIEND" && relation != "PENDING";
+        if (pass.button(right, accepting ? "Accept request" : "Send request", true, enabled))
+            ui.sendSocial(friendsAddRequest(ui.inviteCode), accepting ? "Friend added." : "Request sent.", pass.now());
+    } else if (pass.button(right, "Retry", false)) {
+        ui.openInvite(ui.inviteCode, ui.inviteReturnState);
+    }
+    statusLine(pass);
+}
+
+// --- Panels 1, 5 and 6.
+void friendRow(Pass& pass, const FriendEntry& entry, float y, bool sharing) {
+    FriendsUi& ui = pass.ui;
+    pass.text(entry.pilotName, 173, y + 4, 20, palette::text);
+    if (entry.kind == "FRIEND") {
+        const int32_t presence = ui.shownPresence(entry, pass.now());
+        if (pass.drawing) {
+            if (presence == 2) DrawCircleV({180, y + 34}, 6, kOnline);
+            else if (presence == 1) DrawRing({180, y + 34}, 4.5f, 6, 0, 360, 24, palette::dimText);
+            else DrawRectangleRec({175, y + 33, 10, 2}, palette::dimText);
+        }
+        const char* word = presence == 2 ? "Online" : presence == 1 ? "Offline" : "Unknown";
+        pass.text(word, 194, y + 26, 16, presence == 2 ? kOnline : palette::dimText);
+        pass.text(entry.friendCode, 285, y + 26, 16, palette::dimText);
+    } else {
+        pass.text(entry.friendCode, 173, y + 26, 16, palette::dimText);
+    }
+    const int64_t now = pass.now();
+    if (entry.kind == "REQUEST") {
+        if (pass.button({458, y, 148, 44}, "Decline", false, ui.idle()))
+            ui.sendSocial(friendsRemoveRequest(entry.friendCode), "Request declined.", now);
+        if (pass.button({616, y, 178, 44}, "Accept", true, ui.idle()))
+            ui.sendSocial(friendsAddRequest(entry.friendCode), "Friend added.", now);
+    } else if (entry.kind == "PENDING") {
+        pass.text("Requested", 445, y + 12, 17, palette::dimText);
+        if (pass.button({616, y, 178, 44}, "Cancel", false, ui.idle()))
+            ui.sendSocial(friendsRemoveRequest(entry.friendCode), "Request canceled.", now);
+    } else if (!sharing) {
+        if (pass.button({616, y, 178, 44}, "Details", false)) {
+            ui.selectedCode = entry.friendCode;
+            ui.selectedName = entry.pilotName;
+            ui.state = kPanelFriendDetails;
+        }
+    } else if (pass.button({580, y, 214, 44}, "Send map", true, ui.idle() && ui.mapToShare.has_value())) {
+        ui.sendSocial(friendsSendRequest(entry.friendCode, ui.mapToShare->code()), "Map sent to " + entry.pilotName + ".", now);
+        ui.closeAfterSend = ui.inFlight();
+    }
+}
+
+void inboxRow(Pass& pass, const InboxEntry& entry, float y) {
+    FriendsUi& ui = pass.ui;
+    pass.text(entry.sender + "   /   " + std::to_string(entry.map.planetCount) + " planets", 173, y + 10, 20, palette::text);
+    if (pass.button({596, y, 198, 44}, "Open map", true)) {
+        const InboxEntry chosen = entry;  // the inbox may change under the panel later
+        ui.shownMap = chosen.map;
+        ui.mailId = chosen.mailId;
+        ui.returnState = kPanelInbox;
+        ui.state = kPanelSharedMap;
+    }
+}
+
+void pasteMapLink(FriendsUi& ui) {
+    if (std::optional<MapSpec> map = parseMapLink(clipboardText())) {
+        ui.openSharedMap(*map);
+        ui.returnState = kPanelFriends;
+    } else {
+        ui.notice = "Copy a Vandrel map link or map code first.";
+    }
+}
+
+void listPanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    const int32_t panel = ui.state;
+    if (panel == kPanelShareMap) {
+        title(pass, "Share map");
+        if (ui.mapToShare) pass.text(ui.mapToShare->name, 167, 106, 22, palette::accent);
+    } else {
+        if (pass.button({488, 36, 148, 44}, "Friends", panel == kPanelFriends)) {
+            ui.state = kPanelFriends;
+            ui.listStart = 0;
+        }
+        if (pass.button({646, 36, 148, 44}, "Inbox " + std::to_string(ui.inbox.size()), panel == kPanelInbox)) {
+            ui.state = kPanelInbox;
+            ui.listStart = 0;
+        }
+        if (panel == kPanelFriends && pass.button({167, 96, 193, 44}, "Add friend", true)) {
+            ui.state = kPanelAddFriend;
+            ui.notice.clear();
+        }
+    }
+    if (ui.state != panel) return;
+
+    std::vector<const FriendEntry*> people;
+    if (panel != kPanelInbox)
+        for (const FriendEntry& entry : ui.friends)
+            if (panel == kPanelFriends || entry.kind == "FRIEND") people.push_back(&entry);
+    const int32_t rows = panel == kPanelInbox ? int32_t(ui.inbox.size()) : int32_t(people.size());
+    if (ui.listStart >= rows) ui.listStart = rows == 0 ? 0 : (rows - 1) / kRowsPerPage * kRowsPerPage;
+    if (rows == 0) {
+        const char* empty = panel == kPanelFriends ? "Invite your first friend with Add friend."
+                            : panel == kPanelShareMap ? "Share a link or add a friend from the menu."
+                                                      : "Maps from friends appear here.";
+        pass.text(empty, 480, 206, 21, palette::dimText, true);
+    }
+    const int32_t start = ui.listStart;
+    for (int32_t i = 0; i < kRowsPerPage && start + i < rows && ui.state == panel; ++i) {
+        const float y = 161 + 55 * float(i);
+        if (panel == kPanelInbox) inboxRow(pass, ui.inbox[size_t(start + i)], y);
+        else friendRow(pass, *people[size_t(start + i)], y, panel == kPanelShareMap);
+    }
+    if (ui.state != panel) return;
+    if (rows >= 4) {
+        if (pass.button({270, 329, 118, 42}, "Previous", false, ui.listStart > 0)) ui.listStart -= kRowsPerPage;
+        const int32_t page = start / kRowsPerPage + 1, pages = (rows + 2) / kRowsPerPage;
+        pass.text(std::to_string(page) + " / " + std::to_string(pages), 480, 342, 18, palette::text, true);
+        if (pass.button({571, 329, 118, 42}, "Next", false, start + kRowsPerPage < rows)) ui.listStart += kRowsPerPage;
+    }
+    statusLine(pass);
+    if (panel == kPanelShareMap) {
+        if (pass.button({167, 440, 196, 48}, "Copy link", false) && ui.mapToShare)
+            ui.notice = copyLink(ui.mapToShare->shareLink()) ? "Link copied. Paste it in a message."
+                                                             : "Could not copy this link.";
+        if (pass.button({377, 440, 196, 48}, "Save map", false) && ui.mapToShare) saveShown(ui, *ui.mapToShare);
+    } else if (pass.button({167, 440, 218, 48}, "Paste map link", false)) {
+        pasteMapLink(ui);
+    }
+    done(pass);
+}
+
+// --- Panels 7 and 8.
+bool codeChar(char c) { return c >= '0' && c <= '9'; }
+bool nameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || codeChar(c) || c == '-' || c == '_';
+}
+
+void typingPanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    const bool code = ui.state == kPanelEnterCode;
+    pass.text(code ? "Add a friend by code" : "Choose your pilot name", 480, 48, 32, palette::text, true);
+    if (ui.entry.empty()) pass.text(code ? "8-digit friend code" : "Pilot name", 480, 122, 30, palette::dimText, true);
+    else pass.text(ui.entry, 480, 122, 30, palette::text, true);
+    const std::string keys = code ? kCodeKeys : kNameKeys;
+    const size_t limit = code ? 8 : 16;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const Rectangle rect = code ? Rectangle{290 + 76 * float(k % 5), 180 + 53 * float(k / 5), 71, 48}
+                                    : Rectangle{195 + 57 * float(k % 10), 180 + 53 * float(k / 10), 52, 48};
+        if (pass.button(rect, std::string(1, keys[k]), false) && ui.entry.size() < limit) ui.entry += keys[k];
+    }
+    if (pass.button({185, 413, 145, 48}, "Cancel", false)) ui.state = code ? kPanelAddFriend : kPanelPilot;
+    if (pass.button({340, 413, 125, 48}, "Delete", false, !ui.entry.empty())) ui.entry.pop_back();
+    if (pass.button({475, 413, 120, 48}, "Clear", false, !ui.entry.empty())) ui.entry.clear();
+    const Rectangle primary{605, 413, 170, 48};
+    if (code) {
+        if (pass.button(primary, "Continue", true, ui.entry.size() == 8)) ui.openInvite(ui.entry, kPanelAddFriend);
+    } else if (pass.button(primary, "Save name", true, ui.idle() && !ui.entry.empty())) {
+        ui.sendSocial(friendsNameRequest(ui.entry), "Pilot name saved.", pass.now());
+        ui.state = kPanelPilot;
+    }
+}
+
+// --- Panels 10 and 11.
+void sharedMapPanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    if (!ui.shownMap) {
+        ui.state = kPanelNone;
+        return;
+    }
+    const MapSpec& map = *ui.shownMap;
+    const bool asking = ui.state == kPanelReplaceGame;
+    pass.text(asking ? "Replace your current game?" : "Shared map", 480, 68, 32, palette::text, true);
+    pass.text(map.name, 480, 155, 26, palette::accent, true);
+    pass.text(std::to_string(map.planetCount) + " planets   /   " + std::to_string(map.crownCount) + " crowns   /   " +
+                  std::to_string(map.rivalCount) + " AI",
+              480, 212, 22, palette::text, true);
+    const std::string mode = map.mode == MatchMode::TurnBased ? "Turn based" : "Real time";
+    const std::string kind = map.generated ? "Density " + std::to_string(map.density) : "Authored map";
+    pass.text(mode + "   /   " + difficultyName(map.difficulty) + "   /   " + kind, 480, 255, 19, palette::dimText, true);
+    if (pass.button({184, 324, 180, 50}, asking ? "Replace & play" : "Play map", true)) {
+        if (!asking && pass.view.matchInProgress) {
+            ui.state = kPanelReplaceGame;
+        } else {
+            ui.mapToPlay = map;
+            ui.state = kPanelNone;
+        }
+        return;
+    }
+    if (pass.button({390, 324, 180, 50}, "Save map", false)) saveShown(ui, map);
+    if (pass.button({596, 324, 180, 50}, "Back", false)) {
+        ui.state = asking ? kPanelSharedMap : ui.returnState;
+        ui.notice.clear();
+    }
+    if (!ui.mailId.empty() && pass.button({390, 392, 180, 44}, "Dismiss mail", false, ui.idle())) {
+        ui.sendSocial(friendsDismissRequest(ui.mailId), "Map removed from inbox.", pass.now());
+        ui.state = kPanelInbox;
+    }
+    pass.text(ui.notice, 480, 459, 18, palette::accent, true);
+}
+
+// --- Panels 12 and 13.
+void friendPanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    title(pass, "Friend");
+    pass.text(ui.selectedName, 480, 139, 30, palette::text, true);
+    pass.text(ui.selectedCode, 480, 201, 23, palette::accent, true);
+    if (pass.button({266, 319, 202, 48}, "Back", false)) ui.state = kPanelFriends;
+    if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) ui.state = kPanelRemoveFriend;
+}
+
+void removePanel(Pass& pass) {
+    FriendsUi& ui = pass.ui;
+    pass.text("Remove " + ui.selectedName + "?", 480, 148, 30, palette::text, true);
+    pass.text("You can exchange friend codes again later.", 480, 221, 20, palette::dimText, true);
+    if (pass.button({266, 319, 202, 48}, "Cancel", false)) ui.state = kPanelFriendDetails;
+    if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) {
+        ui.sendSocial(friendsRemoveRequest(ui.selectedCode), "Friend removed.", pass.now());
+        ui.state = kPanelFriends;
+    }
+}
+
+void runPanel(Pass& pass) {
+    switch (pass.ui.state) {
+    case kPanelFriends:
+    case kPanelInbox:
+    case kPanelShareMap: listPanel(pass); break;
+    case kPanelPilot: pilotPanel(pass); break;
+    case kPanelAddFriend: addFriendPanel(pass); break;
+    case kPanelInvite: invitePanel(pass); break;
+    case kPanelEnterCode:
+    case kPanelEditName: typingPanel(pass); break;
+    case kPanelSharedMap:
+    case kPanelReplaceGame: sharedMapPanel(pass); break;
+    case kPanelFriendDetails: friendPanel(pass); break;
+    case kPanelRemoveFriend: removePanel(pass); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::string clipboardText() {
+    const char* text = GetClipboardText();
+    if (text == nullptr) return {};
+    std::string value(text);
+    return value.size() > kMaxClipboardText ? std::string() : value;
+}
+
+void drawFriends(FriendsUi& ui, const FriendsView& view) {
+    if (ui.state == kPanelNone) return;
+    DrawRectangle(0, 0, int(kCanvasWidth), int(kCanvasHeight), Color{8, 16, 29, 245});
+    panel({137, 20, 686, 500});
+    Pass pass{ui, view, true};
+    runPanel(pass);
+}
+
+void clickFriends(FriendsUi& ui, const FriendsView& view) {
+    Pass pass{ui, view, false};
+    runPanel(pass);
+}
+
+void typeFriends(FriendsUi& ui) {
+    if (ui.state != kPanelEnterCode && ui.state != kPanelEditName) return;
+    const bool code = ui.state == kPanelEnterCode;
+    const size_t limit = code ? 8 : 16;
+    while (const int c = GetCharPressed()) {
+        const bool allowed = c < 128 && (code ? codeChar(char(c)) : nameChar(char(c)));
+        if (allowed && ui.entry.size() < limit) ui.entry += char(c);
+    }
+    if ((IsKeyPressed(KEY_BACKSPACE) || IsKeyPressedRepeat(KEY_BACKSPACE)) && !ui.entry.empty()) ui.entry.pop_back();
+}
+
+void drawFriendsNotice(const std::string& text) {
+    if (text.empty()) return;
+    DrawRectangleRec({306, 70, 348, 32}, palette::panel);
+    label(text, 480, 77, 18, palette::accent, true);
+}
+
+}  // namespace vandrel

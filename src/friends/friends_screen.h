@@ -1,0 +1,32 @@
+// The friends screen: the panels of the friends service, drawn over the current screen while
+// a panel is open. One function per panel serves both the draw pass and the click pass, so
+// every rectangle is written once.
+#pragma once
+
+#include <raylib.h>
+
+#include <cstdint>
+
+#include "friends/friends_ui.h"
+
+namespace vandrel {
+
+struct FriendsView {
+    Vector2 pointer{};
+    int64_t nowMs = 0;
+    bool matchInProgress = false;  // a match on the play screen that has not ended
+};
+
+void drawFriends(FriendsUi& ui, const FriendsView& view);
+// A press while a panel is open; the panels take every press.
+void clickFriends(FriendsUi& ui, const FriendsView& view);
+// Typed characters and Backspace on the code and name panels.
+void typeFriends(FriendsUi& ui);
+// The one-line notice or the toast in its box, while no panel is open.
+void drawFriendsNotice(const std::string& text);
+
+// What the clipboard holds, trimmed by the reader; empty when it holds nothing or more than a
+// link can be.
+std::string clipboardText();
+
+}  // namespace vandrel

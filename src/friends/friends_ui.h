@@ -1,0 +1,111 @@
+// The friends service: the device's pilot as the server knows it, the friends list, the inbox
+// of maps received, the one friends request in flight, and the panels' state (drawn by
+// friends_screen.h). Owned by the run loop for the whole run; all of it on the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mapgen/map_spec.h"
+#include "net/pending_request.h"
+#include "protocol/friends_messages.h"
+
+namespace vandrel {
+
+// The panels of the friends screen; None when it is closed.
+enum FriendsPanel : int32_t {
+    kPanelNone = 0,
+    kPanelFriends = 1,
+    kPanelPilot = 2,
+    kPanelAddFriend = 3,
+    kPanelInvite = 4,
+    kPanelInbox = 5,
+    kPanelShareMap = 6,
+    kPanelEnterCode = 7,
+    kPanelEditName = 8,
+    kPanelSharedMap = 10,
+    kPanelReplaceGame = 11,
+    kPanelFriendDetails = 12,
+    kPanelRemoveFriend = 13,
+};
+
+// A friend, request or pending request, and a map received, as the friends reply lists them.
+using FriendEntry = FriendLine;
+using InboxEntry = MapLine;
+
+inline constexpr const char* kProfileFailure = "Could not save this device's pilot profile.";
+
+struct FriendsUi {
+    using Reply = FriendsChannelReply;
+    using Starter = std::function<PendingResult<Reply>(std::string request)>;
+
+    // pilotKey: the device's key as it stands (PilotProfile::loadKey without creating it). The
+    // starter runs a request on the friends channel; tests give their own.
+    explicit FriendsUi(std::string key = {}, Starter starter = {});
+
+    int32_t state = kPanelNone;
+    std::string pilotKey;
+    std::string friendCode;
+    std::string pilotName;
+    std::string notice;
+    std::string pendingNotice;
+    std::vector<FriendEntry> friends;
+    std::vector<InboxEntry> inbox;
+    std::string inviteCode;
+    std::string inviterName;
+    bool inviteLookup = false;
+    int32_t inviteReturnState = kPanelNone;
+    bool closeAfterSend = false;
+    std::string toast;
+    int64_t toastUntil = 0;
+    PendingResult<Reply> request;
+    bool inFlightIsList = false;
+    int64_t nextRefresh = 0;
+    int64_t lastUpdate = 0;
+    int32_t lastStatus = 0;  // 0 none yet, 1 good, 2 offline, 3 unreachable, 4 unexpected reply
+
+    // The panels' own fields.
+    int32_t returnState = kPanelNone;
+    std::string entry;
+    std::string mailId;
+    std::string selectedCode;
+    std::string selectedName;
+    std::optional<MapSpec> mapToShare;
+    std::optional<MapSpec> shownMap;
+    std::optional<MapSpec> mapToPlay;
+    int32_t listStart = 0;
+
+    Starter start;
+
+    bool inFlight() const { return request.valid(); }
+    // No request in flight and the friend code known: the actions that need the server may run.
+    bool idle() const { return !inFlight() && !friendCode.empty(); }
+
+    // Sends "SOCIAL", the key and the request, unless a request is in flight.
+    void sendSocial(const std::string& friendsRequest, const std::string& successNotice, int64_t nowMs);
+    // Once per frame: collects a finished reply, sends the invite lookup and background lists.
+    // mayRefresh: no match in progress and no other screen needs the player.
+    void update(int64_t nowMs, bool mayRefresh);
+    // Reads a good reply's body; false when it is no friends reply.
+    bool readBody(const std::string& body, int64_t nowMs);
+
+    std::string statusLine() const;
+    bool statusIsWarning() const { return statusLine() == kProfileFailure; }
+    int32_t badgeCount() const;
+    // What is shown for a friend: its presence while the last good reply is fresh, else 0.
+    int32_t shownPresence(const FriendEntry& entry, int64_t nowMs) const;
+    bool toastShown(int64_t nowMs) const { return !toast.empty() && nowMs < toastUntil; }
+
+    void openFriends(std::optional<MapSpec> share, int64_t nowMs);
+    void openPilot(int64_t nowMs);
+    void openInvite(const std::string& code, int32_t fromState);
+    void openSharedMap(const MapSpec& map);
+
+    // The map the player chose to play, once.
+    std::optional<MapSpec> takeMapToPlay();
+};
+
+}  // namespace vandrel
