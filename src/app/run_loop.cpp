@@ -17,6 +17,7 @@
 #include "app/screens.h"
 #include "app/startup_log.h"
 #include "app/test_autoplay.h"
+#include "app/test_map.h"
 #include "friends/friends_screen.h"
 #include "ai/rival_ai.h"
 #include "menus/palette.h"
@@ -82,10 +83,11 @@ void playMap(Game& game, const MapSpec& map) {
     endPointerDrags(game.pointer);
 }
 
-// The program opens on the main menu over the background match, straight into the match of a
-// map given on the command line, or on the invite of a friend link.
+// The program opens on the main menu over the background match; a map link or map file given
+// on the command line is shown on the shared-map panel, a friend link as its invite.
 void openFirstScreen(Game& game, const LaunchIntent& intent) {
-    if (intent.map) playMap(game, *intent.map);
+    if (const std::optional<MapSpec> map = testMap()) playMap(game, *map);
+    if (intent.map) game.pendingIntent = intent;
     if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, kPanelNone);
 }
 

@@ -38,7 +38,7 @@ wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "no clean exit"
 
 # A real-time match runs while focused; with the focus on the root window it stands still.
-GAME_ARGS=("vandrel://map/$MAP_REAL_TIME")
+TEST_MAP="$MAP_REAL_TIME"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game

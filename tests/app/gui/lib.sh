@@ -9,6 +9,7 @@ WORK="$(mktemp -d)"
 XVFB_PID=""
 GAME_PID=""
 GAME_ARGS=()  # the game's command line, e.g. a map link
+TEST_MAP=""   # a map code the game starts playing at once (VANDREL_TEST_MAP)
 LOG="$WORK/data/Vandrel/startup.log"
 
 cleanup() {
@@ -55,7 +56,7 @@ start_game() {
   mkdir -p "$WORK/data" "$WORK/home"
   mkdir -p -m 700 "$WORK/run"
   rm -f "$LOG"
-  env "$@" VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
+  env "$@" ${TEST_MAP:+VANDREL_TEST_MAP="$TEST_MAP"} VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_RUNTIME_DIR="$WORK/run" \
     XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
@@ -224,7 +225,7 @@ MAP_WIN="VA1.0.0.Test~Win.Home,100,200,1,40,3.Last,220,200,2,1,1.Far,700,300,0,5
 
 # play_map CODE: the game on that map, focused, with Home selected and a send to Wild.
 play_map() {
-  GAME_ARGS=("vandrel://map/$1")
+  TEST_MAP="$1"
   start_game
   wait_for_log "First game frame displayed." 30
   xdotool windowfocus --sync "$(game_window)"

@@ -9,7 +9,7 @@ scenario="${5:-menu}"
 width="${size%x*}"
 height="${size#*x}"
 start_display "$width" "$height"
-[ "$scenario" = unfocused ] && GAME_ARGS=("vandrel://map/$MAP_REAL_TIME")
+[ "$scenario" = unfocused ] && TEST_MAP="$MAP_REAL_TIME"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game

@@ -39,7 +39,7 @@ stop_game
 
 # A file where the data folder belongs: nothing can be stored (nor the start-up log).
 rm -rf "$WORK/data" && mkdir -p "$WORK/data"
-GAME_ARGS=()
+TEST_MAP=""
 echo x >"$WORK/data/Vandrel"
 start_game
 focus_game
@@ -53,7 +53,7 @@ click_at 480 411  # Done
 shot_until 5 "$WORK/no-folder-menu.png" main_menu_shown || fail "Done did not close Options"
 stop_game
 
-GAME_ARGS=("vandrel://map/$MAP_TURNS")
+TEST_MAP="$MAP_TURNS"
 start_game
 focus_game
 home_shown() { has_colour "$1" 160 300 40 40 "$ACCENT" 100; }

@@ -17,7 +17,7 @@ win() {
   shot_until 5 "$WORK/play-again.png" play_again_shown || fail "no \"Play again?\" after the celebration"
 }
 
-GAME_ARGS=("vandrel://map/$MAP_WIN")
+TEST_MAP="$MAP_WIN"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game

@@ -10,7 +10,7 @@ keep() { [ -z "$KEEP" ] || cp "$WORK"/*.png "$KEEP"/; }
 trap 'keep; cleanup' EXIT
 
 # Home (100, 200) sends to Last (700, 200), 86 ticks away: the landing in the fifth turn wins.
-GAME_ARGS=("vandrel://map/VA1.0.0.Test~Replay.Home,100,200,1,40,3.Last,700,200,2,1,1.Far,700,300,0,5,1")
+TEST_MAP="VA1.0.0.Test~Replay.Home,100,200,1,40,3.Last,700,200,2,1,1.Far,700,300,0,5,1"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game
@@ -50,7 +50,7 @@ files=("$WORK"/data/Vandrel/replays/*.vdr)
 stop_game
 
 # The list from the main menu of a new run, then the player.
-GAME_ARGS=()
+TEST_MAP=""
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game

@@ -3,7 +3,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 start_display 1920 1200
 # Straight into a match: the play screen shows the canvas edges and a planet of the player.
-GAME_ARGS=("vandrel://map/$MAP_TURNS")
+TEST_MAP="$MAP_TURNS"
 start_game
 wait_for_log "First game frame displayed." 30
 [ "$(sed -n 1p "$LOG")" = "Vandrel 0.30.0" ] || fail "log line 1: $(sed -n 1p "$LOG")"

@@ -47,7 +47,7 @@ shot_until 5 "$WORK/pilot.png" pilot_open || fail "the Pilot button did not open
 # A map's share link goes through the clipboard: copied on the share panel of a match, pasted
 # on the friends list, shown on the shared-map panel, which asks before replacing the match.
 stop_game
-GAME_ARGS=("vandrel://map/$MAP_TURNS")
+TEST_MAP="$MAP_TURNS"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game

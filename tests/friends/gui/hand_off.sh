@@ -78,4 +78,12 @@ done
 grep -qxF "First game frame displayed." "$WORK/data2/Vandrel/startup.log" || fail "the second instance showed no frame"
 stop_second
 kill -CONT "$GAME_PID"
+
+# With no instance running, a map link on the command line opens on the shared-map panel too.
+stop_game
+GAME_ARGS=("vandrel://map/$MAP_TURNS")
+start_game
+wait_for_log "First game frame displayed." 30
+focus_game
+shot_until 5 "$WORK/start-link.png" shared_map_shown || fail "a map link at start-up shows no shared-map panel"
 echo "hand-off ok (a hung first instance held the second for $waited ms)"

@@ -19,15 +19,14 @@ trap 'stop_all; cleanup' EXIT
 
 start_workshop "$WORKSHOP"
 
-# pilot NAME SCREEN ARGS...: a game on that screen with data, home and runtime folders of its own.
+# pilot NAME SCREEN [MAP]: a game on that screen, playing MAP when given, with data, home and runtime folders of its own.
 pilot() {
-  local name="$1"
+  local name="$1" map="${3:-}"
   export DISPLAY="$SERVER_DISPLAY.$2"
-  shift 2
   mkdir -p "$WORK/$name/data" "$WORK/$name/home" && mkdir -p -m 700 "$WORK/$name/run"
-  env VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_WORKSHOP_PORT="$PORT" LOCALAPPDATA="$WORK/$name/data" \
+  env ${map:+VANDREL_TEST_MAP="$map"} VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_WORKSHOP_PORT="$PORT" LOCALAPPDATA="$WORK/$name/data" \
     HOME="$WORK/$name/home" XDG_RUNTIME_DIR="$WORK/$name/run" XDG_CACHE_HOME="$WORK/$name/home/.cache" \
-    "$GAME" "$@" >"$WORK/$name.stdout" 2>"$WORK/$name.stderr" &
+    "$GAME" >"$WORK/$name.stdout" 2>"$WORK/$name.stderr" &
 }
 first_frame() {
   for _ in $(seq 300); do
@@ -99,7 +98,7 @@ start_display 1280 800 2
 SERVER_DISPLAY="$DISPLAY"
 pilot alda 0
 A_PID=$!
-pilot brin 1 "vandrel://map/$MAP_TURNS"
+pilot brin 1 "$MAP_TURNS"
 B_PID=$!
 first_frame alda
 first_frame brin
