@@ -1,9 +1,9 @@
 #include "campaign/campaign_ui.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "menus/palette.h"
+#include "menus/printf_text.h"
 #include "menus/widgets.h"
 
 namespace vandrel {
@@ -13,13 +13,6 @@ namespace {
 constexpr Rectangle kMenuPanel{215, 76, 530, 422};
 constexpr Rectangle kListPanel{158, 44, 644, 458};
 constexpr int32_t kRowsPerPage = 5;
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 LevelKey playedKey(const Match& match) { return {match.campaignUniverse, match.campaignLevel}; }
 
@@ -86,11 +79,11 @@ void homeButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out)
     const Difficulty d = screen.difficulty;
     const int32_t u = screen.universe;
     for (int32_t tab = 1; tab <= kUniverseCount; ++tab)
-        addButton(out, {235 + 124.0f * float(tab - 1), 146, 118, 46}, format("Universe %d", tab), tab == u,
+        addButton(out, {235 + 124.0f * float(tab - 1), 146, 118, 46}, printfText("Universe %d", tab), tab == u,
                   CampaignAction::Universe, tab);
     const int32_t next = screen.progress.nextLevel(d, u);
     const int32_t cleared = screen.progress.clearedCount(d, u);
-    addButton(out, {310, 302, 340, 50}, format(cleared == levelCount(u) ? "Replay level %d" : "Play level %d", next), true,
+    addButton(out, {310, 302, 340, 50}, printfText(cleared == levelCount(u) ? "Replay level %d" : "Play level %d", next), true,
               CampaignAction::PlayLevel, next);
     if (cleared > 0) {
         addButton(out, {248, 362, 254, 44}, "Replay cleared levels", false, CampaignAction::ReplayCleared);
@@ -100,7 +93,7 @@ void homeButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out)
     }
     const int32_t uncleared = screen.progress.firstUncleared(d, u);
     if (uncleared != 0 && uncleared != next)
-        addButton(out, {330, 412, 300, 30}, format("Revisit uncleared level %d", uncleared), false,
+        addButton(out, {330, 412, 300, 30}, printfText("Revisit uncleared level %d", uncleared), false,
                   CampaignAction::PlayLevel, uncleared);
     addButton(out, {390, 445, 180, 44}, "Back", false, CampaignAction::BackToDifficulty);
 }
@@ -119,7 +112,7 @@ void listButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out)
 }
 
 void detailButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out) {
-    addButton(out, {345, 367, 270, 49}, format("Play level %d", screen.selectedLevel), true, CampaignAction::PlayLevel,
+    addButton(out, {345, 367, 270, 49}, printfText("Play level %d", screen.selectedLevel), true, CampaignAction::PlayLevel,
               screen.selectedLevel);
     addButton(out, {389, 438, 182, 46}, "Back", false, CampaignAction::BackToList);
 }
@@ -134,7 +127,7 @@ void resultButtons(const CampaignScreen& screen, const Match& match, std::vector
     }
     if (won) {
         const int32_t next = screen.progress.nextLevel(screen.difficulty, key.universe);
-        addButton(out, {265, 385, 208, 48}, format("Play level %d", next), true, CampaignAction::PlayLevel, next);
+        addButton(out, {265, 385, 208, 48}, printfText("Play level %d", next), true, CampaignAction::PlayLevel, next);
     } else {
         addButton(out, {265, 385, 208, 48}, "Retry", true, CampaignAction::PlayLevel, key.level);
     }
@@ -145,7 +138,7 @@ void resultButtons(const CampaignScreen& screen, const Match& match, std::vector
 
 void drawHeader(const CampaignScreen& screen) {
     panel(kListPanel);
-    label(format("Universe %d  /  %s", screen.universe, difficultyName(screen.difficulty)), 480, 65, 26, palette::text,
+    label(printfText("Universe %d  /  %s", screen.universe, difficultyName(screen.difficulty)), 480, 65, 26, palette::text,
           true);
 }
 
@@ -158,12 +151,12 @@ void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton
         if (b.action != CampaignAction::OpenLevel) continue;
         const float y = b.rect.y;
         const LevelKey key{screen.universe, b.value};
-        label(format("%d", b.value), 253, y + 10, 18, palette::text, true);
+        label(printfText("%d", b.value), 253, y + 10, 18, palette::text, true);
         const int64_t best = bestTurnsOf(screen, b.value);
         if (best > 0) {
             const int64_t target = replayTarget(key, best, serverTargetOf(screen, b.value));
-            label(format("%lld turns", (long long)best), 378, y + 10, 17, palette::text, true);
-            label(target == 0 ? std::string("-") : format("%lld turns", (long long)target), 536, y + 10, 17,
+            label(printfText("%lld turns", (long long)best), 378, y + 10, 17, palette::text, true);
+            label(target == 0 ? std::string("-") : printfText("%lld turns", (long long)target), 536, y + 10, 17,
                   palette::text, true);
             label(target == 0 ? std::string("-") : "+" + pointsText(gain(key, best, serverTargetOf(screen, b.value))),
                   691, y + 10, 17, palette::accent, true);
@@ -174,16 +167,16 @@ void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton
     const int32_t entries = int32_t(levelListOrder(screen).size());
     const bool deviceOnly = !screen.records.rowsLoaded && !rowsLoading(screen);
     label(deviceOnly ? std::string("Showing device records")
-                     : format("%d / %d", screen.listPage + 1, pageCount(entries)),
+                     : printfText("%d / %d", screen.listPage + 1, pageCount(entries)),
           480, 414, 15, palette::dimText, true);
 }
 
 void drawDetail(const CampaignScreen& screen) {
     const LevelKey key{screen.universe, screen.selectedLevel};
-    label(format("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
+    label(printfText("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
     const LevelRow* row = recordRow(screen, screen.selectedLevel);
     if (row && row->bestTurns > 0)
-        label(format("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
+        label(printfText("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
               157, 22, palette::accent, true);
     else
         label("Cleared  /  Replay to set a time", 480, 157, 20, palette::accent, true);
@@ -192,7 +185,7 @@ void drawDetail(const CampaignScreen& screen) {
         if (row->holders > 1) holder += " +" + std::to_string(row->holders - 1);
         if (row->youHold) holder += " (you hold this record)";
         label(holder, 480, 207, 19, palette::text, true);
-        label(format("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
+        label(printfText("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
               18, palette::dimText, true);
     } else {
         const char* state = screen.records.rowsLoaded    ? "Open level record"
@@ -204,15 +197,15 @@ void drawDetail(const CampaignScreen& screen) {
     const int64_t server = row ? row->target : 0;
     const int64_t target = replayTarget(key, best, server);
     if (target != 0)
-        label(format("Finish in %lld turns for +%s points", (long long)target, pointsText(gain(key, best, server)).c_str()),
+        label(printfText("Finish in %lld turns for +%s points", (long long)target, pointsText(gain(key, best, server)).c_str()),
               480, 288, 21, palette::accent, true);
-    label(format("Reference time   %d turns", referenceTurns(key)), 480, 324, 17, palette::dimText, true);
+    label(printfText("Reference time   %d turns", referenceTurns(key)), 480, 324, 17, palette::dimText, true);
 }
 
 void drawResult(const CampaignScreen& screen, const Match& match) {
     const LevelKey key = playedKey(match);
     const bool won = localWon(match);
-    label(format("Universe %d  /  Level %d  /  %s", key.universe, key.level, difficultyName(match.state.difficulty)), 480,
+    label(printfText("Universe %d  /  Level %d  /  %s", key.universe, key.level, difficultyName(match.state.difficulty)), 480,
           159, 22, palette::dimText, true);
     if (universeComplete(screen, match))
         label("Universe complete!", 480, 208, 38, palette::accent, true);
@@ -296,10 +289,10 @@ void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 poin
         case 0: drawResult(screen, match); break;
         case 1: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
         case 2:
-            label(format("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
+            label(printfText("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
             label(universeSubtitle(screen.universe), 480, 206, 25, palette::text, true);
             label(screen.summaryLine, 480, 240, 17, palette::dimText, true);
-            label(format("%d of %d cleared", screen.progress.clearedCount(screen.difficulty, screen.universe),
+            label(printfText("%d of %d cleared", screen.progress.clearedCount(screen.difficulty, screen.universe),
                          levelCount(screen.universe)),
                   480, 271, 19, palette::accent, true);
             break;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "campaign/catalogue.h"
 #include "menus/palette.h"
+#include "menus/printf_text.h"
 #include "menus/widgets.h"
 
 namespace vandrel {
@@ -17,13 +17,6 @@ constexpr Rectangle kBar{162, 378, 636, 43};
 constexpr Rectangle kList{147, 164, 666, 180};
 constexpr float kRowHeight = 30;
 constexpr float kPageDrag = 25;
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 bool hasRows(const RecordsService& records) { return records.board && !records.board->rows.empty(); }
 
@@ -37,11 +30,11 @@ void rerequest(RecordsService& records, bool nearMe) {
 }
 
 void drawRow(const BoardRow& row, const std::string& name, float y, Color colour) {
-    label(format("#%d", row.rank), 170, y, 17, colour, false);
+    label(printfText("#%d", row.rank), 170, y, 17, colour, false);
     label(name, 286, y, 17, colour, false);
-    label(format("%d", row.cleared), 528, y, 17, colour, true);
+    label(printfText("%d", row.cleared), 528, y, 17, colour, true);
     label(pointsText(row.points), 637, y, 16, colour, true);
-    label(format("%lld", (long long)row.ships), 749, y, 16, colour, true);
+    label(printfText("%lld", (long long)row.ships), 749, y, 16, colour, true);
 }
 
 void drawBoard(const RecordsService& records, Vector2 pointer) {
@@ -53,7 +46,7 @@ void drawBoard(const RecordsService& records, Vector2 pointer) {
         drawRow(row, row.pilotName, 170 + kRowHeight * float(i - first), row.isMe ? palette::accent : palette::text);
     }
     if (!board.rows.empty())
-        label(format("Places %d - %d of %d", board.offset + int32_t(first) + 1, board.offset + int32_t(end), board.total),
+        label(printfText("Places %d - %d of %d", board.offset + int32_t(first) + 1, board.offset + int32_t(end), board.total),
               480, 349, 16, palette::dimText, true);
     else
         label("Be the first to clear a level.", 480, 224, 20, palette::dimText, true);
@@ -87,7 +80,7 @@ void drawLeaderboard(const RecordsService& records, Vector2 pointer) {
     dim(0.87f);
     panel(kPanel);
     label("Leaderboard", 480, 61, 32, palette::text, true);
-    label(format("Universe %d  /  %s  /  %s", records.boardUniverse, difficultyName(Difficulty(records.boardDifficulty)),
+    label(printfText("Universe %d  /  %s  /  %s", records.boardUniverse, difficultyName(Difficulty(records.boardDifficulty)),
                  records.nearMe ? "Near you" : "Top 100"),
           480, 105, 19, palette::accent, true);
     label("Rank", 170, 140, 16, palette::dimText, false);
