@@ -61,6 +61,15 @@ protected:
         step();
         reply(board(1, 1));
     }
+    // Match 1 reported finished at turn 3, over and with its notices gone on this side too.
+    void finishMatch() {
+        RoomReplyFields finished = board(1, 3);
+        finished.status = "finished";
+        step(1000);
+        reply(finished);
+        s.game.match.state.gameOver = true;
+        s.game.match.notices.clear();
+    }
     int32_t ownPlanet() const {
         const auto& planets = s.game.match.state.planets;
         for (size_t i = 0; i < planets.size(); ++i)
@@ -285,12 +294,7 @@ TEST_F(OnlineScreens, LeaveRoomGivesTheBackgroundMatchBack) {
 
 TEST_F(OnlineScreens, AFinishedMatchShowsTheRoomAndTakesTheRematchVote) {
     joinMatch();
-    RoomReplyFields finished = board(1, 3);
-    finished.status = "finished";
-    step(1000);
-    reply(finished);
-    s.game.match.state.gameOver = true;
-    s.game.match.notices.clear();
+    finishMatch();
     ASSERT_EQ(currentScreen(s.game), Screen::Online);
     s.click(kRematch);
     step(1000);
@@ -305,12 +309,7 @@ TEST_F(OnlineScreens, AFinishedMatchShowsTheRoomAndTakesTheRematchVote) {
 TEST_F(OnlineScreens, AFinishedMatchOffersItsReplayUnderTheRoomPanel) {
     joinMatch();
     EXPECT_FALSE(endOfMatchButtonNow(s.game));  // not while the match runs
-    RoomReplyFields finished = board(1, 3);
-    finished.status = "finished";
-    step(1000);
-    reply(finished);
-    s.game.match.state.gameOver = true;
-    s.game.match.notices.clear();
+    finishMatch();
     ASSERT_EQ(currentScreen(s.game), Screen::Online);
     const std::optional<Rectangle> button = endOfMatchButtonNow(s.game);
     ASSERT_TRUE(button);

@@ -49,9 +49,14 @@ clock_runs() {
 differs_from_a() { ! same_region "$WORK/clock-a.png" "$1" 474 20 180 26; }
 clock_runs || fail "the real-time clock does not run while focused"
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
-# The clock stops with the focus.
+# The clock stops with the focus: once the focus change has arrived, two pictures 1.2 s apart
+# show the same clock (a standstill is only seen over time, so each try waits that long).
 stopped() { screenshot "$WORK/stop-a.png"; sleep 1.2; screenshot "$WORK/stop-b.png"; same_region "$WORK/stop-a.png" "$WORK/stop-b.png" 474 20 180 26; }
-stopped || fail "the clock runs on without the focus"
+clock_stops() {
+  for _ in 1 2 3 4 5; do stopped && return 0; done
+  return 1
+}
+clock_stops || fail "the clock runs on without the focus"
 expect_idle "a real-time match without the focus"
 kill -TERM "$GAME_PID"
 wait_exit 10
