@@ -13,21 +13,30 @@ screenshot "$WORK/sent.png"
 [ "$(near_colour "$WORK/sent.png" 205 305 40 32 "$ACCENT")" -ge 15 ] || fail "no fleet marker beside the home planet"
 
 tap 735 32  # End turn
-sleep 0.4
-screenshot "$WORK/flying.png"
-same_region "$WORK/sent.png" "$WORK/flying.png" 205 305 70 32 && fail "the fleet did not move after End turn"
-# The capture: Wild turns to seat 1's colour and "Captured by you" appears under it.
+# The fleet leaves the rim, lands, Wild turns to seat 1's colour and "Captured by you" appears
+# under it for a few seconds. The pictures are taken at a steady pace in the background and
+# judged in order, so slow pixel checks on a busy machine cannot let the notice fade unseen.
+(for i in $(seq 60); do screenshot "$WORK/taking-$i.png" && mv "$WORK/taking-$i.png" "$WORK/turn-$i.png"; sleep 0.1; done) &
+SHOOTER_PID=$!
+moved=""
+noticed=""
 captured=""
-for _ in $(seq 20); do
-  screenshot "$WORK/captured.png"
-  if [ "$(near_colour "$WORK/captured.png" 230 371 140 19 "$ACCENT")" -ge 40 ] &&
-     [ "$(near_colour "$WORK/captured.png" 285 306 30 30 "$ACCENT")" -ge 100 ]; then
-    captured=yes
-    break
-  fi
-  sleep 0.2
+for i in $(seq 60); do
+  for _ in $(seq 100); do [ -f "$WORK/turn-$i.png" ] && break; sleep 0.05; done
+  [ -f "$WORK/turn-$i.png" ] || break
+  [ -n "$moved" ] || same_region "$WORK/sent.png" "$WORK/turn-$i.png" 205 305 70 32 || moved=yes
+  [ -n "$moved" ] || continue
+  # The landing effect may still cover the planet while the notice shows, and on a starved
+  # machine the notice may be gone by the time the planet is clear: each is judged on its own.
+  [ -n "$noticed" ] || [ "$(near_colour "$WORK/turn-$i.png" 230 371 140 19 "$ACCENT")" -lt 40 ] || noticed=yes
+  [ -n "$captured" ] || [ "$(near_colour "$WORK/turn-$i.png" 285 306 30 30 "$ACCENT")" -lt 100 ] || captured=yes
+  [ -n "$noticed" ] && [ -n "$captured" ] && break
 done
-[ -n "$captured" ] || fail "no capture notice in seat 1's colour under the neutral planet"
+kill "$SHOOTER_PID" 2>/dev/null || true
+wait "$SHOOTER_PID" 2>/dev/null || true
+[ -n "$moved" ] || fail "the fleet did not move after End turn"
+[ -n "$noticed" ] || fail "no capture notice in seat 1's colour under the neutral planet"
+[ -n "$captured" ] || fail "the neutral planet did not turn to seat 1's colour"
 stop_game
 
 # --- Real time: the top bar's button pauses and resumes the clock.
