@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ai/very_hard_math.h"
+#include "ai/very_hard_pair.h"
 #include "sim/random.h"
 
 namespace vandrel {
@@ -186,84 +187,23 @@ bool buildRow(const GameState& state, int32_t seat, const Board& b, int i, const
     return any;
 }
 
-// What the network makes of one (source, target) pair: layer 2, which enters the pool, and
-// the four amount logits.
-struct PairOutput {
-    alignas(32) float h2[kVhHidden];
-    alignas(16) float logits[kVhVariants];
-};
-
-bool isZeroOrOne(float v) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    return bits == 0u || bits == 0x3f800000u;
-}
-
-// Four floats side by side. Each lane does the plain single-precision operations in the order
-// written, so a lane gives what one scalar would, bit for bit; written out so the sums of a
-// layer stay in registers.
-using Lanes = float __attribute__((vector_size(16)));
-constexpr int kLanes = 4;
-constexpr int kHiddenGroups = kVhHidden / kLanes;
-
-Lanes loadLanes(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-void storeLanes(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-Lanes splat(float x) { return Lanes{x, x, x, x}; }
-
-// out = tanh(start + sum over f = first .. inputs - 1 of weightsT[f] * input[f]), every unit's
-// sum adding its terms in index order.
-void tanhLayer(const float* start, const float (*weightsT)[kVhHidden], const float* input, int first, int inputs,
-               float* out) {
-    Lanes sum[kHiddenGroups];
-    for (int g = 0; g < kHiddenGroups; ++g) sum[g] = loadLanes(start + kLanes * g);
-    for (int f = first; f < inputs; ++f) {
-        const Lanes x = splat(input[f]);
-        for (int g = 0; g < kHiddenGroups; ++g) sum[g] += loadLanes(weightsT[f] + kLanes * g) * x;
-    }
-    alignas(16) float z[kVhHidden];
-    for (int g = 0; g < kHiddenGroups; ++g) storeLanes(z + kLanes * g, sum[g]);
-    for (int k = 0; k < kVhHidden; ++k) out[k] = vhTanh(z[k]);
-}
-
-void evaluatePair(const VeryHardNet& net, const VhFeatureVector& x, PairOutput& out) {
-    // A source the seat owns starts from the shared sums of its first three features.
-    const float* start = net.b1;
-    int first = 0;
-    if (std::bit_cast<uint32_t>(x[0]) == 0x3f800000u && isZeroOrOne(x[1]) && isZeroOrOne(x[2])) {
-        start = net.head[int(x[1]) + 2 * int(x[2])];
-        first = 3;
-    }
-    alignas(16) float h1[kVhHidden];
-    tanhLayer(start, net.w1t, x.data(), first, kVhFeatures, h1);
-    tanhLayer(net.b2, net.w2t, h1, 0, kVhHidden, out.h2);
-    static_assert(kVhVariants == kLanes);
-    Lanes logits = loadLanes(net.b3);
-    for (int k = 0; k < kVhHidden; ++k) logits += loadLanes(net.w3t[k]) * splat(out.h2[k]);
-    storeLanes(out.logits, logits);
-}
-
 // A row's probabilities from the outputs of its n pairs, in target order. The exponentials and
 // the scaling run over every action so they vectorise; only the valid ones are kept.
-void finishRow(const VeryHardNet& net, int n, const uint8_t* rowValid, const PairOutput* pairs, float* prob) {
-    Lanes pooled[kHiddenGroups] = {};
+void finishRow(const VeryHardNet& net, int n, const uint8_t* rowValid, const VhPairOutput* pairs, float* prob) {
+    alignas(32) float pooled[kVhHidden] = {};
     float maxLogit = -FLT_MAX;
     float* choice = prob + 1;  // action 4j + 1 + m
     for (int j = 0; j < n; ++j) {
-        const PairOutput& pair = pairs[j];
-        for (int g = 0; g < kHiddenGroups; ++g) pooled[g] += loadLanes(pair.h2 + kLanes * g);
+        const VhPairOutput& pair = pairs[j];
+        for (int k = 0; k < kVhHidden; ++k) pooled[k] += pair.h2[k];
         for (int m = 0; m < kVhVariants; ++m) {
             choice[kVhVariants * j + m] = pair.logits[m];
             if (rowValid[kVhVariants * j + m]) maxLogit = std::max(maxLogit, pair.logits[m]);
         }
     }
-    alignas(16) float pooledSum[kVhHidden];
-    for (int g = 0; g < kHiddenGroups; ++g) storeLanes(pooledSum + kLanes * g, pooled[g]);
     const float count = float(n);
     float v = net.bn;
-    for (int k = 0; k < kVhHidden; ++k) v += net.wn[k] * (pooledSum[k] / count);
+    for (int k = 0; k < kVhHidden; ++k) v += net.wn[k] * (pooled[k] / count);
     prob[0] = 1.0f / (1.0f + vhExp(-v));
     const float actShare = 1.0f / (1.0f + vhExp(v));
 
@@ -309,8 +249,10 @@ void rowProbabilities(const VeryHardNet& net, const VeryHardInputs& in, int i, s
         prob[0] = 1.0f;
         return;
     }
-    std::vector<PairOutput> pairs(static_cast<size_t>(n));
-    for (int j = 0; j < n; ++j) evaluatePair(net, in.features[size_t(i) * n + j], pairs[size_t(j)]);
+    std::vector<VhPairOutput> pairs(static_cast<size_t>(n));
+    std::vector<int> every(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) every[size_t(j)] = j;
+    evaluatePairs(net, &in.features[size_t(i) * n], pairs.data(), every.data(), n);
     finishRow(net, n, rowValid, pairs.data(), prob.data());
 }
 
@@ -331,7 +273,7 @@ struct MoveScratch {
     std::vector<int32_t> amounts;
     std::vector<uint8_t> valid;
     std::vector<uint8_t> evaluated[2];  // per pass and row: the row's pairs went through the network
-    std::vector<PairOutput> pairs;      // n * n
+    std::vector<VhPairOutput> pairs;      // n * n
     std::vector<float> prob;            // n * (4n + 1)
 };
 
@@ -371,9 +313,12 @@ void veryHardMove(GameState& state, int32_t seat, const VeryHardNet& net, std::v
             evaluated[size_t(i)] = 1;
             // A pair whose features are unchanged since the first pass keeps its outputs.
             const bool reusable = pass == 1 && w.evaluated[0][size_t(i)];
-            for (size_t j = row; j < row + size_t(n); ++j)
-                if (!reusable || std::memcmp(&features[j], &earlier[j], sizeof(VhFeatureVector)) != 0)
-                    evaluatePair(net, features[j], w.pairs[j]);
+            int todo[kVhMaxPlanets];
+            int count = 0;
+            for (int j = 0; j < n; ++j)
+                if (!reusable || std::memcmp(&features[row + size_t(j)], &earlier[row + size_t(j)], sizeof(VhFeatureVector)) != 0)
+                    todo[count++] = j;
+            evaluatePairs(net, &features[row], &w.pairs[row], todo, count);
             finishRow(net, n, &w.valid[row * kVhVariants], &w.pairs[row], &w.prob[size_t(i) * actions]);
         }
         for (int i = 0; i < n; ++i) {

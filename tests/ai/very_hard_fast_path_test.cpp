@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "ai/very_hard_net.h"
+#include "ai/very_hard_pair.h"
 #include "mapgen/map_start.h"
 #include "sim/random.h"
 #include "very_hard_reference.h"
@@ -103,53 +105,63 @@ struct NetCase {
     VeryHardWeights weights;
 };
 
+// Every lane width this processor has (4 always, 8 with AVX2) against the plain call.
 TEST(VeryHardFastPath, MatchesThePlainCallBitForBit) {
     const std::vector<NetCase> nets = {
         {"shipped", kVeryHardWeights}, {"random", randomWeights(3, 1.0f)}, {"saturated", randomWeights(4, 6.0f)}};
     std::vector<VeryHardNet> prepared;
     for (const NetCase& c : nets) prepared.push_back(prepareNet(c.weights));
-    int launches = 0, secondPassRows = 0;
     std::vector<GameState> positions = simultaneousLandings();
     for (uint32_t seed = 1; seed <= 150; ++seed) positions.push_back(randomPosition(seed));
-    for (size_t index = 0; index < positions.size(); ++index) {
-        const GameState& position = positions[index];
-        const size_t seed = index;
-        const int n = int(position.planets.size());
-        for (int32_t seat = 1; seat <= position.rivalCount + 1; ++seat) {
-            GameState copy = position;
-            const VeryHardInputs plain = test::plainInputs(copy, seat);
-            VeryHardInputs fast;
-            fast.travel = travelTable(copy);
-            buildInputs(copy, seat, fast);
-            ASSERT_EQ(fast.travel, plain.travel) << seed;
-            ASSERT_EQ(fast.amounts, plain.amounts) << seed;
-            ASSERT_EQ(fast.valid, plain.valid) << seed;
-            ASSERT_EQ(std::memcmp(fast.features.data(), plain.features.data(), plain.features.size() * sizeof(VhFeatureVector)), 0)
-                << "features, seed " << seed << " seat " << seat;
 
-            for (size_t c = 0; c < nets.size(); ++c) {
-                SCOPED_TRACE(testing::Message() << nets[c].name << " net, seed " << seed << ", seat " << seat << ", "
+    const int widest = veryHardLanes();
+    for (int lanes : {4, 8}) {
+        if (!setVeryHardLanes(lanes)) {
+            std::printf("(%d lanes not available here)\n", lanes);
+            continue;
+        }
+        int launches = 0;
+        for (size_t index = 0; index < positions.size(); ++index) {
+            const GameState& position = positions[index];
+            const int n = int(position.planets.size());
+            for (int32_t seat = 1; seat <= position.rivalCount + 1; ++seat) {
+                SCOPED_TRACE(testing::Message() << lanes << " lanes, position " << index << ", seat " << seat << ", "
                                                 << n << " planets");
-                std::vector<float> row;
-                for (int i = 0; i < n; ++i) {
-                    rowProbabilities(prepared[c], fast, i, row);
-                    ASSERT_EQ(firstBitDifference(row, test::plainRowProbabilities(nets[c].weights, plain, i)), -1) << "row " << i;
+                GameState copy = position;
+                const VeryHardInputs plain = test::plainInputs(copy, seat);
+                VeryHardInputs fast;
+                fast.travel = travelTable(copy);
+                buildInputs(copy, seat, fast);
+                ASSERT_EQ(fast.travel, plain.travel);
+                ASSERT_EQ(fast.amounts, plain.amounts);
+                ASSERT_EQ(fast.valid, plain.valid);
+                ASSERT_EQ(std::memcmp(fast.features.data(), plain.features.data(),
+                                      plain.features.size() * sizeof(VhFeatureVector)),
+                          0);
+
+                for (size_t c = 0; c < nets.size(); ++c) {
+                    SCOPED_TRACE(nets[c].name);
+                    std::vector<float> row;
+                    for (int i = 0; i < n; ++i) {
+                        rowProbabilities(prepared[c], fast, i, row);
+                        ASSERT_EQ(firstBitDifference(row, test::plainRowProbabilities(nets[c].weights, plain, i)), -1)
+                            << "row " << i;
+                    }
+                    GameState viaFast = position, viaPlain = position;
+                    std::vector<float> fastRows, plainRows;
+                    veryHardMove(viaFast, seat, prepared[c], &fastRows);
+                    test::plainVeryHardMove(viaPlain, seat, nets[c].weights, plainRows);
+                    ASSERT_EQ(firstBitDifference(fastRows, plainRows), -1);
+                    ASSERT_EQ(viaFast.fleets, viaPlain.fleets);
+                    ASSERT_EQ(viaFast.planets, viaPlain.planets);
+                    launches += int(viaFast.fleets.size() - position.fleets.size());
                 }
-                GameState viaFast = position, viaPlain = position;
-                std::vector<float> fastRows, plainRows;
-                veryHardMove(viaFast, seat, prepared[c], &fastRows);
-                test::plainVeryHardMove(viaPlain, seat, nets[c].weights, plainRows);
-                ASSERT_EQ(firstBitDifference(fastRows, plainRows), -1);
-                ASSERT_EQ(viaFast.fleets, viaPlain.fleets);
-                ASSERT_EQ(viaFast.planets, viaPlain.planets);
-                launches += int(viaFast.fleets.size() - position.fleets.size());
-                secondPassRows += n;
             }
         }
+        // The first pass must launch often enough that the second sees changed positions.
+        EXPECT_GT(launches, 500);
     }
-    // The positions must really exercise the second pass: the first one launches.
-    EXPECT_GT(launches, 500);
-    EXPECT_GT(secondPassRows, 0);
+    setVeryHardLanes(widest);
 }
 
 }  // namespace
