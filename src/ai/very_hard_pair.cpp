@@ -46,8 +46,9 @@ template <int W>
     for (int k = 0; k < kVhHidden; ++k) out[k] = vhTanh(z[k]);
 }
 
+// Layers 1 and 2 of one pair.
 template <int W>
-[[gnu::always_inline]] inline void evaluatePair(const VeryHardNet& net, const VhFeatureVector& x, VhPairOutput& out) {
+[[gnu::always_inline]] inline void hiddenLayers(const VeryHardNet& net, const VhFeatureVector& x, float* h2) {
     // A source the seat owns starts from the shared sums of its first three features.
     const float* start = net.b1;
     int first = 0;
@@ -57,23 +58,37 @@ template <int W>
     }
     alignas(32) float h1[kVhHidden];
     tanhLayer<W>(start, net.w1t, x.data(), first, kVhFeatures, h1);
-    tanhLayer<W>(net.b2, net.w2t, h1, 0, kVhHidden, out.h2);
-    // The four logits side by side.
+    tanhLayer<W>(net.b2, net.w2t, h1, 0, kVhHidden, h2);
+}
+
+// The four logits of P pairs, each pair's side by side; the P sums are independent, so they
+// run interleaved instead of waiting on one another.
+template <int P>
+[[gnu::always_inline]] inline void amountLogits(const VeryHardNet& net, VhPairOutput* out, const int* which) {
     static_assert(kVhVariants == 4);
-    Lanes<4> logits;
-    std::memcpy(&logits, net.b3, sizeof logits);
+    Lanes<4> sum[P];
+    for (int p = 0; p < P; ++p) std::memcpy(&sum[p], net.b3, sizeof sum[p]);
     for (int k = 0; k < kVhHidden; ++k) {
         Lanes<4> w;
         std::memcpy(&w, net.w3t[k], sizeof w);
-        logits += w * out.h2[k];
+        for (int p = 0; p < P; ++p) sum[p] += w * out[which[p]].h2[k];
     }
-    std::memcpy(out.logits, &logits, sizeof logits);
+    for (int p = 0; p < P; ++p) std::memcpy(out[which[p]].logits, &sum[p], sizeof sum[p]);
+}
+
+template <int W>
+[[gnu::always_inline]] inline void evaluatePairsWith(const VeryHardNet& net, const VhFeatureVector* x,
+                                                     VhPairOutput* out, const int* which, int count) {
+    for (int c = 0; c < count; ++c) hiddenLayers<W>(net, x[which[c]], out[which[c]].h2);
+    int c = 0;
+    for (; c + 4 <= count; c += 4) amountLogits<4>(net, out, which + c);
+    for (; c < count; ++c) amountLogits<1>(net, out, which + c);
 }
 
 using PairsKernel = void (*)(const VeryHardNet&, const VhFeatureVector*, VhPairOutput*, const int*, int);
 
 void evaluatePairs4(const VeryHardNet& net, const VhFeatureVector* x, VhPairOutput* out, const int* which, int count) {
-    for (int c = 0; c < count; ++c) evaluatePair<4>(net, x[which[c]], out[which[c]]);
+    evaluatePairsWith<4>(net, x, out, which, count);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -82,7 +97,7 @@ void evaluatePairs4(const VeryHardNet& net, const VhFeatureVector* x, VhPairOutp
 // extension, and contraction is off anyway).
 [[gnu::target("avx2")]] void evaluatePairs8(const VeryHardNet& net, const VhFeatureVector* x, VhPairOutput* out,
                                             const int* which, int count) {
-    for (int c = 0; c < count; ++c) evaluatePair<8>(net, x[which[c]], out[which[c]]);
+    evaluatePairsWith<8>(net, x, out, which, count);
 }
 #endif
 
