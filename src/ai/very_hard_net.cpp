@@ -315,9 +315,9 @@ void veryHardMove(GameState& state, int32_t seat, const VeryHardNet& net, std::v
             const bool reusable = pass == 1 && w.evaluated[0][size_t(i)];
             int todo[kVhMaxPlanets];
             int count = 0;
-            for (int j = 0; j < n; ++j)
-                if (!reusable || std::memcmp(&features[row + size_t(j)], &earlier[row + size_t(j)], sizeof(VhFeatureVector)) != 0)
-                    todo[count++] = j;
+            for (size_t j = 0; j < size_t(n); ++j)
+                if (!reusable || std::memcmp(&features[row + j], &earlier[row + j], sizeof(VhFeatureVector)) != 0)
+                    todo[count++] = int(j);
             evaluatePairs(net, &features[row], &w.pairs[row], todo, count);
             finishRow(net, n, &w.valid[row * kVhVariants], &w.pairs[row], &w.prob[size_t(i) * actions]);
         }

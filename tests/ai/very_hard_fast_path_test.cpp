@@ -78,8 +78,9 @@ GameState randomPosition(uint32_t seed) {
 std::vector<GameState> simultaneousLandings() {
     std::vector<GameState> states;
     for (int first : {1, 2}) {
-        std::vector<Planet> planets = {{"West", 0, 0, 1, 40, 3}, {"East", 200, 0, 2, 40, 3}, {"Middle", 100, 0, 0, 10, 5},
-                                       {"North", 100, 300, 2, 30, 2}, {"South", 100, -260, 2, 9, 1}, {"Far", 500, 40, 0, 4, 2}};
+        std::vector<Planet> planets = {{"West", 0, 0, 1, 40, 3},     {"East", 200, 0, 2, 40, 3},
+                                       {"Middle", 100, 0, 0, 10, 5},  {"North", 100, 300, 2, 30, 2},
+                                       {"South", 100, -260, 2, 9, 1}, {"Far", 500, 40, 0, 4, 2}};
         GameState state(MatchMode::TurnBased, Difficulty::VeryHard, planets, {});
         state.launch(first, first == 1 ? 0 : 1, 2, first == 1 ? 15 : 12);
         state.launch(3 - first, first == 1 ? 1 : 0, 2, first == 1 ? 12 : 15);

@@ -48,7 +48,8 @@ VeryHardInputs plainInputs(GameState& state, int32_t seat) {
             int64_t ships = target.ships, ownLanded = 0, enemyLanded = 0, prev = tick;
             for (const Fleet* f : incoming[size_t(j)]) {
                 if (f->arrivalTick > tick + t) break;
-                if (owner != 0) ships += std::max<int64_t>(0, (f->arrivalTick - 1) / 20 - prev / 20) * target.production;
+                if (owner != 0)
+                    ships += std::max<int64_t>(0, (f->arrivalTick - 1) / 20 - prev / 20) * target.production;
                 if (owner == f->seat) {
                     ships += f->ships;
                 } else if (f->ships > ships) {
@@ -172,7 +173,8 @@ void plainVeryHardMove(GameState& state, int32_t seat, const VeryHardWeights& we
             }
             if (chosen >= 1) {
                 const size_t j = (chosen - 1) / 4;
-                state.launch(seat, uint64_t(i), uint64_t(j), in.amounts[(size_t(i) * n + j) * kVhVariants + (chosen - 1) % 4]);
+                state.launch(seat, uint64_t(i), uint64_t(j),
+                             in.amounts[(size_t(i) * n + j) * kVhVariants + (chosen - 1) % 4]);
             }
         }
     }
