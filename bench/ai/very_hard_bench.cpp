@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/very_hard_net.h"
+#include "ai/very_hard_pair.h"
 #include "sim/random.h"
 
 namespace vandrel {
@@ -44,6 +45,15 @@ void BM_VeryHardCall(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_VeryHardCall)->Arg(15)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The same with the pairs evaluated four floats wide, as on a processor without AVX2.
+void BM_VeryHardCallFourLanes(benchmark::State& run) {
+    const int widest = veryHardLanes();
+    setVeryHardLanes(4);
+    BM_VeryHardCall(run);
+    setVeryHardLanes(widest);
+}
+BENCHMARK(BM_VeryHardCallFourLanes)->Arg(15)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vandrel

@@ -20,11 +20,21 @@ inline float vhExpNonNegative(float y) {
     return p * std::bit_cast<float>((k + 127) << 23);
 }
 
-// e^y for any y, limited to [-80, 80].
+// e^y for any y, limited to [-80, 80]. As in vhTanh below, the limit and the choice between e
+// and 1 / e are made on the bits, with one division either way, so that a loop of these has
+// no branch and vectorises.
 inline float vhExp(float y) {
-    const float a = std::fabs(y) < 80.0f ? std::fabs(y) : 80.0f;
-    const float e = vhExpNonNegative(a);
-    return y < 0 ? 1.0f / e : e;
+    const uint32_t bits = std::bit_cast<uint32_t>(y);
+    const uint32_t magnitude = bits & 0x7fffffffu;
+    constexpr uint32_t kEighty = 0x42a00000u;  // 80.0f
+    const float e = vhExpNonNegative(std::bit_cast<float>(magnitude < kEighty ? magnitude : kEighty));
+    // Exactly y < 0: the sign bit set on a number that is neither zero nor a NaN.
+    const uint32_t negative = (bits >> 31) & uint32_t(magnitude - 1u < 0x7f800000u);
+    // e / 1, which is e exactly, or with the operands swapped 1 / e.
+    constexpr uint32_t kOne = 0x3f800000u;  // 1.0f
+    const uint32_t eBits = std::bit_cast<uint32_t>(e);
+    const uint32_t swap = (eBits ^ kOne) & (0u - negative);
+    return std::bit_cast<float>(eBits ^ swap) / std::bit_cast<float>(kOne ^ swap);
 }
 
 // tanh(x) = 1 - 2 / (e^(2|x|) + 1) with the sign of x; |x| is limited to 9, where tanh is 1

@@ -35,10 +35,14 @@ extern const VeryHardWeights kVeryHardWeights;
 struct VeryHardNet {
     alignas(32) float w1t[kVhFeatures][kVhHidden];
     alignas(32) float b1[kVhHidden];
+    // The first three terms of layer 1 for a source the seat owns (feature 0 is 1), by
+    // feature 1 + 2 * feature 2 (both 0 or 1): ((b1 + w1[0]) + w1[1] x1) + w1[2] x2, the same
+    // operations each pair of such a row would do, done once.
+    alignas(32) float head[4][kVhHidden];
     alignas(32) float w2t[kVhHidden][kVhHidden];
     alignas(32) float b2[kVhHidden];
-    float w3[kVhVariants][kVhHidden];
-    float b3[kVhVariants];
+    alignas(16) float w3t[kVhHidden][kVhVariants];  // the four logits' sums run side by side
+    alignas(16) float b3[kVhVariants];
     float wn[kVhHidden];
     float bn;
 };
@@ -64,7 +68,10 @@ void rowProbabilities(const VeryHardNet& net, const VeryHardInputs& inputs, int 
                       std::vector<float>& probabilities);
 uint32_t veryHardSeed(const GameState& state, int32_t seat);
 
-// Two passes of sampling and launching. Throws on a map of more than 60 planets.
-void veryHardMove(GameState& state, int32_t seat, const VeryHardNet& net);
+// Two passes of sampling and launching. Throws on a map of more than 60 planets. With
+// `probabilities`, every row's action probabilities of both passes are appended to it, pass
+// by pass and row by row (4n + 1 each).
+void veryHardMove(GameState& state, int32_t seat, const VeryHardNet& net,
+                  std::vector<float>* probabilities = nullptr);
 
 }  // namespace vandrel
