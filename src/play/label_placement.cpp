@@ -1,6 +1,7 @@
 #include "play/label_placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace vandrel {
@@ -14,6 +15,7 @@ constexpr float kOutsideLift = 31;
 constexpr float kEdgeLeft = 4, kEdgeRight = 4, kEdgeTop = 2, kEdgeBottom = 3;
 constexpr float kGridCell = 24;
 constexpr float kMaskCell = 3;
+constexpr int32_t kRingCells = 7;  // mask cells from one ring of tries to the next
 
 bool inside(Vector2 p, Rectangle r) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
 
@@ -105,10 +107,9 @@ void LabelPlacer::insert(Rectangle bounds, Vector2 centre, float radius) {
     }
 }
 
-bool LabelPlacer::isFree(Rectangle box) const {
+bool LabelPlacer::clearOfObstacles(Rectangle box) const {
     // The same comparisons as overlaps() and touchesDisc(), with the sums taken once.
     float right = box.x + box.width, bottom = box.y + box.height;
-    if (covered_.surelyOverlaps(box.x, box.y, right, bottom)) return false;
     int32_t x0 = cellOf(box.x, originX_, columns_), x1 = cellOf(right, originX_, columns_);
     int32_t y0 = cellOf(box.y, originY_, rows_), y1 = cellOf(bottom, originY_, rows_);
     const Obstacle* obstacles = obstacles_.data();
@@ -126,15 +127,69 @@ bool LabelPlacer::isFree(Rectangle box) const {
     return true;
 }
 
-Rectangle LabelPlacer::place(Vector2 anchor, float width, bool shipCount) {
-    labelCandidates(anchor, width, visible_, candidates_);
-    Rectangle chosen = candidates_.back();
-    for (const Rectangle& candidate : candidates_) {
-        if (isFree(candidate)) {
-            chosen = candidate;
-            break;
+// The tries of labelCandidates() in their order. The mask judges all of them first, without
+// branches; the exact test then runs on the ones it leaves open, in order, until one is
+// free. Above and below the anchor the tries share their columns, left and right their rows,
+// and from ring to ring a try moves by a whole number of mask cells, so the mask's spans of
+// the first ring serve every ring (but for tries pushed back inside the region).
+Rectangle LabelPlacer::firstFree(Vector2 anchor, float width) const {
+    static_assert(kRingStep == kRingCells * kMaskCell);
+    constexpr int32_t kTries = 4 * kRings;
+    Rectangle tries[kTries];
+    CoverageMask::Span spans[kTries];
+    CoverageMask::Span up, down, right, left;
+    for (int32_t k = 0; k < kRings; ++k) {
+        float c = kRingStep * float(k) + kFirstRing;
+        float vertical = c + kFleetLabelHeight / 2, horizontal = c + width / 2;
+        Rectangle around[4] = {centredOn(anchor.x, anchor.y - vertical, width), centredOn(anchor.x, anchor.y + vertical, width),
+                               centredOn(anchor.x + horizontal, anchor.y, width), centredOn(anchor.x - horizontal, anchor.y, width)};
+        if (k == 0) {
+            up = covered_.rowSpan(around[0].y, around[0].y + around[0].height);
+            down = covered_.rowSpan(around[1].y, around[1].y + around[1].height);
+            right = covered_.columnSpan(around[2].x, around[2].x + around[2].width);
+            left = covered_.columnSpan(around[3].x, around[3].x + around[3].width);
+        }
+        // A try pushed back inside the region has spans of its own.
+        int32_t shift = kRingCells * k, i = 4 * k;
+        for (int32_t side = 0; side < 4; ++side) tries[i + side] = pushedInside(around[side], visible_);
+        spans[i] = tries[i].y == around[0].y ? up.moved(-shift) : covered_.rowSpan(tries[i].y, tries[i].y + tries[i].height);
+        spans[i + 1] = tries[i + 1].y == around[1].y ? down.moved(shift)
+                                                     : covered_.rowSpan(tries[i + 1].y, tries[i + 1].y + tries[i + 1].height);
+        spans[i + 2] = tries[i + 2].x == around[2].x ? right.moved(shift)
+                                                     : covered_.columnSpan(tries[i + 2].x, tries[i + 2].x + tries[i + 2].width);
+        spans[i + 3] = tries[i + 3].x == around[3].x ? left.moved(-shift)
+                                                     : covered_.columnSpan(tries[i + 3].x, tries[i + 3].x + tries[i + 3].width);
+    }
+    CoverageMask::Stack stack = covered_.stack(covered_.columnSpan(tries[0].x, tries[0].x + tries[0].width));
+    CoverageMask::Span reach = spans[2];
+    for (int32_t i = 2; i < kTries; i += 4) {
+        for (const CoverageMask::Span& s : {spans[i], spans[i + 1]}) {
+            reach.first = std::min(reach.first, s.first);
+            reach.end = std::max(reach.end, s.end);
         }
     }
+    CoverageMask::Level level = covered_.level(covered_.rowSpan(tries[2].y, tries[2].y + tries[2].height), reach);
+    uint64_t open = 0;
+    for (int32_t i = 0; i < kTries; i += 4) {
+        bool taken = covered_.hits(stack, spans[i]);
+        open |= uint64_t(!taken) << i;
+        taken = covered_.hits(stack, spans[i + 1]);
+        open |= uint64_t(!taken) << (i + 1);
+        taken = covered_.hits(level, spans[i + 2]);
+        open |= uint64_t(!taken) << (i + 2);
+        taken = covered_.hits(level, spans[i + 3]);
+        open |= uint64_t(!taken) << (i + 3);
+    }
+    for (; open != 0; open &= open - 1) {
+        const Rectangle& t = tries[std::countr_zero(open)];
+        if (clearOfObstacles(t)) return t;
+    }
+    return tries[kTries - 1];  // every try is taken: the last one
+}
+
+Rectangle LabelPlacer::place(Vector2 anchor, float width, bool shipCount) {
+    Rectangle chosen = inside(anchor, visible_) ? firstFree(anchor, width)
+                                                : centredOn(anchor.x, anchor.y - kOutsideLift, width);
     insert(chosen, {}, 0);
     if (shipCount) insert(markerBounds(anchor), anchor, kMarkerClearance);
     return chosen;

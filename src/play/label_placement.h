@@ -47,7 +47,8 @@ private:
         int32_t next;                    // the cell's next obstacle, -1 at the end
     };
     void insert(Rectangle bounds, Vector2 centre, float radius);
-    bool isFree(Rectangle box) const;
+    bool clearOfObstacles(Rectangle box) const;
+    Rectangle firstFree(Vector2 anchor, float width) const;
     int32_t cellOf(float v, float origin, int32_t count) const;
 
     Rectangle visible_;
@@ -56,7 +57,6 @@ private:
     std::vector<int32_t> heads_;  // per cell
     std::vector<Obstacle> obstacles_;
     CoverageMask covered_;
-    std::vector<Rectangle> candidates_;
 };
 
 // The same placement done by testing every earlier label, marker and planet at every try;
