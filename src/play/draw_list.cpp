@@ -56,6 +56,13 @@ void DrawList::clear() {
     textures.clear();
 }
 
+void DrawList::rollBack(const Mark& m) {
+    commands.resize(m.commands);
+    points.resize(m.points);
+    textBuffer.resize(m.text);
+    textures.resize(m.textures);
+}
+
 void DrawList::circle(Vector2 centre, float radius, Color colour) {
     DrawCommand& c = commands.emplace_back();
     c.op = DrawOp::Circle;

@@ -60,6 +60,13 @@ struct DrawList {
 
     void clear();
 
+    // The list's length, to take back what was added since.
+    struct Mark {
+        size_t commands = 0, points = 0, text = 0, textures = 0;
+    };
+    Mark mark() const { return {commands.size(), points.size(), textBuffer.size(), textures.size()}; }
+    void rollBack(const Mark& mark);
+
     void circle(Vector2 centre, float radius, Color colour);
     void gradient(Vector2 centre, float radius, Color inner, Color outer);
     void ring(Vector2 centre, float inner, float outer, float startDeg, float endDeg, int32_t segments, Color colour);

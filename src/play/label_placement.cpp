@@ -187,9 +187,14 @@ Rectangle LabelPlacer::firstFree(Vector2 anchor, float width) const {
     return tries[kTries - 1];  // every try is taken: the last one
 }
 
+std::optional<Rectangle> LabelPlacer::placeOutside(Vector2 anchor, float width) const {
+    if (inside(anchor, visible_)) return std::nullopt;
+    return centredOn(anchor.x, anchor.y - kOutsideLift, width);
+}
+
 Rectangle LabelPlacer::place(Vector2 anchor, float width, bool shipCount) {
-    Rectangle chosen = inside(anchor, visible_) ? firstFree(anchor, width)
-                                                : centredOn(anchor.x, anchor.y - kOutsideLift, width);
+    std::optional<Rectangle> outside = placeOutside(anchor, width);
+    Rectangle chosen = outside ? *outside : firstFree(anchor, width);
     insert(chosen, {}, 0);
     if (shipCount) insert(markerBounds(anchor), anchor, kMarkerClearance);
     return chosen;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "play/coverage_mask.h"
@@ -35,6 +36,9 @@ public:
     // Places one label and returns its box. A ship-count label's anchor becomes a marker
     // that later labels keep clear of.
     Rectangle place(Vector2 anchor, float width, bool shipCount);
+    // The box of a label whose anchor lies outside the region: it goes straight above,
+    // whatever else is placed.
+    std::optional<Rectangle> placeOutside(Vector2 anchor, float width) const;
 
 private:
     // What a label must keep clear of: a placed box, or a disc (marker or planet) kept with
