@@ -127,64 +127,63 @@ bool LabelPlacer::clearOfObstacles(Rectangle box) const {
     return true;
 }
 
-// The tries of labelCandidates() in their order. The mask judges all of them first, without
-// branches; the exact test then runs on the ones it leaves open, in order, until one is
-// free. Above and below the anchor the tries share their columns, left and right their rows,
-// and from ring to ring a try moves by a whole number of mask cells, so the mask's spans of
-// the first ring serve every ring (but for tries pushed back inside the region).
+// The tries of labelCandidates() in their order, a few rings at a time. The mask judges a
+// block of tries first, without branches; the exact test then runs on the ones it leaves
+// open, in order, until one is free. Above and below the anchor the tries share their
+// columns, left and right their rows, and from ring to ring a try moves by a whole number of
+// mask cells, so the mask's spans of the first ring serve every ring (but for tries pushed
+// back inside the region, which get spans of their own).
 Rectangle LabelPlacer::firstFree(Vector2 anchor, float width) const {
     static_assert(kRingStep == kRingCells * kMaskCell);
-    constexpr int32_t kTries = 4 * kRings;
-    Rectangle tries[kTries];
-    CoverageMask::Span spans[kTries];
-    CoverageMask::Span up, down, right, left;
-    for (int32_t k = 0; k < kRings; ++k) {
+    constexpr int32_t kBlockRings = 4, kBlockTries = 4 * kBlockRings;
+    static_assert(kRings % kBlockRings == 0);
+    auto around = [&](int32_t k, Rectangle out[4]) {
         float c = kRingStep * float(k) + kFirstRing;
         float vertical = c + kFleetLabelHeight / 2, horizontal = c + width / 2;
-        Rectangle around[4] = {centredOn(anchor.x, anchor.y - vertical, width), centredOn(anchor.x, anchor.y + vertical, width),
-                               centredOn(anchor.x + horizontal, anchor.y, width), centredOn(anchor.x - horizontal, anchor.y, width)};
-        if (k == 0) {
-            up = covered_.rowSpan(around[0].y, around[0].y + around[0].height);
-            down = covered_.rowSpan(around[1].y, around[1].y + around[1].height);
-            right = covered_.columnSpan(around[2].x, around[2].x + around[2].width);
-            left = covered_.columnSpan(around[3].x, around[3].x + around[3].width);
+        out[0] = centredOn(anchor.x, anchor.y - vertical, width);
+        out[1] = centredOn(anchor.x, anchor.y + vertical, width);
+        out[2] = centredOn(anchor.x + horizontal, anchor.y, width);
+        out[3] = centredOn(anchor.x - horizontal, anchor.y, width);
+    };
+    Rectangle first[4];
+    around(0, first);
+    CoverageMask::Span up = covered_.rowSpan(first[0].y, first[0].y + first[0].height);
+    CoverageMask::Span down = covered_.rowSpan(first[1].y, first[1].y + first[1].height);
+    CoverageMask::Span right = covered_.columnSpan(first[2].x, first[2].x + first[2].width);
+    CoverageMask::Span left = covered_.columnSpan(first[3].x, first[3].x + first[3].width);
+    Rectangle above = pushedInside(first[0], visible_), beside = pushedInside(first[2], visible_);
+    CoverageMask::Stack stack = covered_.stack(covered_.columnSpan(above.x, above.x + above.width));
+    // Left and right the tries reach from the outer ring's left one to its right one; a try
+    // pushed inside the region lies between them.
+    int32_t outer = kRingCells * (kRings - 1);
+    CoverageMask::Level level = covered_.level(covered_.rowSpan(beside.y, beside.y + beside.height),
+                                               {left.first - outer, right.end + outer});
+    Rectangle tries[kBlockTries];
+    for (int32_t block = 0; block < kRings; block += kBlockRings) {
+        uint32_t open = 0;
+        for (int32_t ring = 0; ring < kBlockRings; ++ring) {
+            int32_t k = block + ring, i = 4 * ring, shift = kRingCells * k;
+            Rectangle unpushed[4];
+            around(k, unpushed);
+            for (int32_t side = 0; side < 4; ++side) tries[i + side] = pushedInside(unpushed[side], visible_);
+            const Rectangle* t = tries + i;
+            CoverageMask::Span upRows = t[0].y == unpushed[0].y ? up.moved(-shift) : covered_.rowSpan(t[0].y, t[0].y + t[0].height);
+            CoverageMask::Span downRows = t[1].y == unpushed[1].y ? down.moved(shift) : covered_.rowSpan(t[1].y, t[1].y + t[1].height);
+            CoverageMask::Span rightColumns =
+                t[2].x == unpushed[2].x ? right.moved(shift) : covered_.columnSpan(t[2].x, t[2].x + t[2].width);
+            CoverageMask::Span leftColumns =
+                t[3].x == unpushed[3].x ? left.moved(-shift) : covered_.columnSpan(t[3].x, t[3].x + t[3].width);
+            uint32_t taken = uint32_t(covered_.hits(stack, upRows)) | uint32_t(covered_.hits(stack, downRows)) << 1 |
+                             uint32_t(covered_.hits(level, rightColumns)) << 2 |
+                             uint32_t(covered_.hits(level, leftColumns)) << 3;
+            open |= (~taken & 15u) << i;
         }
-        // A try pushed back inside the region has spans of its own.
-        int32_t shift = kRingCells * k, i = 4 * k;
-        for (int32_t side = 0; side < 4; ++side) tries[i + side] = pushedInside(around[side], visible_);
-        spans[i] = tries[i].y == around[0].y ? up.moved(-shift) : covered_.rowSpan(tries[i].y, tries[i].y + tries[i].height);
-        spans[i + 1] = tries[i + 1].y == around[1].y ? down.moved(shift)
-                                                     : covered_.rowSpan(tries[i + 1].y, tries[i + 1].y + tries[i + 1].height);
-        spans[i + 2] = tries[i + 2].x == around[2].x ? right.moved(shift)
-                                                     : covered_.columnSpan(tries[i + 2].x, tries[i + 2].x + tries[i + 2].width);
-        spans[i + 3] = tries[i + 3].x == around[3].x ? left.moved(-shift)
-                                                     : covered_.columnSpan(tries[i + 3].x, tries[i + 3].x + tries[i + 3].width);
-    }
-    CoverageMask::Stack stack = covered_.stack(covered_.columnSpan(tries[0].x, tries[0].x + tries[0].width));
-    CoverageMask::Span reach = spans[2];
-    for (int32_t i = 2; i < kTries; i += 4) {
-        for (const CoverageMask::Span& s : {spans[i], spans[i + 1]}) {
-            reach.first = std::min(reach.first, s.first);
-            reach.end = std::max(reach.end, s.end);
+        for (; open != 0; open &= open - 1) {
+            const Rectangle& t = tries[std::countr_zero(open)];
+            if (clearOfObstacles(t)) return t;
         }
     }
-    CoverageMask::Level level = covered_.level(covered_.rowSpan(tries[2].y, tries[2].y + tries[2].height), reach);
-    uint64_t open = 0;
-    for (int32_t i = 0; i < kTries; i += 4) {
-        bool taken = covered_.hits(stack, spans[i]);
-        open |= uint64_t(!taken) << i;
-        taken = covered_.hits(stack, spans[i + 1]);
-        open |= uint64_t(!taken) << (i + 1);
-        taken = covered_.hits(level, spans[i + 2]);
-        open |= uint64_t(!taken) << (i + 2);
-        taken = covered_.hits(level, spans[i + 3]);
-        open |= uint64_t(!taken) << (i + 3);
-    }
-    for (; open != 0; open &= open - 1) {
-        const Rectangle& t = tries[std::countr_zero(open)];
-        if (clearOfObstacles(t)) return t;
-    }
-    return tries[kTries - 1];  // every try is taken: the last one
+    return tries[kBlockTries - 1];  // every try is taken: the last one
 }
 
 std::optional<Rectangle> LabelPlacer::placeOutside(Vector2 anchor, float width) const {
