@@ -1,6 +1,7 @@
 #include "play/galaxy_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -88,6 +89,9 @@ struct Frame {
     std::vector<FleetItem> fleets;
     std::vector<AutoOrderPath> autoPaths;
     std::vector<LabelItem> dimLabels, brightLabels;
+    // The colours of the first seats, looked up once per frame.
+    std::array<Color, 8> firstSeats{};
+    Color seat(int32_t s) const { return s >= 0 && size_t(s) < firstSeats.size() ? firstSeats[size_t(s)] : seatColour(s); }
 };
 
 Rectangle pointBounds(std::span<const Vector2> points) {
@@ -187,16 +191,16 @@ void drawGroup(Frame& f, bool highlighted) {
         const Fleet& fleet = state.fleets[item.index];
         const FleetTrack& track = f.tracks[size_t(item.track)];
         if (pathStartsAtSource(f.match, fleet, f.settings.hidePathBehindShips)) {
-            drawPath(f, track.points, f.trackBounds[size_t(item.track)], seatColour(fleet.seat), highlighted);
+            drawPath(f, track.points, f.trackBounds[size_t(item.track)], f.seat(fleet.seat), highlighted);
         } else {
             std::vector<Vector2> ahead = trackFrom(track, item.placement.fraction);
-            drawPath(f, ahead, pointBounds(ahead), seatColour(fleet.seat), highlighted);
+            drawPath(f, ahead, pointBounds(ahead), f.seat(fleet.seat), highlighted);
         }
     }
     for (const FleetItem& item : f.fleets) {
         if (item.highlighted != highlighted || !shows(f, around(item.placement.position, kSpriteReach))) continue;
         const Fleet& fleet = state.fleets[item.index];
-        shipSprite(f.list, item.placement.position, item.placement.heading, 1, seatColour(fleet.seat),
+        shipSprite(f.list, item.placement.position, item.placement.heading, 1, f.seat(fleet.seat),
                    groupTint(!highlighted), float(90 * item.placement.progress));
     }
 }
@@ -212,7 +216,7 @@ void collectLabels(Frame& f) {
     for (const FleetItem& item : f.fleets) {
         const Fleet& fleet = state.fleets[item.index];
         auto& labels = item.highlighted ? f.brightLabels : f.dimLabels;
-        labels.push_back({item.placement.position, std::to_string(fleet.ships), seatColour(fleet.seat), true, {}});
+        labels.push_back({item.placement.position, std::to_string(fleet.ships), f.seat(fleet.seat), true, {}});
     }
     // One time label per trip: the first fleet (in fleet order) of each track and arrival tick.
     struct Trip {
@@ -237,7 +241,7 @@ void collectLabels(Frame& f) {
         const FleetTrack& track = f.tracks[size_t(item->track)];
         Vector2 anchor = trackPoint(track, (item->placement.fraction + 1) / 2);
         auto& labels = item->highlighted ? f.brightLabels : f.dimLabels;
-        labels.push_back({anchor, timeLeftText(state, fleet, f.t), seatColour(fleet.seat), false, {}});
+        labels.push_back({anchor, timeLeftText(state, fleet, f.t), f.seat(fleet.seat), false, {}});
     }
 }
 
@@ -453,6 +457,7 @@ void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const Pla
     f.focus = focusMode(match);
     f.largeMap = match.state.planets.size() >= kLargeMapPlanets;
     f.t = displayTime(match);
+    for (size_t s = 0; s < f.firstSeats.size(); ++s) f.firstSeats[s] = seatColour(int32_t(s));
     f.visible = visibleRegion(view);
     float margin = kCullMargin / f.scale;
     f.keep = grown(f.visible, margin, margin, margin, margin);
