@@ -85,7 +85,7 @@ struct Frame {
     Rectangle keep{};     // anything touching it is drawn: the region and a margin
     std::vector<FleetTrack> tracks;
     std::vector<Rectangle> trackBounds;  // by track: its points' bounds
-    std::vector<int32_t> trackOf;  // by source * planets + target, -1 when not made yet
+    std::vector<int32_t> trackOf;  // by source * planets + target, or kNoTrack or kTrackHidden
     std::vector<FleetItem> fleets;
     std::vector<AutoOrderPath> autoPaths;
     std::vector<LabelItem> dimLabels, brightLabels;
@@ -105,6 +105,9 @@ Rectangle pointBounds(std::span<const Vector2> points) {
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+constexpr int32_t kNoTrack = -1;      // not made yet
+constexpr int32_t kTrackHidden = -2;  // not made, as nothing on it can show
 
 int32_t trackFor(Frame& f, uint64_t source, uint64_t target) {
     size_t n = f.match.state.planets.size();
@@ -157,11 +160,51 @@ void drawPath(Frame& f, std::span<const Vector2> points, Rectangle bounds, Color
 // A fleet is left out when nothing of it can show: its track with its marker, its path and
 // its labels around it (the labels of a fleet off the region stand above their anchors on
 // the track). The test goes by track, so either every fleet of a trip is kept or none.
-bool fleetMayShow(const Frame& f, int32_t track) {
+bool fleetsMayShow(const Frame& f, Rectangle trackBounds) {
     float side = std::max({kSpriteReach, kMaxLabelHalfWidth, pathWidth(f, true) / 2});
     float above = std::max({kSpriteReach, kOutsideLabelReach, pathWidth(f, true) / 2});
     float below = std::max(kSpriteReach, pathWidth(f, true) / 2);
-    return shows(f, grown(f.trackBounds[size_t(track)], side, above, side, below));
+    return shows(f, grown(trackBounds, side, above, side, below));
+}
+
+// Bounds of the track from source to target without making it: a straight track runs
+// between the two planets' centres, a route's points are taken as they are.
+Rectangle trackBoundsAhead(Frame& f, uint64_t source, uint64_t target) {
+    GameState& state = f.match.state;
+    if (state.fields.empty() || source == target) {
+        Vector2 a = drawPosition(f.view, state.planets.at(source)), b = drawPosition(f.view, state.planets.at(target));
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(a.x - b.x), std::fabs(a.y - b.y)};
+    }
+    const Route& route = state.route(source, target);
+    if (route.points.empty()) return {};
+    Vector2 first = drawPosition(f.view, route.points[0].x, route.points[0].y);
+    float x0 = first.x, y0 = first.y, x1 = x0, y1 = y0;
+    for (const Vec2d& p : route.points) {
+        Vector2 d = drawPosition(f.view, p.x, p.y);
+        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x), y1 = std::max(y1, d.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether a track from this source surely shows: it starts at the source's centre, or on a
+// straight flight 15 beyond its rim, inside the kept region.
+bool startsWellInside(const Frame& f, uint64_t source) {
+    const Planet& planet = f.match.state.planets.at(source);
+    float reach = planetRadius(planet) + 16;
+    Vector2 p = drawPosition(f.view, planet);
+    const Rectangle& k = f.keep;
+    return p.x > k.x + reach && p.x < k.x + k.width - reach && p.y > k.y + reach && p.y < k.y + k.height - reach;
+}
+
+// The track of a fleet, or kTrackHidden when none of the fleets on it can show.
+int32_t shownTrackFor(Frame& f, uint64_t source, uint64_t target) {
+    int32_t& slot = f.trackOf[size_t(source) * f.match.state.planets.size() + size_t(target)];
+    if (slot == kNoTrack && f.cull && !startsWellInside(f, source) && !fleetsMayShow(f, trackBoundsAhead(f, source, target)))
+        slot = kTrackHidden;
+    if (slot == kTrackHidden) return kTrackHidden;
+    int32_t track = trackFor(f, source, target);
+    if (!fleetsMayShow(f, f.trackBounds[size_t(track)])) return kTrackHidden;
+    return track;
 }
 
 void collectFleets(Frame& f) {
@@ -171,8 +214,8 @@ void collectFleets(Frame& f) {
         const Fleet& fleet = state.fleets[i];
         FleetItem item;
         item.index = i;
-        item.track = trackFor(f, fleet.source, fleet.target);
-        if (!fleetMayShow(f, item.track)) continue;
+        item.track = shownTrackFor(f, fleet.source, fleet.target);
+        if (item.track == kTrackHidden) continue;
         item.placement = placeFleet(state, f.tracks[size_t(item.track)], fleet, f.t);
         item.highlighted = isHighlighted(f.match, i);
         f.fleets.push_back(item);
@@ -464,7 +507,7 @@ void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const Pla
     // Every try of a label lies inside the region, as no label is wider or higher than it.
     f.cull = cull && f.visible.width > 2 * kMaxLabelHalfWidth + 8 && f.visible.height > kFleetLabelHeight + 5;
     size_t n = match.state.planets.size();
-    f.trackOf.assign(n * n, -1);
+    f.trackOf.assign(n * n, kNoTrack);
 
     list.clip({0, kGalaxyTop, kCanvasWidth, view.regionHeight()});
     list.push(galaxyTranslation(view), 0, {f.scale, f.scale});
