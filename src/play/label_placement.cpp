@@ -77,7 +77,7 @@ LabelPlacer::LabelPlacer(Rectangle visible, const std::vector<Disc>& planets)
     columns_ = std::clamp(int32_t(std::ceil(visible.width / kGridCell)), 1, 512);
     rows_ = std::clamp(int32_t(std::ceil(visible.height / kGridCell)), 1, 512);
     heads_.assign(size_t(columns_) * size_t(rows_), -1);
-    obstacles_.reserve(8192);
+    obstacles_.reserve(16384);  // a busy frame's 2,000 labels and 1,000 markers, in about 4 cells each
     for (const Disc& planet : planets) insert(discBounds(planet), planet.centre, planet.radius);
 }
 
