@@ -513,7 +513,7 @@ void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const Pla
     list.push(galaxyTranslation(view), 0, {f.scale, f.scale});
     for (const HazardField& field : match.state.fields) {
         Vector2 centre = drawPosition(view, double(field.x), double(field.y));
-        float reach = kFieldReach * float(field.radius) * f.spread;
+        float reach = kFieldReach * std::fabs(float(field.radius)) * f.spread;
         if (shows(f, grown(around(centre, reach), 0, 0.04f * reach, 0, 0.04f * reach)))
             fieldLook(list, field, centre, f.spread, view.floating);
     }
