@@ -88,12 +88,21 @@ struct Scene {
     Vector2 pointerPosition{};
 };
 
-// "fit": the whole map in view, every label inside it; "reset": the opening view of a large
-// map, zoom 1 around the player's first planet.
-Scene scene(bool fit) {
+// Fitted: the whole map in view, every label inside it. Opening: the opening view of a large
+// map, zoom 1 around the player's first planet. Corner: zoomed in all the way (3) over the
+// map's top-left corner, where a frame should cost about what is on screen.
+enum class ViewKind { Fitted, Opening, Corner };
+
+Scene scene(ViewKind kind) {
     Scene s;
     s.view.reset(s.match.state.planets, s.match.state.fields);
-    if (fit) s.view.zoomAbout({480, 283}, {480, 283}, s.view.fitZoom / s.view.zoom);
+    if (kind != ViewKind::Opening) s.view.zoomAbout({480, 283}, {480, 283}, s.view.fitZoom / s.view.zoom);
+    if (kind == ViewKind::Corner) {
+        s.view.zoom = kMaxGalaxyZoom;
+        s.view.centerX = s.view.contentX;
+        s.view.centerY = s.view.contentY;
+        s.view.clamp();
+    }
     // The pointer rests on a planet that is not selected, so the send preview is drawn too.
     for (size_t p = 0; p < s.match.state.planets.size(); ++p) {
         if (int32_t(p) == s.match.selection.front()) continue;
@@ -107,8 +116,8 @@ Scene scene(bool fit) {
     return s;
 }
 
-void playScreenFrame(benchmark::State& bench, bool fit) {
-    Scene s = scene(fit);
+void playScreenFrame(benchmark::State& bench, ViewKind kind) {
+    Scene s = scene(kind);
     DrawList list;
     for (auto _ : bench) {
         list.clear();
@@ -120,10 +129,12 @@ void playScreenFrame(benchmark::State& bench, bool fit) {
     bench.counters["zoom"] = s.view.zoom;
 }
 
-void BM_PlayScreenFrameFitted(benchmark::State& bench) { playScreenFrame(bench, true); }
-void BM_PlayScreenFrameOpening(benchmark::State& bench) { playScreenFrame(bench, false); }
+void BM_PlayScreenFrameFitted(benchmark::State& bench) { playScreenFrame(bench, ViewKind::Fitted); }
+void BM_PlayScreenFrameOpening(benchmark::State& bench) { playScreenFrame(bench, ViewKind::Opening); }
+void BM_PlayScreenFrameCorner(benchmark::State& bench) { playScreenFrame(bench, ViewKind::Corner); }
 BENCHMARK(BM_PlayScreenFrameFitted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly();
 BENCHMARK(BM_PlayScreenFrameOpening)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly();
+BENCHMARK(BM_PlayScreenFrameCorner)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly();
 
 // The fleet labels of the fitted scene as the galaxy asks for them: a ship count at every
 // marker and a time label per trip, placed in the same order.
@@ -136,7 +147,7 @@ struct LabelRequests {
 };
 
 LabelRequests labelRequests() {
-    Scene s = scene(true);
+    Scene s = scene(ViewKind::Fitted);
     LabelRequests r;
     Vector2 a = screenToDraw(s.view, {0, 102}), b = screenToDraw(s.view, {960, 464});
     r.visible = {a.x, a.y, b.x - a.x, b.y - a.y};

@@ -16,7 +16,7 @@ CoverageMask::CoverageMask(Rectangle area, float cellSize)
     columns_ = std::clamp(int32_t(std::ceil(area.width / cellSize)) + 1, 1, kMaxCells);
     rows_ = std::clamp(int32_t(std::ceil(area.height / cellSize)) + 1, 1, kMaxCells);
     words_ = (columns_ + 63) / 64;
-    bits_.assign(size_t(words_) * size_t(rows_), 0);
+    bits_.assign(size_t(words_) * size_t(rows_) + 1, 0);
 }
 
 void CoverageMask::setRow(int32_t row, int32_t first, int32_t end) {
@@ -28,27 +28,50 @@ void CoverageMask::setRow(int32_t row, int32_t first, int32_t end) {
 }
 
 void CoverageMask::coverBox(float left, float top, float right, float bottom) {
-    int32_t c0, c1, r0, r1;
-    cellsWithin(left + kCoverMargin, right - kCoverMargin, originX_, columns_, c0, c1);
-    cellsWithin(top + kCoverMargin, bottom - kCoverMargin, originY_, rows_, r0, r1);
-    if (c0 >= c1) return;
-    for (int32_t r = r0; r < r1; ++r) setRow(r, c0, c1);
+    Span c = limited(columnSpan(left, right), columns_), r = limited(rowSpan(top, bottom), rows_);
+    if (c.first >= c.end) return;
+    for (int32_t row = r.first; row < r.end; ++row) setRow(row, c.first, c.end);
 }
 
 void CoverageMask::coverDisc(Vector2 centre, float radius) {
     float r = radius - kCoverMargin;
     if (r <= 0) return;
-    int32_t r0, r1;
-    cellsWithin(centre.y - r, centre.y + r, originY_, rows_, r0, r1);
-    for (int32_t row = r0; row < r1; ++row) {
+    Span rows = limited(rowSpan(centre.y - r, centre.y + r), rows_);
+    for (int32_t row = rows.first; row < rows.end; ++row) {
         float y0 = originY_ + float(row) * cell_, y1 = y0 + cell_;
         float dy = std::max(std::fabs(y0 - centre.y), std::fabs(y1 - centre.y));
         if (dy >= r) continue;
         float half = std::sqrt(r * r - dy * dy) - kCoverMargin;
-        int32_t c0, c1;
-        cellsWithin(centre.x - half, centre.x + half, originX_, columns_, c0, c1);
-        if (c0 < c1) setRow(row, c0, c1);
+        Span c = limited(columnSpan(centre.x - half, centre.x + half), columns_);
+        if (c.first < c.end) setRow(row, c.first, c.end);
     }
+}
+
+CoverageMask::Stack CoverageMask::stack(Span columns) const {
+    Stack s;
+    Span c = limited(columns, columns_);
+    if (c.first >= c.end) return s;
+    int32_t w0 = c.first / 64;
+    c.end = std::min(c.end, (w0 + 2) * 64);
+    int32_t w1 = (c.end - 1) / 64;
+    s.word = w0;
+    s.first = coverBits(c.first - w0 * 64, std::min(c.end - w0 * 64, 64));
+    s.second = w1 > w0 ? coverBits(0, std::min(c.end - w1 * 64, 64)) : 0;
+    return s;
+}
+
+CoverageMask::Level CoverageMask::level(Span rows, Span reach) const {
+    Level level;
+    Span r = limited(rows, rows_), c = limited(reach, columns_);
+    if (r.first >= r.end || c.first >= c.end) return level;
+    int32_t w0 = c.first / 64, w1 = std::min((c.end - 1) / 64, w0 + kLevelWords - 1);
+    level.firstColumn = w0 * 64;
+    level.endColumn = std::min(columns_, (w1 + 1) * 64);
+    const uint64_t* a = row((r.first + r.end) / 2);
+    const uint64_t* b = row(r.first);
+    const uint64_t* e = row(r.end - 1);
+    for (int32_t w = w0; w <= w1; ++w) level.words[w - w0] = a[w] | b[w] | e[w];
+    return level;
 }
 
 }  // namespace vandrel

@@ -30,48 +30,79 @@ public:
     void coverBox(float left, float top, float right, float bottom);
     void coverDisc(Vector2 centre, float radius);
 
-    // Whether some marked cell lies wholly inside the box.
-    bool surelyOverlaps(float left, float top, float right, float bottom) const;
+    // The cells wholly inside [from, to] along x (columns) or y (rows), cells first..end-1.
+    // They are not limited to the mask, so a box moved by whole cells moves its span by as
+    // many.
+    struct Span {
+        int32_t first = 0, end = 0;
+        Span moved(int32_t cells) const { return {first + cells, end + cells}; }
+    };
+    Span columnSpan(float left, float right) const { return spanWithin(left, right, originX_); }
+    Span rowSpan(float top, float bottom) const { return spanWithin(top, bottom, originY_); }
+
+    // Whether a marked cell lies in the rows and columns of a box. A few rows suffice (any
+    // set cell proves the overlap): the middle one and the first and last; of a wide box
+    // only the columns in its first two words (stacks) or its first 64 (levels). What a box shares
+    // with its neighbours is worked out once: the columns of a stack of boxes above each
+    // other, the rows of a level of boxes beside each other.
+    struct Stack {
+        int32_t word = 0;
+        uint64_t first = 0, second = 0;  // first is 0 when no column lies inside the mask
+    };
+    Stack stack(Span columns) const;
+    bool hits(const Stack& stack, Span rows) const;
+
+    static constexpr int32_t kLevelWords = 8;
+    struct Level {
+        int32_t firstColumn = 0, endColumn = 0;  // the columns held, a multiple of 64 apart at most
+        uint64_t words[kLevelWords + 1] = {};    // the probed rows merged; the last word stays 0
+    };
+    // `reach` is the columns the level's boxes can cover.
+    Level level(Span rows, Span reach) const;
+    bool hits(const Level& level, Span columns) const;
 
 private:
-    // Cells wholly inside [from, to] along one axis: first and one past the last. Cell c
-    // spans [origin + c * size, origin + (c + 1) * size].
-    void cellsWithin(float from, float to, float origin, int32_t count, int32_t& first, int32_t& end) const {
-        float a = (from - origin) * inverseCell_, b = (to - origin) * inverseCell_;
+    Span spanWithin(float from, float to, float origin) const {
+        // Cell c spans [origin + c * size, origin + (c + 1) * size].
+        float a = (from + kCoverMargin - origin) * inverseCell_, b = (to - kCoverMargin - origin) * inverseCell_;
         int32_t lo = floorOf(a);
         if (float(lo) < a) ++lo;  // the first cell starting at or after `from`
-        int32_t hi = floorOf(b);  // one past the last cell ending at or before `to`
-        first = lo < 0 ? 0 : lo;
-        end = hi > count ? count : hi;
+        return {lo, floorOf(b)};  // and one past the last cell ending at or before `to`
     }
     static int32_t floorOf(float v) {
         int32_t i = int32_t(v);
         return float(i) > v ? i - 1 : i;
     }
+    static Span limited(Span s, int32_t count) { return {s.first < 0 ? 0 : s.first, s.end > count ? count : s.end}; }
+    const uint64_t* row(int32_t r) const { return bits_.data() + size_t(r) * size_t(words_); }
     void setRow(int32_t row, int32_t first, int32_t end);
 
     float originX_, originY_, cell_, inverseCell_;
     int32_t columns_, rows_, words_;
-    std::vector<uint64_t> bits_;
+    std::vector<uint64_t> bits_;  // rows of words_ words, and one padding word
 };
 
-inline bool CoverageMask::surelyOverlaps(float left, float top, float right, float bottom) const {
-    int32_t c0, c1, r0, r1;
-    cellsWithin(left + kCoverMargin, right - kCoverMargin, originX_, columns_, c0, c1);
-    if (c0 >= c1) return false;
-    cellsWithin(top + kCoverMargin, bottom - kCoverMargin, originY_, rows_, r0, r1);
-    if (r0 >= r1) return false;
-    // A few rows suffice: any set cell inside the box proves the overlap. Label boxes are
-    // narrow, so their cells fit into at most two words of a row.
-    int32_t w0 = c0 / 64, w1 = (c1 - 1) / 64;
-    uint64_t first = coverBits(c0 - w0 * 64, c1 - w0 * 64 < 64 ? c1 - w0 * 64 : 64);
-    uint64_t second = w1 > w0 ? coverBits(0, c1 - w1 * 64 < 64 ? c1 - w1 * 64 : 64) : 0;
-    const uint64_t* base = bits_.data() + size_t(w0);
-    auto rowHits = [&](int32_t r) {
-        const uint64_t* words = base + size_t(r) * size_t(words_);
-        return (words[0] & first) || (second && (words[1] & second));
-    };
-    return rowHits((r0 + r1) / 2) || rowHits(r0) || rowHits(r1 - 1);
+// Most tries are taken, and which is hard to foresee, so the probes avoid branches. A row's
+// second word may be read past its end (into the next row, or the padding word after the
+// last), where the mask of that word is 0.
+inline bool CoverageMask::hits(const Stack& s, Span rows) const {
+    Span r = limited(rows, rows_);
+    if (r.first >= r.end) return false;
+    const uint64_t* a = row((r.first + r.end) / 2) + s.word;
+    const uint64_t* b = row(r.first) + s.word;
+    const uint64_t* c = row(r.end - 1) + s.word;
+    return (((a[0] | b[0] | c[0]) & s.first) | ((a[1] | b[1] | c[1]) & s.second)) != 0;
+}
+
+inline bool CoverageMask::hits(const Level& level, Span columns) const {
+    int32_t first = columns.first > level.firstColumn ? columns.first : level.firstColumn;
+    int32_t end = columns.end < level.endColumn ? columns.end : level.endColumn;
+    if (first >= end) return false;
+    if (end - first > 64) end = first + 64;
+    int32_t bit = first - level.firstColumn, shift = bit & 63;
+    const uint64_t* w = level.words + (bit >> 6);
+    uint64_t window = (w[0] >> shift) | (shift ? w[1] << (64 - shift) : 0);
+    return (window & (end - first == 64 ? ~0ull : (1ull << (end - first)) - 1)) != 0;
 }
 
 }  // namespace vandrel

@@ -9,8 +9,6 @@ namespace vandrel {
 
 namespace {
 
-unsigned char channel(float value) { return (unsigned char)(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
-
 float cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // raylib keeps only triangles wound counter-clockwise as seen on the canvas (y down), which
@@ -33,27 +31,18 @@ void drawFanEitherWay(const Vector2* points, int32_t count, Color colour) {
 
 }  // namespace
 
-Color at(Color colour, float opacity) {
-    colour.a = channel(float(colour.a) * std::clamp(opacity, 0.0f, 1.0f));
-    return colour;
-}
-
-Color tinted(Color colour, Color tint) {
-    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return colour;
-    auto times = [](unsigned char a, unsigned char b) { return (unsigned char)((unsigned(a) * b + 127) / 255); };
-    return {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b), times(colour.a, tint.a)};
-}
-
-Color mix(Color a, Color b, float f) {
-    auto blend = [f](unsigned char x, unsigned char y) { return channel(float(x) + (float(y) - float(x)) * f); };
-    return {blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), blend(a.a, b.a)};
-}
-
 void DrawList::clear() {
     commands.clear();
     points.clear();
     textBuffer.clear();
     textures.clear();
+}
+
+void DrawList::rollBack(const Mark& m) {
+    commands.resize(m.commands);
+    points.resize(m.points);
+    textBuffer.resize(m.text);
+    textures.resize(m.textures);
 }
 
 void DrawList::circle(Vector2 centre, float radius, Color colour) {

@@ -5,6 +5,7 @@
 
 #include <raylib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -60,6 +61,13 @@ struct DrawList {
 
     void clear();
 
+    // The list's length, to take back what was added since.
+    struct Mark {
+        size_t commands = 0, points = 0, text = 0, textures = 0;
+    };
+    Mark mark() const { return {commands.size(), points.size(), textBuffer.size(), textures.size()}; }
+    void rollBack(const Mark& mark);
+
     void circle(Vector2 centre, float radius, Color colour);
     void gradient(Vector2 centre, float radius, Color inner, Color outer);
     void ring(Vector2 centre, float inner, float outer, float startDeg, float endDeg, int32_t segments, Color colour);
@@ -87,9 +95,23 @@ struct DrawList {
 void submitDrawList(const DrawList& list, const Letterbox& letterbox);
 
 // Colour helpers: `at` multiplies the opacity, `tinted` multiplies every channel by a tint,
-// `mix` blends linearly from a to b.
-Color at(Color colour, float opacity);
-Color tinted(Color colour, Color tint);
-Color mix(Color a, Color b, float f);
+// `mix` blends linearly from a to b. Inline, as every piece of every ship is coloured so.
+inline unsigned char colourChannel(float value) { return (unsigned char)(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+
+inline Color at(Color colour, float opacity) {
+    colour.a = colourChannel(float(colour.a) * std::clamp(opacity, 0.0f, 1.0f));
+    return colour;
+}
+
+inline Color tinted(Color colour, Color tint) {
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return colour;
+    auto times = [](unsigned char a, unsigned char b) { return (unsigned char)((unsigned(a) * b + 127) / 255); };
+    return {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b), times(colour.a, tint.a)};
+}
+
+inline Color mix(Color a, Color b, float f) {
+    auto blend = [f](unsigned char x, unsigned char y) { return colourChannel(float(x) + (float(y) - float(x)) * f); };
+    return {blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), blend(a.a, b.a)};
+}
 
 }  // namespace vandrel

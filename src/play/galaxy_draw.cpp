@@ -1,8 +1,11 @@
 #include "play/galaxy_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +35,24 @@ constexpr size_t kLargeMapPlanets = 16;
 constexpr float kFleetLabelSize = 15;
 constexpr float kNoticeFade = 0.35f;
 
+// What is drawn wholly outside the galaxy region is left out of the list. These bound how far
+// each thing reaches from where it stands, in drawing units (sizes below drawScale):
+// a ship sprite from its position (its furthest piece is a flame ellipse, 24.7 out);
+constexpr float kSpriteReach = 25;
+// a landing effect from the target's rim (sparks of the capture, up to 98.4 from the centre);
+constexpr float kLandingReach = 100;
+// a field's look from its centre, per unit of its drawn size (the vortex's rim ring, 1.15),
+// its height stretched by up to 1.04;
+constexpr float kFieldReach = 1.2f;
+// and a fleet label placed above an anchor outside the region: up to 31 + 19 / 2 above it
+// and half its width beside it; no label is wider than a 21-character count of ships or
+// time left.
+constexpr float kOutsideLabelReach = 31 + kFleetLabelHeight / 2;
+constexpr float kMaxLabelHalfWidth = 21 * 7.5f / 2 + 10 + 4;
+// Kept beyond the region's edges, in canvas units: scissor rounding and multisampling may
+// light a pixel a little outside.
+constexpr float kCullMargin = 2;
+
 struct FleetItem {
     size_t index = 0;
     int32_t track = 0;
@@ -59,12 +80,34 @@ struct Frame {
     bool focus = false;
     bool largeMap = false;
     double t = 0;
+    bool cull = true;
+    Rectangle visible{};  // the galaxy region in drawing units
+    Rectangle keep{};     // anything touching it is drawn: the region and a margin
     std::vector<FleetTrack> tracks;
-    std::vector<int32_t> trackOf;  // by source * planets + target, -1 when not made yet
+    std::vector<Rectangle> trackBounds;  // by track: its points' bounds
+    std::vector<int32_t> trackOf;  // by source * planets + target, or kNoTrack or kTrackHidden
     std::vector<FleetItem> fleets;
     std::vector<AutoOrderPath> autoPaths;
     std::vector<LabelItem> dimLabels, brightLabels;
+    // The colours of the first seats, looked up once per frame.
+    std::array<Color, 8> firstSeats{};
+    Color seat(int32_t s) const { return s >= 0 && size_t(s) < firstSeats.size() ? firstSeats[size_t(s)] : seatColour(s); }
 };
+
+Rectangle pointBounds(std::span<const Vector2> points) {
+    if (points.empty()) return {};
+    float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+    for (Vector2 p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+constexpr int32_t kNoTrack = -1;      // not made yet
+constexpr int32_t kTrackHidden = -2;  // not made, as nothing on it can show
 
 int32_t trackFor(Frame& f, uint64_t source, uint64_t target) {
     size_t n = f.match.state.planets.size();
@@ -72,9 +115,28 @@ int32_t trackFor(Frame& f, uint64_t source, uint64_t target) {
     if (slot < 0) {
         slot = int32_t(f.tracks.size());
         f.tracks.push_back(fleetTrack(f.match.state, f.view, source, target));
+        f.trackBounds.push_back(pointBounds(f.tracks.back().points));
     }
     return slot;
 }
+
+bool overlaps(Rectangle a, Rectangle b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rectangle grown(Rectangle r, float left, float top, float right, float bottom) {
+    return {r.x - left, r.y - top, r.width + left + right, r.height + top + bottom};
+}
+
+Rectangle around(Vector2 centre, float reach) { return {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach}; }
+
+Rectangle united(Rectangle a, Rectangle b) {
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// Whether something within these bounds (drawing units) may show in the galaxy region.
+bool shows(const Frame& f, Rectangle bounds) { return !f.cull || overlaps(bounds, f.keep); }
 
 Rectangle visibleRegion(const GalaxyView& view) {
     Vector2 a = screenToDraw(view, {0, kGalaxyTop});
@@ -84,12 +146,65 @@ Rectangle visibleRegion(const GalaxyView& view) {
 
 Color groupTint(bool dimmed) { return dimmed ? kDimTint : kNoTint; }
 
+float pathWidth(const Frame& f, bool highlighted) { return f.focus && highlighted ? std::max(2.0f, 1.5f / f.scale) : 1.0f; }
+
 // Step 5's path style: faint and thin, but bold for the highlighted group in focus mode.
-void drawPath(Frame& f, std::span<const Vector2> points, Color seat, bool highlighted) {
-    bool bold = f.focus && highlighted;
-    float width = bold ? std::max(2.0f, 1.5f / f.scale) : 1.0f;
-    Color colour = at(seat, bold ? 0.82f : 0.24f);
+// `bounds` hold the points.
+void drawPath(Frame& f, std::span<const Vector2> points, Rectangle bounds, Color seat, bool highlighted) {
+    float width = pathWidth(f, highlighted);
+    if (!shows(f, grown(bounds, width / 2, width / 2, width / 2, width / 2))) return;
+    Color colour = at(seat, f.focus && highlighted ? 0.82f : 0.24f);
     f.list.strip(points, width, tinted(colour, groupTint(!highlighted)));
+}
+
+// A fleet is left out when nothing of it can show: its track with its marker, its path and
+// its labels around it (the labels of a fleet off the region stand above their anchors on
+// the track). The test goes by track, so either every fleet of a trip is kept or none.
+bool fleetsMayShow(const Frame& f, Rectangle trackBounds) {
+    float side = std::max({kSpriteReach, kMaxLabelHalfWidth, pathWidth(f, true) / 2});
+    float above = std::max({kSpriteReach, kOutsideLabelReach, pathWidth(f, true) / 2});
+    float below = std::max(kSpriteReach, pathWidth(f, true) / 2);
+    return shows(f, grown(trackBounds, side, above, side, below));
+}
+
+// Bounds of the track from source to target without making it: a straight track runs
+// between the two planets' centres, a route's points are taken as they are.
+Rectangle trackBoundsAhead(Frame& f, uint64_t source, uint64_t target) {
+    GameState& state = f.match.state;
+    if (state.fields.empty() || source == target) {
+        Vector2 a = drawPosition(f.view, state.planets.at(source)), b = drawPosition(f.view, state.planets.at(target));
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(a.x - b.x), std::fabs(a.y - b.y)};
+    }
+    const Route& route = state.route(source, target);
+    if (route.points.empty()) return {};
+    Vector2 first = drawPosition(f.view, route.points[0].x, route.points[0].y);
+    float x0 = first.x, y0 = first.y, x1 = x0, y1 = y0;
+    for (const Vec2d& p : route.points) {
+        Vector2 d = drawPosition(f.view, p.x, p.y);
+        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x), y1 = std::max(y1, d.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether a track from this source surely shows: it starts at the source's centre, or on a
+// straight flight 15 beyond its rim, inside the kept region.
+bool startsWellInside(const Frame& f, uint64_t source) {
+    const Planet& planet = f.match.state.planets.at(source);
+    float reach = planetRadius(planet) + 16;
+    Vector2 p = drawPosition(f.view, planet);
+    const Rectangle& k = f.keep;
+    return p.x > k.x + reach && p.x < k.x + k.width - reach && p.y > k.y + reach && p.y < k.y + k.height - reach;
+}
+
+// The track of a fleet, or kTrackHidden when none of the fleets on it can show.
+int32_t shownTrackFor(Frame& f, uint64_t source, uint64_t target) {
+    int32_t& slot = f.trackOf[size_t(source) * f.match.state.planets.size() + size_t(target)];
+    if (slot == kNoTrack && f.cull && !startsWellInside(f, source) && !fleetsMayShow(f, trackBoundsAhead(f, source, target)))
+        slot = kTrackHidden;
+    if (slot == kTrackHidden) return kTrackHidden;
+    int32_t track = trackFor(f, source, target);
+    if (!fleetsMayShow(f, f.trackBounds[size_t(track)])) return kTrackHidden;
+    return track;
 }
 
 void collectFleets(Frame& f) {
@@ -99,7 +214,8 @@ void collectFleets(Frame& f) {
         const Fleet& fleet = state.fleets[i];
         FleetItem item;
         item.index = i;
-        item.track = trackFor(f, fleet.source, fleet.target);
+        item.track = shownTrackFor(f, fleet.source, fleet.target);
+        if (item.track == kTrackHidden) continue;
         item.placement = placeFleet(state, f.tracks[size_t(item.track)], fleet, f.t);
         item.highlighted = isHighlighted(f.match, i);
         f.fleets.push_back(item);
@@ -111,21 +227,23 @@ void drawGroup(Frame& f, bool highlighted) {
     const GameState& state = f.match.state;
     Color own = seatColour(1);
     for (const AutoOrderPath& path : f.autoPaths)
-        if (isHighlighted(f.match, path.source, path.target) == highlighted) drawPath(f, path.track.points, own, highlighted);
-    std::vector<Vector2> points;
+        if (isHighlighted(f.match, path.source, path.target) == highlighted)
+            drawPath(f, path.track.points, pointBounds(path.track.points), own, highlighted);
     for (const FleetItem& item : f.fleets) {
         if (item.highlighted != highlighted) continue;
         const Fleet& fleet = state.fleets[item.index];
         const FleetTrack& track = f.tracks[size_t(item.track)];
-        if (pathStartsAtSource(f.match, fleet, f.settings.hidePathBehindShips))
-            drawPath(f, track.points, seatColour(fleet.seat), highlighted);
-        else
-            drawPath(f, trackFrom(track, item.placement.fraction), seatColour(fleet.seat), highlighted);
+        if (pathStartsAtSource(f.match, fleet, f.settings.hidePathBehindShips)) {
+            drawPath(f, track.points, f.trackBounds[size_t(item.track)], f.seat(fleet.seat), highlighted);
+        } else {
+            std::vector<Vector2> ahead = trackFrom(track, item.placement.fraction);
+            drawPath(f, ahead, pointBounds(ahead), f.seat(fleet.seat), highlighted);
+        }
     }
     for (const FleetItem& item : f.fleets) {
-        if (item.highlighted != highlighted) continue;
+        if (item.highlighted != highlighted || !shows(f, around(item.placement.position, kSpriteReach))) continue;
         const Fleet& fleet = state.fleets[item.index];
-        shipSprite(f.list, item.placement.position, item.placement.heading, 1, seatColour(fleet.seat),
+        shipSprite(f.list, item.placement.position, item.placement.heading, 1, f.seat(fleet.seat),
                    groupTint(!highlighted), float(90 * item.placement.progress));
     }
 }
@@ -141,7 +259,7 @@ void collectLabels(Frame& f) {
     for (const FleetItem& item : f.fleets) {
         const Fleet& fleet = state.fleets[item.index];
         auto& labels = item.highlighted ? f.brightLabels : f.dimLabels;
-        labels.push_back({item.placement.position, std::to_string(fleet.ships), seatColour(fleet.seat), true, {}});
+        labels.push_back({item.placement.position, std::to_string(fleet.ships), f.seat(fleet.seat), true, {}});
     }
     // One time label per trip: the first fleet (in fleet order) of each track and arrival tick.
     struct Trip {
@@ -166,7 +284,7 @@ void collectLabels(Frame& f) {
         const FleetTrack& track = f.tracks[size_t(item->track)];
         Vector2 anchor = trackPoint(track, (item->placement.fraction + 1) / 2);
         auto& labels = item->highlighted ? f.brightLabels : f.dimLabels;
-        labels.push_back({anchor, timeLeftText(state, fleet, f.t), seatColour(fleet.seat), false, {}});
+        labels.push_back({anchor, timeLeftText(state, fleet, f.t), f.seat(fleet.seat), false, {}});
     }
 }
 
@@ -175,11 +293,20 @@ void placeLabels(Frame& f) {
     discs.reserve(f.match.state.planets.size());
     for (const Planet& planet : f.match.state.planets)
         discs.push_back({drawPosition(f.view, planet), planetRadius(planet) + 2});
-    LabelPlacer placer(visibleRegion(f.view), std::move(discs));
+    LabelPlacer placer(f.visible, std::move(discs));
+    // A label of an anchor off the region has its place already; when neither it nor its
+    // marker reaches the region it can neither show nor stand in the way of a label there
+    // (every other try lies inside the region).
     auto placeKind = [&](std::vector<LabelItem>& labels, bool shipCounts) {
-        for (LabelItem& label : labels)
-            if (label.shipCount == shipCounts)
-                label.box = placer.place(label.anchor, textWidth(label.text, kFleetLabelSize) + 8, shipCounts);
+        for (LabelItem& label : labels) {
+            if (label.shipCount != shipCounts) continue;
+            float width = textWidth(label.text, kFleetLabelSize) + 8;
+            std::optional<Rectangle> fixed = placer.placeOutside(label.anchor, width);
+            if (fixed && !shows(f, *fixed) && !(shipCounts && shows(f, around(label.anchor, kMarkerClearance))))
+                label.box = *fixed;
+            else
+                label.box = placer.place(label.anchor, width, shipCounts);
+        }
     };
     placeKind(f.brightLabels, true);
     placeKind(f.brightLabels, false);
@@ -190,6 +317,7 @@ void placeLabels(Frame& f) {
 void drawLabels(Frame& f, const std::vector<LabelItem>& labels, bool tint) {
     Color toneTint = groupTint(tint);
     for (const LabelItem& label : labels) {
+        if (!shows(f, label.box)) continue;
         f.list.rect(label.box, tinted(at(palette::background, 0.78f), toneTint));
         f.list.text(label.text, {label.box.x + 4, label.box.y + 2}, kFleetLabelSize, tinted(label.colour, toneTint));
     }
@@ -228,8 +356,11 @@ void drawSendPreview(Frame& f, Vector2 pointer, const SendAmounts& amounts) {
     }
 }
 
-void centredText(DrawList& list, const std::string& text, float x, float top, float size, Color colour) {
-    list.text(text, {x - textWidth(text, size) / 2, top}, size, colour);
+// Returns the text's box.
+Rectangle centredText(DrawList& list, const std::string& text, float x, float top, float size, Color colour) {
+    float width = textWidth(text, size);
+    list.text(text, {x - width / 2, top}, size, colour);
+    return {x - width / 2, top, width, size};
 }
 
 std::string planetName(const Match& match, const Planet& planet) {
@@ -253,6 +384,10 @@ void drawPlanets(Frame& f, const SendAmounts& amounts) {
         Color c = seatColour(planet.owner);
         float r = planetRadius(planet);
         bool owned = planet.owner != 0;
+        // A planet wholly outside the region is taken back out of the list once its texts
+        // have told how far it reaches (its glow reaches furthest of its discs and rings).
+        DrawList::Mark start = f.list.mark();
+        Rectangle bounds = around(p, r + 13);
         f.list.gradient(p, r + 13, at(c, 0.35f), at(c, 0));
         f.list.circle(p, r, c);
         f.list.circle({p.x + 1, p.y + 1}, r - 1.5f, mix(kDiscShade, c, 0.27f));
@@ -271,18 +406,22 @@ void drawPlanets(Frame& f, const SendAmounts& amounts) {
             }
         }
         float garrisonLift = owned && f.largeMap ? 15 : 10;
-        centredText(f.list, std::to_string(garrison), p.x, p.y - garrisonLift, 20, garrisonColour);
+        auto text = [&](const std::string& content, float top, float size, Color colour) {
+            bounds = united(bounds, centredText(f.list, content, p.x, top, size, colour));
+        };
+        text(std::to_string(garrison), p.y - garrisonLift, 20, garrisonColour);
         if (f.largeMap)
-            centredText(f.list, planetName(match, planet), p.x, p.y + r + 5, 16, c);
+            text(planetName(match, planet), p.y + r + 5, 16, c);
         else
-            centredText(f.list, planetName(match, planet), p.x, p.y + r + 9, 19, c);
+            text(planetName(match, planet), p.y + r + 9, 19, c);
         if (owned) {
             std::string production = std::string("+").append(std::to_string(planet.production));
             if (f.largeMap)
-                centredText(f.list, production, p.x, p.y + 3, 13, c);
+                text(production, p.y + 3, 13, c);
             else
-                centredText(f.list, production, p.x, p.y - r - 20, 16, c);
+                text(production, p.y - r - 20, 16, c);
         }
+        if (!shows(f, bounds)) f.list.rollBack(start);
     }
 }
 
@@ -300,9 +439,10 @@ void drawNotices(Frame& f) {
         Vector2 d{p.x - from.x, p.y - from.y};
         float length = std::sqrt(d.x * d.x + d.y * d.y);
         d = length > 0 ? Vector2{d.x / length, d.y / length} : Vector2{1, 0};
+        latest[size_t(fleet.target)] = &notice;
+        if (!shows(f, around(p, planetRadius(target) + kLandingReach))) continue;
         landingEffect(f.list, notice, p, planetRadius(target), d, seatColour(fleet.seat),
                       seatColour(notice.impact.previousOwner));
-        latest[size_t(fleet.target)] = &notice;
     }
     for (size_t i = 0; i < planets.size(); ++i) {
         const ImpactNotice* notice = latest[i];
@@ -315,7 +455,9 @@ void drawNotices(Frame& f) {
         Vector2 p = drawPosition(f.view, planets[i]);
         float top = p.y + planetRadius(planets[i]) + 31;
         float width = textWidth(text, 15);
-        f.list.rect({p.x - (width + 14) / 2, top - 2, width + 14, 19}, at(palette::background, fade));
+        Rectangle box{p.x - (width + 14) / 2, top - 2, width + 14, 19};
+        if (!shows(f, box)) continue;
+        f.list.rect(box, at(palette::background, fade));
         centredText(f.list, text, p.x, top, 15, at(colour, fade));
     }
 }
@@ -350,20 +492,31 @@ void drawPathFocus(Frame& f) {
 
 void drawGalaxyBackground(const GalaxyView& view) { starfield(64, int(kGalaxyTop + view.regionHeight())); }
 
-void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings, Vector2 pointer) {
+void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings, Vector2 pointer,
+                 bool cull) {
     Frame f(match, view, settings, list);
     f.scale = view.drawScale();
     f.spread = galaxySpread(view);
     f.focus = focusMode(match);
     f.largeMap = match.state.planets.size() >= kLargeMapPlanets;
     f.t = displayTime(match);
+    for (size_t s = 0; s < f.firstSeats.size(); ++s) f.firstSeats[s] = seatColour(int32_t(s));
+    f.visible = visibleRegion(view);
+    float margin = kCullMargin / f.scale;
+    f.keep = grown(f.visible, margin, margin, margin, margin);
+    // Every try of a label lies inside the region, as no label is wider or higher than it.
+    f.cull = cull && f.visible.width > 2 * kMaxLabelHalfWidth + 8 && f.visible.height > kFleetLabelHeight + 5;
     size_t n = match.state.planets.size();
-    f.trackOf.assign(n * n, -1);
+    f.trackOf.assign(n * n, kNoTrack);
 
     list.clip({0, kGalaxyTop, kCanvasWidth, view.regionHeight()});
     list.push(galaxyTranslation(view), 0, {f.scale, f.scale});
-    for (const HazardField& field : match.state.fields)
-        fieldLook(list, field, drawPosition(view, double(field.x), double(field.y)), f.spread, view.floating);
+    for (const HazardField& field : match.state.fields) {
+        Vector2 centre = drawPosition(view, double(field.x), double(field.y));
+        float reach = kFieldReach * std::fabs(float(field.radius)) * f.spread;
+        if (shows(f, grown(around(centre, reach), 0, 0.04f * reach, 0, 0.04f * reach)))
+            fieldLook(list, field, centre, f.spread, view.floating);
+    }
 
     collectFleets(f);
     collectLabels(f);

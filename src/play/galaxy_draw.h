@@ -16,8 +16,10 @@ namespace vandrel {
 // The background behind the galaxy: from below the top bar to the bottom of the galaxy region.
 void drawGalaxyBackground(const GalaxyView& view);
 
-// `pointer` is in canvas units; it picks the planet the send preview aims at.
+// `pointer` is in canvas units; it picks the planet the send preview aims at. What lies
+// wholly outside the galaxy region is left out, unless `cull` is false (for checking the
+// picture against the whole one).
 void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
-                 Vector2 pointer);
+                 Vector2 pointer, bool cull = true);
 
 }  // namespace vandrel

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "play/coverage_mask.h"
@@ -35,6 +36,9 @@ public:
     // Places one label and returns its box. A ship-count label's anchor becomes a marker
     // that later labels keep clear of.
     Rectangle place(Vector2 anchor, float width, bool shipCount);
+    // The box of a label whose anchor lies outside the region: it goes straight above,
+    // whatever else is placed.
+    std::optional<Rectangle> placeOutside(Vector2 anchor, float width) const;
 
 private:
     // What a label must keep clear of: a placed box, or a disc (marker or planet) kept with
@@ -47,7 +51,8 @@ private:
         int32_t next;                    // the cell's next obstacle, -1 at the end
     };
     void insert(Rectangle bounds, Vector2 centre, float radius);
-    bool isFree(Rectangle box) const;
+    bool clearOfObstacles(Rectangle box) const;
+    Rectangle firstFree(Vector2 anchor, float width) const;
     int32_t cellOf(float v, float origin, int32_t count) const;
 
     Rectangle visible_;
@@ -56,7 +61,6 @@ private:
     std::vector<int32_t> heads_;  // per cell
     std::vector<Obstacle> obstacles_;
     CoverageMask covered_;
-    std::vector<Rectangle> candidates_;
 };
 
 // The same placement done by testing every earlier label, marker and planet at every try;
