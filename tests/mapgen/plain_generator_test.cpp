@@ -8,30 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "mapgen/generator.h"
 #include "mapgen/map_spec.h"
+#include "plain_random.h"
 
 namespace vandrel {
 namespace {
-
-int32_t plainUniformInt(std::mt19937& rng, int32_t lo, int32_t hi) {
-    const uint32_t r = uint32_t(hi) - uint32_t(lo) + 1u;
-    if (r == 0) return int32_t(uint32_t(rng()));
-    const uint32_t t = (0u - r) % r;
-    uint32_t x;
-    do {
-        x = uint32_t(rng());
-    } while (x < t);
-    return int32_t(uint32_t(lo) + x % r);
-}
-
-template <class T>
-void plainShuffle(std::mt19937& rng, T* items, int32_t count) {
-    for (int32_t i = count - 1; i >= 1; --i) std::swap(items[i], items[plainUniformInt(rng, 0, i)]);
-}
 
 bool clearOfOthers(const std::vector<CellPosition>& p, size_t k, int32_t x, int32_t y) {
     for (size_t j = 0; j < p.size(); ++j) {
@@ -62,7 +46,7 @@ void addSeat(std::vector<Planet>& planets, size_t from, int32_t seat) {
     planets[best].production = 3;
 }
 
-std::vector<Planet> plainGenerate(const MapSettings& s, std::mt19937& rng) {
+std::vector<Planet> plainGenerate(const MapSettings& s, Mt19937& rng) {
     const MapGeometry g = mapGeometry(s);
     const int32_t f = g.candidates, rows = g.rows, cells = g.rows * g.cols;
     std::vector<CellPosition> p;
@@ -151,7 +135,7 @@ std::vector<Planet> plainGenerate(const MapSettings& s, std::mt19937& rng) {
 }
 
 void expectSameAsPlain(const MapSettings& s) {
-    std::mt19937 fastRng(s.seed), plainRng(s.seed);
+    Mt19937 fastRng(s.seed), plainRng(s.seed);
     const std::vector<Planet> fast = generatePlanetsWith(s, fastRng);
     const std::vector<Planet> plain = plainGenerate(s, plainRng);
     ASSERT_EQ(fast, plain) << "seed " << s.seed << " planets " << s.planetCount << " crowns "
