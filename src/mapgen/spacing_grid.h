@@ -64,6 +64,9 @@ public:
                 windowBits_[size_t(row * stride_ + column)] = uint16_t(1u << (4 * row + column));
     }
 
+    // Whether every position found a bucket of its own; if not, each test looks at all.
+    bool holdsAll() const { return !overflowed_; }
+
     // Moves position k to c when c keeps the spacing to every other position.
     bool tryMove(Positions& p, int32_t k, CellPosition c) {
         if (overflowed_) {
