@@ -70,9 +70,10 @@ void drawsOnlySeeds(benchmark::State& state, int32_t planets, int32_t density) {
     uint32_t i = 0;
     for (auto _ : state) {
         const uint32_t n = i++ % kSeeds;
+        const int64_t count = draws[n];
         Mt19937 rng(12345 + n);
         uint32_t sink = 0;
-        for (int64_t d = 0; d < draws[n]; ++d) sink ^= uint32_t(rng());
+        for (int64_t d = 0; d < count; ++d) sink ^= uint32_t(rng());
         benchmark::DoNotOptimize(sink);
     }
     state.counters["draws"] = double(std::accumulate(draws.begin(), draws.end(), int64_t(0))) / kSeeds;
