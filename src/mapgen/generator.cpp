@@ -233,15 +233,17 @@ std::vector<Planet> generatePlanetsWith(const MapSettings& settings, Mt19937& rn
 
     const size_t firstRivalCandidate = g.crowns >= 1 ? 2 : 1;
     const size_t lastRivalCandidate = size_t(d - 2);
+    FarthestSeating seating(planets);
     for (int32_t seat = 3; seat <= g.rivals + 1; ++seat) {
         // A candidate is always left: at least d - seat of them, and seat <= rivals + 1 <= d - 1.
-        const size_t best = *farthestFromOwned(planets, [&](size_t i) {
+        const size_t best = *seating.farthest(planets, [&](size_t i) {
             return i >= firstRivalCandidate && i <= lastRivalCandidate && planets[i].owner == 0;
         });
         Planet& home = planets[best];
         home.owner = seat;
         home.ships = kHomeShips;
         home.production = kHomeProduction;
+        seating.taken(planets, best);
     }
 
     int32_t crownsLeft = g.crowns;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "mapgen/generator.h"
@@ -25,15 +26,18 @@ bool clearOfOthers(const std::vector<CellPosition>& p, size_t k, int32_t x, int3
     return true;
 }
 
-void addSeat(std::vector<Planet>& planets, size_t from, int32_t seat) {
-    size_t best = 0;
+// The eligible planet whose smallest squared distance to an owned one is largest, the first
+// on a tie, or none.
+template <class Eligible>
+std::optional<size_t> plainFarthest(const std::vector<Planet>& planets, Eligible eligible) {
+    std::optional<size_t> best;
     int64_t bestDistance = -1;
-    for (size_t i = from; i + 1 < planets.size(); ++i) {
-        if (planets[i].owner != 0) continue;
+    for (size_t i = 0; i < planets.size(); ++i) {
+        if (!eligible(i)) continue;
         int64_t nearest = std::numeric_limits<int64_t>::max();
         for (const Planet& o : planets) {
             if (o.owner == 0) continue;
-            const int64_t dx = planets[i].x - o.x, dy = planets[i].y - o.y;
+            const int64_t dx = int64_t(planets[i].x) - o.x, dy = int64_t(planets[i].y) - o.y;
             nearest = std::min(nearest, dx * dx + dy * dy);
         }
         if (nearest > bestDistance) {
@@ -41,6 +45,13 @@ void addSeat(std::vector<Planet>& planets, size_t from, int32_t seat) {
             best = i;
         }
     }
+    return best;
+}
+
+void addSeat(std::vector<Planet>& planets, size_t from, int32_t seat) {
+    const size_t best = *plainFarthest(planets, [&](size_t i) {
+        return i >= from && i + 1 < planets.size() && planets[i].owner == 0;
+    });
     planets[best].owner = seat;
     planets[best].ships = 32;
     planets[best].production = 3;
@@ -144,6 +155,44 @@ void expectSameAsPlain(const MapSettings& s) {
                                      << s.planetCount << " density " << s.density;
 }
 
+std::vector<Planet> plainWithSeats(std::vector<Planet> planets, int32_t rivalsNow, int32_t count) {
+    for (Planet& p : planets)
+        if (p.owner > count + 1) p.owner = 0;
+    for (int32_t seat = rivalsNow + 2; seat <= count + 1; ++seat) {
+        const auto home = plainFarthest(planets, [&](size_t i) {
+            return planets[i].owner == 0 && planets[i].production != 7;
+        });
+        if (!home) return {};
+        planets[*home].owner = seat;
+    }
+    return planets;
+}
+
+// Re-seating generated maps for every count of rivals, up to more than the map can seat.
+TEST(PlainGenerator, WithSeatsForEveryCount) {
+    uint32_t seed = 77;
+    for (int32_t d : {3, 5, 9, 15, 16, 31, 60}) {
+        for (int32_t rivals : {1, 3, d - 2}) {
+            seed = seed * 1664525u + 1013904223u;
+            MapSettings s;
+            s.seed = seed;
+            s.planetCount = d;
+            s.density = int32_t(seed % 101);
+            s.crownCount = int32_t(seed >> 30);
+            s.rivalCount = rivals;
+            const MapSpec map = MapSpec::fromSettings(s);
+            const std::vector<Planet> planets = map.materializePlanets();
+            int32_t rivalsNow = 0;  // the rivals the generator seated
+            for (const Planet& p : planets) rivalsNow = std::max(rivalsNow, p.owner - 1);
+            for (int32_t count = 1; count <= d; ++count) {
+                if (count == rivalsNow) continue;  // only the difficulty changes
+                EXPECT_EQ(map.withSeats(count, Difficulty::Hard).planets, plainWithSeats(planets, rivalsNow, count))
+                    << "seed " << seed << " planets " << d << " rivals " << rivals << " count " << count;
+            }
+        }
+    }
+}
+
 // Every planet count at every density, with seeds, crowns and rivals varying along.
 TEST(PlainGenerator, EveryCountAndDensity) {
     uint32_t seed = 0x9e3779b9u;
@@ -155,7 +204,8 @@ TEST(PlainGenerator, EveryCountAndDensity) {
             s.planetCount = d;
             s.density = e;
             s.crownCount = int32_t(seed >> 29);        // 0..7, clamped by the generator
-            s.rivalCount = 1 + int32_t(seed >> 26) % 8;  // 1..8, clamped by the generator
+            // 1..8 mostly, up to 60 now and then; clamped by the generator
+            s.rivalCount = 1 + int32_t(seed >> 26) % (e % 5 == 0 ? 60 : 8);
             expectSameAsPlain(s);
         }
     }
