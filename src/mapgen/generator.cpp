@@ -95,7 +95,7 @@ std::pair<int32_t, int32_t> homeZone(const MapGeometry& g, int32_t x) {
 void relaxLarge(const MapGeometry& g, Mt19937& rng, Positions& p) {
     const int32_t f = p.count;
     const int32_t xLow = -5, xHigh = g.width - 5, yLow = 76, yHigh = g.height + 76;
-    SpacingGrid grid(p, xLow, yLow, g.width, g.height);
+    SpacingGrid grid(p, g.width, g.height);
     const UniformRange wideX(xLow, xHigh);
     const UniformRange wideY(yLow, yHigh);
     for (int32_t pass = 0; pass < kRelaxPasses; ++pass) {

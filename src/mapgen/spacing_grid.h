@@ -34,21 +34,19 @@ struct Positions {
     }
 };
 
-// The positions of a large field sorted into square buckets of 64 units. Two positions in
-// one bucket differ by at most 63 on each axis and so lie closer than 97: once the field is
-// spaced, a bucket holds at most one position, kept as an (x, y) pair of 16 bits. Any
-// position closer than 97 to a point lies within 96 of it on each axis, which in buckets of
-// 64 is one of four consecutive columns and rows, chosen by the half of its bucket the point
-// lies in; so one spacing test is a window of four rows of four buckets, each row one
-// vector step. Empty buckets hold a point far outside the field. Should two positions ever
-// share a bucket (a field not spaced to begin with), the grid gives up and every position
-// is tested.
+// The positions of a large field, [-5, width - 5] x [76, height + 76], sorted into square
+// buckets of 64 units. Two positions in one bucket differ by at most 63 on each axis and so
+// lie closer than 97: once the field is spaced, a bucket holds at most one position, kept as
+// an (x, y) pair of 16 bits. Any position closer than 97 to a point lies within 96 of it on
+// each axis, which in buckets of 64 is one of four consecutive columns and rows, chosen by
+// the half of its bucket the point lies in; so one spacing test is a window of four rows of
+// four buckets, each row one vector step. Empty buckets hold a point far outside the field.
+// Should two positions ever share a bucket (a field not spaced to begin with), the grid
+// gives up and every position is tested.
 class SpacingGrid {
 public:
-    SpacingGrid(const Positions& p, int32_t xLow, int32_t yLow, int32_t width, int32_t height)
-        : xLow_(xLow),
-          yLow_(yLow),
-          stride_(std::min(width / kBucket + 1, kMaxCols) + 2 * kBorder),
+    SpacingGrid(const Positions& p, int32_t width, int32_t height)
+        : stride_(std::min(width / kBucket + 1, kMaxCols) + 2 * kBorder),
           overflowed_(width / kBucket + 1 > kMaxCols || height / kBucket + 1 > kMaxRows) {
         const int32_t rows = std::min(height / kBucket + 1, kMaxRows) + 2 * kBorder;
         std::fill_n(buckets_.begin(), size_t(stride_ * rows), kEmpty);
@@ -76,7 +74,7 @@ public:
         }
         // The window starts two buckets back in the lower half of c's bucket, one in the
         // upper half; the border makes up the two.
-        const int32_t window = bucketAt(c.x - xLow_ + kBucket / 2, c.y - yLow_ + kBucket / 2);
+        const int32_t window = bucketAt(c.x - kXLow + kBucket / 2, c.y - kYLow + kBucket / 2);
         // k's own bucket, when it lies in the window, holds the one position the test must
         // pass over. The test does not empty it first: a read of a whole row cannot take its
         // value from a narrower write still in flight, and would wait for it.
@@ -92,6 +90,9 @@ public:
     }
 
 private:
+    // The field's top left corner.
+    static constexpr int32_t kXLow = -5;
+    static constexpr int32_t kYLow = 76;
     static constexpr int32_t kBucket = 64;  // a power of two, at most 97 / sqrt(2) + 1
     static constexpr int32_t kBorder = 2;   // empty buckets around the field
     static constexpr int32_t kMaxCols = 3240 / kBucket + 1;  // the widest field
@@ -109,7 +110,7 @@ private:
         return int32_t(uint32_t(dy) / kBucket) * stride_ + int32_t(uint32_t(dx) / kBucket);
     }
     int32_t bucketOf(CellPosition c) const {
-        return bucketAt(c.x - xLow_, c.y - yLow_) + kBorder * stride_ + kBorder;
+        return bucketAt(c.x - kXLow, c.y - kYLow) + kBorder * stride_ + kBorder;
     }
 
     // Whether c keeps the spacing to every position in the window but the one at selfBit.
@@ -142,7 +143,7 @@ private:
 #endif
     }
 
-    int32_t xLow_, yLow_, stride_;
+    int32_t stride_;
     bool overflowed_;
     std::array<uint32_t, kMaxStride * (kMaxRows + 2 * kBorder)> buckets_;
     std::array<int16_t, kMaxGridCells> bucketOfPosition_;

@@ -42,7 +42,7 @@ TEST(SpacingGrid, MovesExactlyAsTheTestAgainstEveryPosition) {
     for (const Field& f : fields) {
         Positions grid = spacedField(f, rng);
         Positions plain = grid;
-        SpacingGrid spacing(grid, -5, 76, f.width, f.height);
+        SpacingGrid spacing(grid, f.width, f.height);
         ASSERT_TRUE(spacing.holdsAll());
         for (int32_t step = 0; step < 40000; ++step) {
             const int32_t k = uniformInt(rng, 0, grid.count - 1);
@@ -74,9 +74,9 @@ TEST(SpacingGrid, DoesNotHoldAFieldThatIsNotSpaced) {
     Positions p;
     p.add({10, 100});
     p.add({40, 120});  // the same 64-unit bucket
-    EXPECT_FALSE(SpacingGrid(p, -5, 76, 1184, 354).holdsAll());
+    EXPECT_FALSE(SpacingGrid(p, 1184, 354).holdsAll());
     p.at[1] = {200, 120};
-    EXPECT_TRUE(SpacingGrid(p, -5, 76, 1184, 354).holdsAll());
+    EXPECT_TRUE(SpacingGrid(p, 1184, 354).holdsAll());
 }
 
 }  // namespace
