@@ -40,9 +40,10 @@ void drawsOnly(benchmark::State& state, int32_t planets, int32_t density) {
     state.counters["draws"] = double(draws);
 }
 
-// The same over 64 seeds in turn, as when a list of maps is drawn: with one seed the
-// processor learns the accept-or-reject pattern of a small galaxy by heart, which no new
-// map lets it do.
+// The same over 64 seeds in turn, as when a list of maps is drawn. With one seed the
+// processor learns by heart the branches that depend on the draws: the engine's own (the
+// standard library's state update branches on each word's lowest bit) and the generator's
+// accept-or-reject, wherever they fit its predictor; no new map lets it.
 constexpr uint32_t kSeeds = 64;
 
 void generateSeeds(benchmark::State& state, int32_t planets, int32_t density) {
