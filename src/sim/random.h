@@ -30,6 +30,17 @@ inline constexpr std::array<uint64_t, kTabledRanges + 1> kRemainderMultipliers =
     return m;
 }();
 
+// The first draw x >= (2^32 - r) mod r. That threshold is below r, so a draw of at least r
+// always passes and the threshold, a division, is only worked out for the rare small draw.
+inline uint32_t acceptedDraw(Mt19937& rng, uint32_t r) {
+    uint32_t x = uint32_t(rng());
+    if (x < r) [[unlikely]] {
+        const uint32_t t = (0u - r) % r;
+        while (x < t) x = uint32_t(rng());
+    }
+    return x;
+}
+
 // uniformInt (below) for one range of fewer than 2^32 values, drawn from many times: its
 // multiplier is worked out once.
 class UniformRange {
@@ -40,14 +51,7 @@ public:
         : lo_(uint32_t(lo)), r_(r), multiplier_(multiplier) {}
 
     int32_t operator()(Mt19937& rng) const {
-        uint32_t x = uint32_t(rng());
-        // The threshold t = (2^32 - r) mod r is below r, so a draw of at least r always
-        // passes and t, a division, is only needed for the rare small draw.
-        if (x < r_) [[unlikely]] {
-            const uint32_t t = (0u - r_) % r_;
-            while (x < t) x = uint32_t(rng());
-        }
-        return int32_t(lo_ + remainderBy(x, r_, multiplier_));
+        return int32_t(lo_ + remainderBy(acceptedDraw(rng, r_), r_, multiplier_));
     }
 
 private:
@@ -60,7 +64,7 @@ inline int32_t uniformInt(Mt19937& rng, int32_t lo, int32_t hi) {
     const uint32_t r = uint32_t(hi) - uint32_t(lo) + 1u;
     if (r == 0) return int32_t(uint32_t(rng()));  // the whole 32-bit range: every draw fits
     if (r <= kTabledRanges) return UniformRange(lo, r, kRemainderMultipliers[r])(rng);
-    return UniformRange(lo, hi)(rng);
+    return int32_t(uint32_t(lo) + acceptedDraw(rng, r) % r);  // one division, not two
 }
 
 template <class T>
