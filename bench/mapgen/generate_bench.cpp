@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 #include "mapgen/generator.h"
 #include "mapgen/map_spec.h"
@@ -38,12 +40,56 @@ void drawsOnly(benchmark::State& state, int32_t planets, int32_t density) {
     state.counters["draws"] = double(draws);
 }
 
+// The same over 64 seeds in turn, as when a list of maps is drawn. With one seed the
+// processor learns by heart the branches that depend on the draws: the engine's own (the
+// standard library's state update branches on each word's lowest bit) and the generator's
+// accept-or-reject, wherever they fit its predictor; no new map lets it.
+constexpr uint32_t kSeeds = 64;
+
+void generateSeeds(benchmark::State& state, int32_t planets, int32_t density) {
+    MapSettings s = benchSettings(planets, density);
+    int64_t draws = 0;
+    for (uint32_t i = 0; i < kSeeds; ++i) {
+        s.seed = 12345 + i;
+        draws += generatorDraws(s);
+    }
+    uint32_t i = 0;
+    for (auto _ : state) {
+        s.seed = 12345 + i++ % kSeeds;
+        benchmark::DoNotOptimize(generatePlanets(s));
+    }
+    state.counters["draws"] = double(draws) / kSeeds;
+}
+
+void drawsOnlySeeds(benchmark::State& state, int32_t planets, int32_t density) {
+    MapSettings s = benchSettings(planets, density);
+    std::vector<int64_t> draws;
+    for (uint32_t i = 0; i < kSeeds; ++i) {
+        s.seed = 12345 + i;
+        draws.push_back(generatorDraws(s));
+    }
+    uint32_t i = 0;
+    for (auto _ : state) {
+        const uint32_t n = i++ % kSeeds;
+        const int64_t count = draws[n];
+        Mt19937 rng(12345 + n);
+        uint32_t sink = 0;
+        for (int64_t d = 0; d < count; ++d) sink ^= uint32_t(rng());
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["draws"] = double(std::accumulate(draws.begin(), draws.end(), int64_t(0))) / kSeeds;
+}
+
 BENCHMARK_CAPTURE(generate, planets60Density0, 60, 0);
 BENCHMARK_CAPTURE(drawsOnly, planets60Density0, 60, 0);
 BENCHMARK_CAPTURE(generate, planets16Density50, 16, 50);
 BENCHMARK_CAPTURE(drawsOnly, planets16Density50, 16, 50);
 BENCHMARK_CAPTURE(generate, planets7Density50, 7, 50);
 BENCHMARK_CAPTURE(drawsOnly, planets7Density50, 7, 50);
+BENCHMARK_CAPTURE(generateSeeds, planets60Density0, 60, 0);
+BENCHMARK_CAPTURE(drawsOnlySeeds, planets60Density0, 60, 0);
+BENCHMARK_CAPTURE(generateSeeds, planets16Density50, 16, 50);
+BENCHMARK_CAPTURE(drawsOnlySeeds, planets16Density50, 16, 50);
 
 }  // namespace
 }  // namespace vandrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "mapgen/seating.h"
 #include "mapgen/spacing_grid.h"
@@ -59,43 +60,65 @@ void placeInitialCells(const MapGeometry& g, Mt19937& rng, Positions& out) {
     out.add(cellPosition(g, last));
 }
 
+// uniformInt for a range of at most 85 values, which always has its multiplier tabled.
+int32_t uniformNarrow(Mt19937& rng, int32_t lo, int32_t hi) {
+    const uint32_t r = uint32_t(hi - lo + 1);
+    return UniformRange(lo, r, kRemainderMultipliers[r])(rng);
+}
+
+// One candidate for a home or the centre, k, from its x zone [zoneLow, zoneHigh] and the
+// field's height, both narrowed to 42 around the position on narrow passes.
+void relaxInZone(const MapGeometry& g, Mt19937& rng, Positions& p, SpacingGrid& grid, int32_t k,
+                 int32_t zoneLow, int32_t zoneHigh, bool narrow) {
+    const CellPosition at = p.at[size_t(k)];
+    int32_t yLow = 76, yHigh = g.height + 76;
+    if (narrow) {
+        zoneLow = std::max(zoneLow, at.x - 42);
+        zoneHigh = std::min(zoneHigh, at.x + 42);
+        yLow = std::max(yLow, at.y - 42);
+        yHigh = std::min(yHigh, at.y + 42);
+    }
+    const int32_t nx = uniformInt(rng, zoneLow, zoneHigh);
+    const int32_t ny = uniformInt(rng, yLow, yHigh);
+    grid.tryMove(p, k, {nx, ny});
+}
+
+// The zone of a home: the end of the field it lies at.
+std::pair<int32_t, int32_t> homeZone(const MapGeometry& g, int32_t x) {
+    if (x >= g.width / 2) return {g.width - 100, g.width - 5};
+    return {-5, 90};
+}
+
+// Positions 0 and f - 1 are the homes, 1 the centre; the others range over the whole
+// field, with the same ranges on every wide pass and ranges of at most 85 values on the
+// narrow ones, so their loops are written out apart.
 void relaxLarge(const MapGeometry& g, Mt19937& rng, Positions& p) {
     const int32_t f = p.count;
-    const int32_t yLow = 76;
-    const int32_t yHigh = g.height + 76;
-    SpacingGrid grid(p, -5, yLow, g.width, g.height);
+    const int32_t xLow = -5, xHigh = g.width - 5, yLow = 76, yHigh = g.height + 76;
+    SpacingGrid grid(p, g.width, g.height);
+    const UniformRange wideX(xLow, xHigh);
+    const UniformRange wideY(yLow, yHigh);
     for (int32_t pass = 0; pass < kRelaxPasses; ++pass) {
         const bool narrow = pass % 4 != 0;
-        for (int32_t k = 0; k < f; ++k) {
-            const int32_t x = p.at[size_t(k)].x;
-            const int32_t y = p.at[size_t(k)].y;
-            int32_t xLow, xHigh;
-            if (k == 0 || k == f - 1) {
-                if (x >= g.width / 2) {
-                    xLow = g.width - 100;
-                    xHigh = g.width - 5;
-                } else {
-                    xLow = -5;
-                    xHigh = 90;
-                }
-            } else if (k == 1) {
-                xLow = g.width / 3;
-                xHigh = (2 * g.width) / 3;
-            } else {
-                xLow = -5;
-                xHigh = g.width - 5;
+        const auto [homeLow, homeHigh] = homeZone(g, p.at[0].x);
+        relaxInZone(g, rng, p, grid, 0, homeLow, homeHigh, narrow);
+        relaxInZone(g, rng, p, grid, 1, g.width / 3, (2 * g.width) / 3, narrow);
+        if (narrow) {
+            for (int32_t k = 2; k < f - 1; ++k) {
+                const CellPosition at = p.at[size_t(k)];
+                const int32_t nx = uniformNarrow(rng, std::max(xLow, at.x - 42), std::min(xHigh, at.x + 42));
+                const int32_t ny = uniformNarrow(rng, std::max(yLow, at.y - 42), std::min(yHigh, at.y + 42));
+                grid.tryMove(p, k, {nx, ny});
             }
-            int32_t yl = yLow, yh = yHigh;
-            if (narrow) {
-                xLow = std::max(xLow, x - 42);
-                xHigh = std::min(xHigh, x + 42);
-                yl = std::max(yLow, y - 42);
-                yh = std::min(yHigh, y + 42);
+        } else {
+            for (int32_t k = 2; k < f - 1; ++k) {
+                const int32_t nx = wideX(rng);
+                const int32_t ny = wideY(rng);
+                grid.tryMove(p, k, {nx, ny});
             }
-            const int32_t nx = uniformInt(rng, xLow, xHigh);
-            const int32_t ny = uniformInt(rng, yl, yh);
-            grid.tryMove(p, k, {nx, ny});
         }
+        const auto [lastLow, lastHigh] = homeZone(g, p.at[size_t(f - 1)].x);
+        relaxInZone(g, rng, p, grid, f - 1, lastLow, lastHigh, narrow);
     }
 }
 
@@ -210,15 +233,17 @@ std::vector<Planet> generatePlanetsWith(const MapSettings& settings, Mt19937& rn
 
     const size_t firstRivalCandidate = g.crowns >= 1 ? 2 : 1;
     const size_t lastRivalCandidate = size_t(d - 2);
+    FarthestSeating seating(planets);
     for (int32_t seat = 3; seat <= g.rivals + 1; ++seat) {
         // A candidate is always left: at least d - seat of them, and seat <= rivals + 1 <= d - 1.
-        const size_t best = *farthestFromOwned(planets, [&](size_t i) {
+        const size_t best = *seating.farthest(planets, [&](size_t i) {
             return i >= firstRivalCandidate && i <= lastRivalCandidate && planets[i].owner == 0;
         });
         Planet& home = planets[best];
         home.owner = seat;
         home.ships = kHomeShips;
         home.production = kHomeProduction;
+        seating.taken(planets, best);
     }
 
     int32_t crownsLeft = g.crowns;

@@ -82,8 +82,9 @@ MapSpec MapSpec::withSeats(int count, Difficulty newDifficulty) const {
     std::vector<Planet> seated = materializePlanets();
     for (Planet& planet : seated)
         if (planet.owner > highestSeat) planet.owner = 0;
+    FarthestSeating seating(seated);
     for (int64_t seat = int64_t(rivalsNow) + 2; seat <= highestSeat; ++seat) {
-        const auto home = farthestFromOwned(seated, [&](size_t i) {
+        const auto home = seating.farthest(seated, [&](size_t i) {
             return seated[i].owner == 0 && seated[i].production != kCrownProduction;
         });
         if (!home) {
@@ -91,6 +92,7 @@ MapSpec MapSpec::withSeats(int count, Difficulty newDifficulty) const {
             break;
         }
         seated[*home].owner = int32_t(seat);
+        seating.taken(seated, *home);
     }
     result.planets = std::move(seated);
     result.generated = false;

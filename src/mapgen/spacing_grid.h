@@ -34,25 +34,36 @@ struct Positions {
     }
 };
 
-// The positions of a large field sorted into buckets of 97 x 97 units, so that a spacing
-// test looks only at the candidate's bucket and its eight neighbours: a position closer
-// than 97 units differs by at most 96 units on each axis. Positions 97 apart put at most
-// three into one bucket. A bucket has four (x, y) slots of 16 bits, so one vector step
-// tests it; unused slots hold a point far outside the field. Should a bucket ever
-// overflow, the grid gives up and every position is tested.
+// The positions of a large field, [-5, width - 5] x [76, height + 76], sorted into square
+// buckets of 64 units. Two positions in one bucket differ by at most 63 on each axis and so
+// lie closer than 97: once the field is spaced, a bucket holds at most one position, kept as
+// an (x, y) pair of 16 bits. Any position closer than 97 to a point lies within 96 of it on
+// each axis, which in buckets of 64 is one of four consecutive columns and rows, chosen by
+// the half of its bucket the point lies in; so one spacing test is a window of four rows of
+// four buckets, each row one vector step. Empty buckets hold a point far outside the field.
+// Should two positions ever share a bucket (a field not spaced to begin with), the grid
+// gives up and every position is tested.
 class SpacingGrid {
 public:
-    SpacingGrid(const Positions& p, int32_t xLow, int32_t yLow, int32_t width, int32_t height)
-        : xLow_(xLow),
-          yLow_(yLow),
-          cols_(std::clamp(width / kPlanetSpacing + 1, 1, kMaxCols - 2)),
-          rows_(std::clamp(height / kPlanetSpacing + 1, 1, kMaxRows - 2)),
-          stride_(cols_ + 2) {
-        const size_t buckets = size_t(stride_ * (rows_ + 2));
-        std::fill_n(slots_.begin(), buckets, Slots{kFar, kFar, kFar, kFar, kFar, kFar, kFar, kFar});
-        std::fill_n(ids_.begin(), buckets, Ids{-1, -1, -1, -1});
-        for (int32_t k = 0; k < p.count && !overflowed_; ++k) insert(k, p.at[size_t(k)]);
+    SpacingGrid(const Positions& p, int32_t width, int32_t height)
+        : stride_(std::min(width / kBucket + 1, kMaxCols) + 2 * kBorder),
+          overflowed_(width / kBucket + 1 > kMaxCols || height / kBucket + 1 > kMaxRows) {
+        const int32_t rows = std::min(height / kBucket + 1, kMaxRows) + 2 * kBorder;
+        std::fill_n(buckets_.begin(), size_t(stride_ * rows), kEmpty);
+        for (int32_t k = 0; k < p.count && !overflowed_; ++k) {
+            const int32_t b = bucketOf(p.at[size_t(k)]);
+            overflowed_ = buckets_[size_t(b)] != kEmpty;
+            buckets_[size_t(b)] = pack(p.at[size_t(k)]);
+            bucketOfPosition_[size_t(k)] = int16_t(b);
+        }
+        std::fill(windowBits_.begin(), windowBits_.end(), uint16_t(0));
+        for (int32_t row = 0; row < 4; ++row)
+            for (int32_t column = 0; column < 4; ++column)
+                windowBits_[size_t(row * stride_ + column)] = uint16_t(1u << (4 * row + column));
     }
+
+    // Whether every position found a bucket of its own; if not, each test looks at all.
+    bool holdsAll() const { return !overflowed_; }
 
     // Moves position k to c when c keeps the spacing to every other position.
     bool tryMove(Positions& p, int32_t k, CellPosition c) {
@@ -61,101 +72,84 @@ public:
             p.at[size_t(k)] = c;
             return true;
         }
+        // The window starts two buckets back in the lower half of c's bucket, one in the
+        // upper half; the border makes up the two.
+        const int32_t window = bucketAt(c.x - kXLow + kBucket / 2, c.y - kYLow + kBucket / 2);
+        // k's own bucket, when it lies in the window, holds the one position the test must
+        // pass over. The test does not empty it first: a read of a whole row cannot take its
+        // value from a narrower write still in flight, and would wait for it.
         const int32_t from = bucketOfPosition_[size_t(k)];
-        const int32_t slot = slotOfPosition_[size_t(k)];
+        const uint32_t offset = std::min(uint32_t(from - window), uint32_t(windowBits_.size() - 1));
+        if (!clearAround(c, window, windowBits_[offset])) return false;
         const int32_t to = bucketOf(c);
-        setSlot(from, slot, kFar, kFar);
-        if (!clearAround(c, to)) {
-            setSlot(from, slot, int16_t(p.at[size_t(k)].x), int16_t(p.at[size_t(k)].y));
-            return false;
-        }
+        buckets_[size_t(from)] = kEmpty;
+        buckets_[size_t(to)] = pack(c);
+        bucketOfPosition_[size_t(k)] = int16_t(to);
         p.at[size_t(k)] = c;
-        if (to == from) {
-            setSlot(from, slot, int16_t(c.x), int16_t(c.y));
-        } else {
-            ids_[size_t(from)][size_t(slot)] = -1;
-            insert(k, c, to);
-        }
         return true;
     }
 
 private:
-    static constexpr int32_t kMaxCols = 48;
-    static constexpr int32_t kMaxRows = 16;
-    static constexpr int32_t kBucketSlots = 4;
-    // Far enough that no square distance to it falls below the spacing, near enough that
-    // every difference to a point of the field fits in 16 bits.
+    // The field's top left corner.
+    static constexpr int32_t kXLow = -5;
+    static constexpr int32_t kYLow = 76;
+    static constexpr int32_t kBucket = 64;  // a power of two, at most 97 / sqrt(2) + 1
+    static constexpr int32_t kBorder = 2;   // empty buckets around the field
+    static constexpr int32_t kMaxCols = 3240 / kBucket + 1;  // the widest field
+    static constexpr int32_t kMaxRows = 968 / kBucket + 1;   // the highest field
+    static constexpr int32_t kMaxStride = kMaxCols + 2 * kBorder;
+    // (kFar, kFar): far enough that no square distance to it falls below the spacing, near
+    // enough that every difference to a point of the field fits in 16 bits.
     static constexpr int16_t kFar = -20000;
-    using Slots = std::array<int16_t, 2 * kBucketSlots>;  // x0, y0, x1, y1, ...
-    using Ids = std::array<int16_t, kBucketSlots>;
+    static constexpr uint32_t kEmpty = uint32_t(uint16_t(kFar)) * 0x10001u;
 
-    // Buckets are numbered with a border of empty ones around the field.
+    static uint32_t pack(CellPosition c) { return uint32_t(uint16_t(c.x)) | uint32_t(uint16_t(c.y)) << 16; }
+
+    // Every position lies inside the field, so the offsets are never negative.
+    int32_t bucketAt(int32_t dx, int32_t dy) const {
+        return int32_t(uint32_t(dy) / kBucket) * stride_ + int32_t(uint32_t(dx) / kBucket);
+    }
     int32_t bucketOf(CellPosition c) const {
-        const int32_t column = std::clamp((c.x - xLow_) / kPlanetSpacing, 0, cols_ - 1);
-        const int32_t row = std::clamp((c.y - yLow_) / kPlanetSpacing, 0, rows_ - 1);
-        return (row + 1) * stride_ + column + 1;
+        return bucketAt(c.x - kXLow, c.y - kYLow) + kBorder * stride_ + kBorder;
     }
 
-    void setSlot(int32_t bucket, int32_t slot, int16_t x, int16_t y) {
-        slots_[size_t(bucket)][size_t(2 * slot)] = x;
-        slots_[size_t(bucket)][size_t(2 * slot + 1)] = y;
-    }
-
-    void insert(int32_t k, CellPosition c) { insert(k, c, bucketOf(c)); }
-
-    void insert(int32_t k, CellPosition c, int32_t bucket) {
-        Ids& ids = ids_[size_t(bucket)];
-        for (int32_t slot = 0; slot < kBucketSlots; ++slot) {
-            if (ids[size_t(slot)] >= 0) continue;
-            ids[size_t(slot)] = int16_t(k);
-            setSlot(bucket, slot, int16_t(c.x), int16_t(c.y));
-            bucketOfPosition_[size_t(k)] = int16_t(bucket);
-            slotOfPosition_[size_t(k)] = int8_t(slot);
-            return;
-        }
-        overflowed_ = true;
-    }
-
-    // Whether c, in bucket centre, keeps the spacing to every position in the grid.
-    bool clearAround(CellPosition c, int32_t centre) const {
+    // Whether c keeps the spacing to every position in the window but the one at selfBit.
+    bool clearAround(CellPosition c, int32_t window, uint32_t selfBit) const {
+        const uint32_t* first = buckets_.data() + window;
 #if defined(__SSE2__) || defined(_M_X64)
-        const int16_t x = int16_t(c.x), y = int16_t(c.y);
-        const __m128i candidate = _mm_set_epi16(y, x, y, x, y, x, y, x);
-        const __m128i spacing = _mm_set1_epi32(kSpacingSquared);
-        auto closeIn = [&](int32_t bucket) {
-            const __m128i slots =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots_[size_t(bucket)].data()));
+        const __m128i candidate = _mm_set1_epi32(int32_t(pack(c)));
+        const __m128i closest = _mm_set1_epi32(kSpacingSquared - 1);
+        auto farIn = [&](int32_t row) {
+            const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + row * stride_));
             const __m128i d = _mm_sub_epi16(candidate, slots);
-            return _mm_cmplt_epi32(_mm_madd_epi16(d, d), spacing);
+            return _mm_cmpgt_epi32(_mm_madd_epi16(d, d), closest);
         };
-        __m128i close = _mm_setzero_si128();
-        for (int32_t row : {centre - stride_, centre, centre + stride_}) {
-            const __m128i inRow = _mm_or_si128(_mm_or_si128(closeIn(row - 1), closeIn(row)), closeIn(row + 1));
-            close = _mm_or_si128(close, inRow);
-        }
-        return _mm_movemask_epi8(close) == 0;
+        const __m128i rows01 = _mm_packs_epi32(farIn(0), farIn(1));
+        const __m128i rows23 = _mm_packs_epi32(farIn(2), farIn(3));
+        // One bit per bucket, row by row.
+        const uint32_t far = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(rows01, rows23)));
+        return (far | selfBit) == 0xffffu;
 #else
-        bool close = false;
-        for (int32_t row : {centre - stride_, centre, centre + stride_}) {
-            for (int32_t bucket = row - 1; bucket <= row + 1; ++bucket) {
-                const Slots& slots = slots_[size_t(bucket)];
-                for (size_t i = 0; i < slots.size(); i += 2) {
-                    const int32_t dx = c.x - slots[i];
-                    const int32_t dy = c.y - slots[i + 1];
-                    close |= dx * dx + dy * dy < kSpacingSquared;
-                }
+        for (int32_t row = 0; row < 4; ++row) {
+            for (int32_t i = 0; i < 4; ++i) {
+                const uint32_t slot = first[row * stride_ + i];
+                const int32_t dx = c.x - int16_t(uint16_t(slot));
+                const int32_t dy = c.y - int16_t(uint16_t(slot >> 16));
+                const bool self = (selfBit >> (4 * row + i)) & 1u;
+                if (!self && dx * dx + dy * dy < kSpacingSquared) return false;
             }
         }
-        return !close;
+        return true;
 #endif
     }
 
-    int32_t xLow_, yLow_, cols_, rows_, stride_;
-    bool overflowed_ = false;
-    std::array<Slots, kMaxCols * kMaxRows> slots_;
-    std::array<Ids, kMaxCols * kMaxRows> ids_;
+    int32_t stride_;
+    bool overflowed_;
+    std::array<uint32_t, kMaxStride * (kMaxRows + 2 * kBorder)> buckets_;
     std::array<int16_t, kMaxGridCells> bucketOfPosition_;
-    std::array<int8_t, kMaxGridCells> slotOfPosition_;
+    // For a bucket's offset from the window's first: its bit in the window, or none. Any
+    // offset past the window's last bucket is read as the final entry.
+    std::array<uint16_t, 3 * kMaxStride + 5> windowBits_;
 };
 
 }  // namespace vandrel
