@@ -22,6 +22,27 @@ struct RemainderStep {
     int32_t remainder = 0;
 };
 
+// What the last prediction pass worked out, so that the next one redoes only the seats whose
+// fleets changed. A loss charges one seat's shared remainder and one fleet of that seat, so a
+// seat's predictions follow from its own fleets (in vector order), the tick, the fields'
+// losses and the remainders alone. The pass checks all of these against what it saw last
+// time, so nothing else has to tell it what changed.
+struct ArrivalMemo {
+    bool valid = false;
+    int64_t tick = 0;
+    std::vector<Fleet> fleets;   // as the last pass saw them
+    std::vector<int32_t> ships;  // its prediction for each
+    std::vector<int32_t> losses;  // each field's loss
+    std::vector<std::pair<std::pair<uint64_t, int32_t>, int32_t>> history;  // fieldHistory
+    // Per seat 0-59, the remainders its predicted events leave behind, field by field and in
+    // tick order: field f's are steps[fieldStart[f]] up to steps[fieldStart[f + 1]].
+    struct SeatSteps {
+        std::vector<uint32_t> fieldStart;
+        std::vector<RemainderStep> steps;
+    };
+    std::vector<SeatSteps> seats;
+};
+
 // The field losses a probe meets on its way: each charge is a field's loss percentage and the
 // shared remainder it finds there, which do not depend on the probe's ship count.
 struct ProbeLosses {
@@ -84,9 +105,10 @@ struct GameState {
     RouteIndex routeIndex;  // derived from routeCache; not part of the state's value
     std::map<std::pair<uint64_t, int32_t>, int32_t> fieldHistory;
     std::vector<int32_t> arrivalCache;
-    // Kept with arrivalCache: per (field index * 60 + seat), the remainders the predicted
-    // events leave behind, in tick order, so probes are predicted without another full pass.
-    std::vector<std::vector<RemainderStep>> arrivalRemainders;
+    // Kept with arrivalCache: the remainders the predicted events leave behind, so probes are
+    // predicted without another full pass, and what the pass saw, so the next pass after a
+    // seat's launches redoes that seat only.
+    ArrivalMemo arrivalMemo;
     std::vector<Fleet> fleets;
     int32_t winner = 0;
     bool gameOver = false;
@@ -128,10 +150,7 @@ struct GameState {
 
     void computeRivalCount();
     // Every change to the fleets or their ships goes through this.
-    void clearArrivalCache() {
-        arrivalCache.clear();
-        arrivalRemainders.clear();
-    }
+    void clearArrivalCache() { arrivalCache.clear(); }
 
 private:
     void fillArrivalCache();
