@@ -143,6 +143,8 @@ struct GameState {
     ProbeLosses probeLosses(const Fleet& probe);
     // The same with the probe's route, route(probe.source, probe.target), already at hand.
     ProbeLosses probeLosses(const Fleet& probe, const Route& probeRoute);
+    // The same into `losses`, whose storage is reused.
+    void probeLosses(const Fleet& probe, const Route& probeRoute, ProbeLosses& losses);
     int32_t estimatedArrivalShips(const Fleet& fleet);
 
     double timeInTicks() const { return double(tick) + double(subTick) / 100.0; }

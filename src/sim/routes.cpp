@@ -405,7 +405,14 @@ ProbeLosses GameState::probeLosses(const Fleet& fleet) {
 
 ProbeLosses GameState::probeLosses(const Fleet& fleet, const Route& r) {
     ProbeLosses losses;
-    if (fields.empty()) return losses;
+    probeLosses(fleet, r, losses);
+    return losses;
+}
+
+void GameState::probeLosses(const Fleet& fleet, const Route& r, ProbeLosses& losses) {
+    losses.lost = false;
+    losses.charges.clear();
+    if (fields.empty()) return;
     if (!arrivalCacheFilled()) fillArrivalCache();
     losses.lost = r.lost;
     for (const FieldCrossing& c : r.crossings) {
@@ -413,7 +420,6 @@ ProbeLosses GameState::probeLosses(const Fleet& fleet, const Route& r) {
         if (at <= tick || at > fleet.arrivalTick) continue;
         losses.charges.push_back({fields[c.fieldIndex].loss, probeRemainder(fleet.seat, c.fieldIndex, at)});
     }
-    return losses;
 }
 
 int32_t GameState::probeRemainder(int32_t seat, uint64_t fieldIndex, int64_t at) const {
