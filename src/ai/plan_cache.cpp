@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/tick_order.h"
+
 namespace vandrel {
 
 bool arrivesEarlier(const Fleet& a, const Fleet& b) { return a.arrivalTick < b.arrivalTick; }
@@ -85,20 +87,27 @@ const std::vector<std::vector<Fleet>>& HardPlanCache::incoming() {
 }
 
 void HardPlanCache::rebuildIncoming() {
-    if (byArrival_.size() != state_.fleets.size()) {
-        byArrival_.resize(state_.fleets.size());
-        for (size_t i = 0; i < byArrival_.size(); ++i) byArrival_[i] = uint32_t(i);
-        std::stable_sort(byArrival_.begin(), byArrival_.end(), [&](uint32_t a, uint32_t b) {
-            return arrivesEarlier(state_.fleets[a], state_.fleets[b]);
-        });
+    const std::vector<Fleet>& fleets = state_.fleets;
+    if (byArrival_.size() != fleets.size()) {
+        fleetOrder_.resize(fleets.size());
+        for (size_t i = 0; i < fleets.size(); ++i) fleetOrder_[i] = uint32_t(i);
+        orderByTick(fleetOrder_, byArrival_, targetCounts_, [&](uint32_t i) { return fleets[i].arrivalTick; });
     }
     // Taken in arrival order (fleet order among equal arrivals), every list comes out sorted.
-    for (std::vector<Fleet>& list : incoming_) list.clear();
+    landingShips_.resize(fleets.size());
+    targetCounts_.assign(count_, 0);
+    for (size_t i = 0; i < fleets.size(); ++i) {
+        landingShips_[i] = state_.predictedArrivalShips(i);
+        if (landingShips_[i] > 0) ++targetCounts_[fleets[i].target];
+    }
+    for (size_t t = 0; t < count_; ++t) {
+        incoming_[t].clear();
+        incoming_[t].reserve(targetCounts_[t]);
+    }
     for (uint32_t i : byArrival_) {
-        const int32_t ships = state_.predictedArrivalShips(i);
-        if (ships <= 0) continue;
-        Fleet f = state_.fleets[i];
-        f.ships = ships;
+        if (landingShips_[i] <= 0) continue;
+        Fleet f = fleets[i];
+        f.ships = landingShips_[i];
         incoming_[f.target].push_back(f);
     }
     incomingStale_ = false;

@@ -81,6 +81,9 @@ private:
     ProbeLosses fresh_;
     std::vector<std::vector<Fleet>> incoming_;
     std::vector<uint32_t> byArrival_;  // every fleet's index, sorted by arrival, stably
+    std::vector<uint32_t> fleetOrder_;
+    std::vector<int32_t> landingShips_;
+    std::vector<uint32_t> targetCounts_;
     bool incomingStale_ = true;
     uint32_t epoch_ = 1;
     uint32_t lastFieldEpoch_ = 0;  // the last epoch in which a launch crossed a field

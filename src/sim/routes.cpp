@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
-#include <utility>
 
 #include "sim/game_state.h"
+#include "sim/tick_order.h"
 
 namespace vandrel {
 
@@ -266,8 +266,16 @@ void GameState::fillArrivalCache() {
     // otherwise those whose fleets differ, in order, from the ones the last pass saw. The
     // others keep their predictions.
     std::bitset<kOtherSeats + 1> redo;
-    if (!memo.valid || memo.tick != tick || !sameLosses(memo, fields) || !sameHistory(memo, fieldHistory)) {
+    const size_t seen = memo.fleets.size();
+    const bool full = !memo.valid || memo.tick != tick || !sameLosses(memo, fields) || !sameHistory(memo, fieldHistory);
+    // Launches append: then the fleets seen last time lead unchanged, and the seats of the
+    // new ones are the ones to redo.
+    const bool appended = !full && fleets.size() >= seen && std::equal(memo.fleets.begin(), memo.fleets.end(), fleets.begin());
+    if (full) {
         redo.set();
+    } else if (appended) {
+        std::copy(memo.ships.begin(), memo.ships.end(), arrivalCache.begin());
+        for (size_t i = seen; i < fleets.size(); ++i) redo.set(seatBucket(fleets[i].seat));
     } else {
         b.seatStart.assign(kOtherSeats + 2, 0);
         for (const Fleet& f : memo.fleets) ++b.seatStart[seatBucket(f.seat) + 1];
@@ -290,7 +298,6 @@ void GameState::fillArrivalCache() {
 
     b.gathered.clear();
     b.lostFleets.clear();
-    int64_t lastTick = tick;
     for (size_t i = 0; i < fleets.size(); ++i) {
         const Fleet& f = fleets[i];
         if (!redo.test(seatBucket(f.seat))) continue;
@@ -300,28 +307,12 @@ void GameState::fillArrivalCache() {
         for (const FieldCrossing& c : r.crossings) {
             const int64_t at = f.launchTick + c.tickOffset;
             // A fleet lands at its arrival tick; crossings beyond it never happen.
-            if (at > tick && at <= f.arrivalTick) {
-                b.gathered.push_back({at, uint32_t(i), c.fieldIndex});
-                lastTick = std::max(lastTick, at);
-            }
+            if (at > tick && at <= f.arrivalTick) b.gathered.push_back({at, uint32_t(i), c.fieldIndex});
         }
     }
     // Events in tick order, gathering order (fleet by fleet, route order within one) among equal
-    // ticks. The ticks ahead are few, so a stable pass that counts events per tick orders them
-    // in linear time; a comparison sort cost more than the rest of the pass together.
-    b.events.resize(b.gathered.size());
-    const uint64_t span = uint64_t(lastTick - tick);
-    if (span <= 4 * b.gathered.size() + 1024) {
-        b.tickStart.assign(size_t(span) + 1, 0);
-        for (const PredictedEvent& e : b.gathered) ++b.tickStart[size_t(e.tick - tick - 1)];
-        uint32_t placed = 0;
-        for (uint32_t& n : b.tickStart) placed += std::exchange(n, placed);
-        for (const PredictedEvent& e : b.gathered) b.events[b.tickStart[size_t(e.tick - tick - 1)]++] = e;
-    } else {
-        std::copy(b.gathered.begin(), b.gathered.end(), b.events.begin());
-        std::stable_sort(b.events.begin(), b.events.end(),
-                         [](const PredictedEvent& x, const PredictedEvent& y) { return x.tick < y.tick; });
-    }
+    // ticks: a comparison sort cost more than the rest of the pass together.
+    orderByTick(b.gathered, b.events, b.tickStart, [](const PredictedEvent& e) { return e.tick; });
 
     // A private copy of the remainders: flat for the seats a snapshot can hold, a map for any other.
     b.history.assign(fields.size() * (kMaxSeat + 1), 0);
@@ -364,13 +355,18 @@ void GameState::fillArrivalCache() {
         memo.seats[seat].steps[b.slotCursor[step.slot]++] = step.step;
     }
 
-    memo.valid = true;
-    memo.tick = tick;
-    memo.fleets.assign(fleets.begin(), fleets.end());
+    if (appended)
+        memo.fleets.insert(memo.fleets.end(), fleets.begin() + std::ptrdiff_t(seen), fleets.end());
+    else
+        memo.fleets.assign(fleets.begin(), fleets.end());
     memo.ships.assign(arrivalCache.begin(), arrivalCache.end());
-    memo.losses.resize(fields.size());
-    for (size_t f = 0; f < fields.size(); ++f) memo.losses[f] = fields[f].loss;
-    memo.history.assign(fieldHistory.begin(), fieldHistory.end());
+    if (full) {
+        memo.valid = true;
+        memo.tick = tick;
+        memo.losses.resize(fields.size());
+        for (size_t f = 0; f < fields.size(); ++f) memo.losses[f] = fields[f].loss;
+        memo.history.assign(fieldHistory.begin(), fieldHistory.end());
+    }
 }
 
 int32_t GameState::predictedArrivalShips(size_t fleetIndex) {
