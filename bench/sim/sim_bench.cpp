@@ -192,12 +192,14 @@ void BM_StepTickByFleets(benchmark::State& bench) {
     const GameState& start = inFlightCount(size_t(bench.range(0)));
     GameState s = start;
     std::vector<Impact> impacts;
-    int sinceRefresh = 0;
+    int sinceRefresh = 10;
     double stepped = 0;
     for (auto _ : bench) {
         if (sinceRefresh == 10) {
             bench.PauseTiming();
             s = start;
+            // A copy starts with an empty route index; a running match has a full one.
+            for (const Fleet& f : s.fleets) s.route(f.source, f.target);
             sinceRefresh = 0;
             bench.ResumeTiming();
         }
