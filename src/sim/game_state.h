@@ -56,10 +56,25 @@ struct ProbeLosses {
 // The ships a probe with these losses lands with.
 int32_t landingShips(const ProbeLosses& losses, int32_t ships);
 
+// What a tick and a prediction pass read of a route: its field crossings and whether it ends
+// in a core. The index keeps them for every pair in one dense table, so that stepping many
+// fleets does not chase every route's own nodes.
+struct RouteCrossings {
+    struct Crossing {
+        int32_t tickOffset = 0;
+        uint32_t fieldIndex = 0;
+    };
+    const Crossing* first = nullptr;
+    const Crossing* last = nullptr;
+    bool lost = false;
+    const Crossing* begin() const { return first; }
+    const Crossing* end() const { return last; }
+};
+
 // Pointers to routeCache entries by (source, target), so the lookups every tick and every
-// prediction makes skip the tree. Map nodes stay put while the map lives and moving a map
-// keeps them, so a moved index holds; a copied state has nodes of its own, so a copied index
-// starts empty and fills again on use.
+// prediction makes skip the tree, and each route's crossings beside them. Map nodes stay put
+// while the map lives and moving a map keeps them, so a moved index holds; a copied state has
+// nodes of its own, so a copied index starts empty and fills again on use.
 class RouteIndex {
 public:
     RouteIndex() = default;
@@ -67,27 +82,56 @@ public:
     RouteIndex& operator=(const RouteIndex&) {
         planetCount_ = 0;
         slots_.clear();
+        crossings_.clear();
         return *this;
     }
     RouteIndex(RouteIndex&&) noexcept = default;
     RouteIndex& operator=(RouteIndex&&) noexcept = default;
 
     const Route* find(uint64_t source, uint64_t target, size_t planetCount) const {
-        return !slots_.empty() && planetCount == planetCount_ && source < planetCount && target < planetCount
-                   ? slots_[source * planetCount + target]
-                   : nullptr;
+        const Slot* slot = slotOf(source, target, planetCount);
+        return slot ? slot->route : nullptr;
+    }
+    // The crossings of a remembered route (valid until the next is remembered); false when
+    // the route is not remembered yet.
+    bool crossings(uint64_t source, uint64_t target, size_t planetCount, RouteCrossings& out) const {
+        const Slot* slot = slotOf(source, target, planetCount);
+        if (!slot || !slot->route) return false;
+        out.first = crossings_.data() + slot->crossingsAt;
+        out.last = out.first + slot->crossingCount;
+        out.lost = slot->lost;
+        return true;
     }
     void remember(uint64_t source, uint64_t target, size_t planetCount, const Route* route) {
         if (planetCount != planetCount_ || slots_.empty()) {
             planetCount_ = planetCount;
-            slots_.assign(planetCount * planetCount, nullptr);
+            slots_.assign(planetCount * planetCount, {});
+            crossings_.clear();
         }
-        slots_[source * planetCount + target] = route;
+        Slot& slot = slots_[source * planetCount + target];
+        slot.route = route;
+        slot.crossingsAt = uint32_t(crossings_.size());
+        slot.crossingCount = uint32_t(route->crossings.size());
+        slot.lost = route->lost;
+        for (const FieldCrossing& c : route->crossings) crossings_.push_back({c.tickOffset, uint32_t(c.fieldIndex)});
     }
 
 private:
+    struct Slot {
+        const Route* route = nullptr;
+        uint32_t crossingsAt = 0;
+        uint32_t crossingCount = 0;
+        bool lost = false;
+    };
+    const Slot* slotOf(uint64_t source, uint64_t target, size_t planetCount) const {
+        return !slots_.empty() && planetCount == planetCount_ && source < planetCount && target < planetCount
+                   ? &slots_[source * planetCount + target]
+                   : nullptr;
+    }
+
     size_t planetCount_ = 0;
-    std::vector<const Route*> slots_;
+    std::vector<Slot> slots_;
+    std::vector<RouteCrossings::Crossing> crossings_;
 };
 
 struct GameState {
@@ -133,6 +177,16 @@ struct GameState {
     // Routes and hazards.
     int32_t travelTicks(uint64_t source, uint64_t target);
     const Route& route(uint64_t source, uint64_t target);
+    // The route's crossings and whether it is lost, from the index; valid until the next
+    // route is computed.
+    RouteCrossings routeCrossings(uint64_t source, uint64_t target) {
+        RouteCrossings known;
+        if (!routeIndex.crossings(source, target, planets.size(), known)) {
+            route(source, target);
+            routeIndex.crossings(source, target, planets.size(), known);
+        }
+        return known;
+    }
     // A fleet of `fleets` (by index, or by reference into the vector) gets its cached
     // prediction; any other Fleet record is a probe, predicted as if it were appended
     // after every fleet in flight, without changing the state or its caches.

@@ -203,8 +203,8 @@ bool seatInRange(int32_t seat) { return seat >= 0 && seat <= kMaxSeat; }
 }  // namespace
 
 bool GameState::flyThroughFields(Fleet& fleet) {
-    const Route& r = route(fleet.source, fleet.target);
-    for (const FieldCrossing& c : r.crossings) {
+    const RouteCrossings r = routeCrossings(fleet.source, fleet.target);
+    for (const RouteCrossings::Crossing& c : r) {
         if (fleet.launchTick + c.tickOffset != tick) continue;
         int32_t& remainder = fieldHistory[{c.fieldIndex, fleet.seat}];
         fleet.ships = chargeLoss(fleet.ships, fields[c.fieldIndex].loss, remainder);
@@ -302,9 +302,9 @@ void GameState::fillArrivalCache() {
         const Fleet& f = fleets[i];
         if (!redo.test(seatBucket(f.seat))) continue;
         arrivalCache[i] = f.ships;
-        const Route& r = route(f.source, f.target);
+        const RouteCrossings r = routeCrossings(f.source, f.target);
         if (r.lost) b.lostFleets.push_back(uint32_t(i));
-        for (const FieldCrossing& c : r.crossings) {
+        for (const RouteCrossings::Crossing& c : r) {
             const int64_t at = f.launchTick + c.tickOffset;
             // A fleet lands at its arrival tick; crossings beyond it never happen.
             if (at > tick && at <= f.arrivalTick) b.gathered.push_back({at, uint32_t(i), c.fieldIndex});
