@@ -2,6 +2,7 @@
 // and 1,000 fleets in flight.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,18 +66,20 @@ GameState emptyFullMap() {
 }
 
 // Fleets launched in batches over the ticks before, so that their positions and arrivals are
-// spread out as in a running match; routes of the pairs in use are cached.
-GameState fullMapInFlight() {
+// spread out as in a running match; routes of the pairs in use are cached. Bigger counts
+// launch bigger batches, since fleets land after about 60 ticks.
+GameState fullMapInFlight(size_t count = 1000) {
     GameState s = emptyFullMap();
     Mt19937 rng(77u);
+    const size_t batch = count <= 1000 ? 60 : count / 16;
     std::vector<Impact> impacts;
-    while (s.fleets.size() < 1000) {
-        for (int n = 0; n < 60 && s.fleets.size() < 1000; ++n) {
+    while (s.fleets.size() < count) {
+        for (size_t n = 0; n < batch && s.fleets.size() < count; ++n) {
             const uint64_t source = uint64_t(uniformInt(rng, 0, 59));
             const uint64_t target = uint64_t(uniformInt(rng, 0, 59));
             s.launch(s.planets[source].owner, source, target, uniformInt(rng, 1, 50));
         }
-        if (s.fleets.size() < 1000) s.stepTick(impacts);
+        if (s.fleets.size() < count) s.stepTick(impacts);
     }
     return s;
 }
@@ -108,15 +111,42 @@ void BM_StepTick(benchmark::State& bench) {
 }
 BENCHMARK(BM_StepTick)->Unit(benchmark::kMicrosecond);
 
+// Empties the cache and makes the next pass predict every seat again, as after each tick.
+void forgetPredictions(GameState& s) {
+    s.clearArrivalCache();
+    s.arrivalMemo.valid = false;
+}
+
 // The full prediction pass for every fleet, as after each tick.
 void BM_PredictionFullPass(benchmark::State& bench) {
     GameState s = inFlight();
     for (auto _ : bench) {
-        s.clearArrivalCache();
+        forgetPredictions(s);
         benchmark::DoNotOptimize(s.predictedArrivalShips(size_t(0)));
     }
 }
 BENCHMARK(BM_PredictionFullPass)->Unit(benchmark::kMicrosecond);
+
+// The pass after one seat launched, as between a rival's plans: only that seat is predicted again.
+void BM_PredictionAfterOneSeatLaunched(benchmark::State& bench) {
+    const GameState& start = inFlight();
+    GameState s = start;
+    s.predictedArrivalShips(size_t(0));
+    int launches = 0;
+    for (auto _ : bench) {
+        if (launches == 100) {
+            bench.PauseTiming();
+            s = start;
+            s.predictedArrivalShips(size_t(0));
+            launches = 0;
+            bench.ResumeTiming();
+        }
+        s.launch(2, 1, uint64_t(21 + launches % 30), 1);
+        ++launches;
+        benchmark::DoNotOptimize(s.predictedArrivalShips(size_t(0)));
+    }
+}
+BENCHMARK(BM_PredictionAfterOneSeatLaunched)->Unit(benchmark::kMicrosecond);
 
 // One prediction from a filled cache, as drawing asks every frame for each fleet.
 void BM_PredictionWarm(benchmark::State& bench) {
@@ -148,6 +178,53 @@ void BM_PredictionProbe(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_PredictionProbe);
+
+// The same two costs over fleet counts, per fleet, to show how they grow. Every state is
+// built like the 1,000-fleet one; stepTick runs 10 ticks from each copy.
+const GameState& inFlightCount(size_t count) {
+    static std::map<size_t, GameState> states;
+    auto it = states.find(count);
+    if (it == states.end()) it = states.emplace(count, fullMapInFlight(count)).first;
+    return it->second;
+}
+
+void BM_StepTickByFleets(benchmark::State& bench) {
+    const GameState& start = inFlightCount(size_t(bench.range(0)));
+    GameState s = start;
+    std::vector<Impact> impacts;
+    int sinceRefresh = 10;
+    double stepped = 0;
+    for (auto _ : bench) {
+        if (sinceRefresh == 10) {
+            bench.PauseTiming();
+            s = start;
+            // A copy starts with an empty route index; a running match has a full one.
+            for (const Fleet& f : s.fleets) s.route(f.source, f.target);
+            sinceRefresh = 0;
+            bench.ResumeTiming();
+        }
+        stepped += double(s.fleets.size());
+        impacts.clear();
+        s.stepTick(impacts);
+        ++sinceRefresh;
+        benchmark::DoNotOptimize(impacts.data());
+    }
+    bench.counters["fleets"] = double(start.fleets.size());
+    bench.counters["per_fleet"] = benchmark::Counter(stepped, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StepTickByFleets)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_PredictionFullPassByFleets(benchmark::State& bench) {
+    GameState s = inFlightCount(size_t(bench.range(0)));
+    for (auto _ : bench) {
+        forgetPredictions(s);
+        benchmark::DoNotOptimize(s.predictedArrivalShips(size_t(0)));
+    }
+    bench.counters["fleets"] = double(s.fleets.size());
+    bench.counters["per_fleet"] = benchmark::Counter(double(s.fleets.size()) * double(bench.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PredictionFullPassByFleets)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Every route of a fresh match: all 3,600 ordered pairs.
 void BM_AllRoutes(benchmark::State& bench) {

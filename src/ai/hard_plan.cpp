@@ -23,16 +23,18 @@ void spareShips(const GameState& state, int32_t seat, const std::vector<std::vec
 
 // The walk over one target's candidates, recorded in the memo: what it read and decided at
 // each candidate, and the joint attack it proposes, if any.
-void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vector<Fleet>& candidates,
+void evaluateTarget(GameState& state, int32_t seat, uint64_t t, std::span<const Fleet> candidates,
                     HardPlanCache& cache, TargetMemo& memo) {
     const Planet& target = state.planets[t];
     const int64_t now = state.tick;
-    std::vector<Fleet> landings = memo.landings;
+    std::vector<Fleet>& landings = cache.scratch().landings;
+    landings.assign(memo.landings.begin(), memo.landings.end());
     memo.examined.clear();
     memo.walkStopped = false;
     memo.chosen.clear();
     memo.score = 0.0;
-    std::vector<Fleet> chosen;
+    std::vector<Fleet>& chosen = cache.scratch().chosen;
+    chosen.clear();
     int64_t total = 0;
     for (Fleet c : candidates) {
         TargetMemo::Examined& step = memo.examined.emplace_back();
@@ -63,7 +65,7 @@ void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vecto
             const double score =
                 double(target.production) * weight / (double(c.arrivalTick - now) + 8.0 + double(total) * 1.6);
             if (!chosen.empty()) {
-                memo.chosen = std::move(chosen);
+                memo.chosen.assign(chosen.begin(), chosen.end());
                 memo.score = score;
             }
             memo.walkStopped = true;
@@ -78,7 +80,7 @@ void evaluateTarget(GameState& state, int32_t seat, uint64_t t, const std::vecto
 // garrison and landings, the same candidates in the same order, each with the same losses,
 // and at each one the same decisions even where its spare ships changed.
 bool memoReplays(const TargetMemo& memo, GameState& state, HardPlanCache& cache, const Garrison& start,
-                 const std::vector<Fleet>& landings, const std::vector<Fleet>& candidates) {
+                 const std::vector<Fleet>& landings, std::span<const Fleet> candidates) {
     if (!memo.valid) return false;
     if (memo.start.owner != start.owner || memo.start.ships != start.ships || memo.landings != landings) return false;
     if (memo.ownedAnyway) return true;
@@ -107,11 +109,12 @@ bool memoReplays(const TargetMemo& memo, GameState& state, HardPlanCache& cache,
 
 HardPlan planWith(GameState& state, int32_t seat, HardPlanCache& cache) {
     const std::vector<std::vector<Fleet>>& incoming = cache.incoming();
-    std::vector<int64_t> spare;
+    std::vector<int64_t>& spare = cache.scratch().spare;
     spareShips(state, seat, incoming, spare);
     const int64_t now = state.tick;
-    std::vector<Fleet> candidates;
-    HardPlan plan;
+    std::vector<Fleet>& candidates = cache.scratch().candidates;
+    const TargetMemo* best = nullptr;
+    double bestScore = 0.0;
 
     for (uint64_t t = 0; t < state.planets.size(); ++t) {
         const Planet& target = state.planets[t];
@@ -132,9 +135,13 @@ HardPlan planWith(GameState& state, int32_t seat, HardPlanCache& cache) {
             memo.ownedAnyway = projectArrivals(start, target.production, memo.landings, now, horizon).owner == seat;
             if (!memo.ownedAnyway) evaluateTarget(state, seat, t, candidates, cache, memo);
         }
-        if (!memo.ownedAnyway && !memo.chosen.empty() && memo.score > plan.score) plan = {memo.chosen, memo.score};
+        if (!memo.ownedAnyway && !memo.chosen.empty() && memo.score > bestScore) {
+            best = &memo;
+            bestScore = memo.score;
+        }
     }
-    return plan;
+    if (!best) return {};
+    return {best->chosen, best->score};
 }
 
 }  // namespace

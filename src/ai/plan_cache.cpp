@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "sim/tick_order.h"
+
 namespace vandrel {
 
 bool arrivesEarlier(const Fleet& a, const Fleet& b) { return a.arrivalTick < b.arrivalTick; }
 
 // A stable sort by arrival for the short lists met here, without the buffer std::stable_sort takes.
-void sortByArrival(std::vector<Fleet>& list) {
+void sortByArrival(std::span<Fleet> list) {
     for (size_t i = 1; i < list.size(); ++i) {
         const Fleet f = list[i];
         size_t j = i;
@@ -20,31 +22,33 @@ HardPlanCache::HardPlanCache(GameState& state, int32_t seat)
     : state_(state),
       seat_(seat),
       count_(state.planets.size()),
-      travel_(count_ * count_, -1),
-      losses_(state.fields.empty() ? 0 : count_ * count_),
-      routes_(losses_.size(), nullptr),
+      ownIndex_(count_, -1),
       incoming_(count_),
       memos_(count_),
-      sources_(count_),
-      sourcesKnown_(count_, false) {}
-
-const std::vector<Fleet>& HardPlanCache::sourcesByArrival(uint64_t target) {
-    std::vector<Fleet>& list = sources_[target];
-    if (!sourcesKnown_[target]) {
-        const int64_t now = state_.tick;
-        for (uint64_t s = 0; s < count_; ++s)
-            if (s != target && state_.planets[s].owner == seat_)
-                list.push_back({seat_, s, target, 0, now, now + travelTicks(s, target)});
-        sortByArrival(list);
-        sourcesKnown_[target] = true;
+      sourceCount_(count_, 0),
+      sourcesKnown_(count_, false) {
+    for (size_t p = 0; p < count_; ++p)
+        if (state.planets[p].owner == seat) ownIndex_[p] = int32_t(ownCount_++);
+    if (!state.fields.empty()) {
+        losses_.resize(ownCount_ * count_);
+        routes_.resize(ownCount_ * count_, nullptr);
     }
-    return list;
+    sources_.resize(ownCount_ * count_);
 }
 
-int32_t HardPlanCache::travelTicks(uint64_t source, uint64_t target) {
-    int32_t& ticks = travel_[source * count_ + target];
-    if (ticks < 0) ticks = state_.travelTicks(source, target);
-    return ticks;
+std::span<const Fleet> HardPlanCache::sourcesByArrival(uint64_t target) {
+    const std::span<Fleet> list(sources_.data() + target * ownCount_, ownCount_);
+    if (!sourcesKnown_[target]) {
+        const int64_t now = state_.tick;
+        uint32_t n = 0;
+        for (uint64_t s = 0; s < count_; ++s)
+            if (s != target && ownIndex_[s] >= 0)
+                list[n++] = {seat_, s, target, 0, now, now + state_.travelTicks(s, target)};
+        sourceCount_[target] = n;
+        sortByArrival(list.first(n));
+        sourcesKnown_[target] = true;
+    }
+    return list.first(sourceCount_[target]);
 }
 
 namespace {
@@ -62,13 +66,13 @@ const ProbeLosses& HardPlanCache::probeLosses(const Fleet& probe, uint32_t* vers
     static const ProbeLosses none;
     if (version) *version = 0;
     if (state_.fields.empty()) return none;
-    const size_t pair = probe.source * count_ + probe.target;
+    const size_t pair = ownPair(probe.source, probe.target);
     CachedLosses& cached = losses_[pair];
     if (cached.epoch <= lastFieldEpoch_) {
         if (!routes_[pair]) routes_[pair] = &state_.route(probe.source, probe.target);
-        ProbeLosses fresh = state_.probeLosses(probe, *routes_[pair]);
-        if (cached.epoch == 0 || !sameLosses(fresh, cached.losses)) {
-            cached.losses = std::move(fresh);
+        state_.probeLosses(probe, *routes_[pair], fresh_);
+        if (cached.epoch == 0 || !sameLosses(fresh_, cached.losses)) {
+            std::swap(cached.losses, fresh_);
             ++cached.version;
         }
         cached.epoch = epoch_;
@@ -83,20 +87,42 @@ const std::vector<std::vector<Fleet>>& HardPlanCache::incoming() {
 }
 
 void HardPlanCache::rebuildIncoming() {
-    for (std::vector<Fleet>& list : incoming_) list.clear();
-    for (size_t i = 0; i < state_.fleets.size(); ++i) {
-        const int32_t ships = state_.predictedArrivalShips(i);
-        if (ships <= 0) continue;
-        Fleet f = state_.fleets[i];
-        f.ships = ships;
+    const std::vector<Fleet>& fleets = state_.fleets;
+    if (byArrival_.size() != fleets.size()) {
+        fleetOrder_.resize(fleets.size());
+        for (size_t i = 0; i < fleets.size(); ++i) fleetOrder_[i] = uint32_t(i);
+        orderByTick(fleetOrder_, byArrival_, targetCounts_, [&](uint32_t i) { return fleets[i].arrivalTick; });
+    }
+    // Taken in arrival order (fleet order among equal arrivals), every list comes out sorted.
+    landingShips_.resize(fleets.size());
+    targetCounts_.assign(count_, 0);
+    for (size_t i = 0; i < fleets.size(); ++i) {
+        landingShips_[i] = state_.predictedArrivalShips(i);
+        if (landingShips_[i] > 0) ++targetCounts_[fleets[i].target];
+    }
+    for (size_t t = 0; t < count_; ++t) {
+        incoming_[t].clear();
+        incoming_[t].reserve(targetCounts_[t]);
+    }
+    for (uint32_t i : byArrival_) {
+        if (landingShips_[i] <= 0) continue;
+        Fleet f = fleets[i];
+        f.ships = landingShips_[i];
         incoming_[f.target].push_back(f);
     }
-    for (std::vector<Fleet>& list : incoming_) sortByArrival(list);
     incomingStale_ = false;
 }
 
 void HardPlanCache::launched(size_t firstNew) {
     ++epoch_;
+    if (byArrival_.size() == firstNew) {
+        // A new fleet goes after every fleet arriving no later, all of which have lower indices.
+        for (size_t i = firstNew; i < state_.fleets.size(); ++i) {
+            const auto at = std::upper_bound(byArrival_.begin(), byArrival_.end(), state_.fleets[i].arrivalTick,
+                                             [&](int64_t tick, uint32_t k) { return tick < state_.fleets[k].arrivalTick; });
+            byArrival_.insert(at, uint32_t(i));
+        }
+    }
     bool crossesField = false;
     for (size_t i = firstNew; i < state_.fleets.size(); ++i) {
         const Fleet& f = state_.fleets[i];

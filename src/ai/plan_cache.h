@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "ai/projection.h"
@@ -38,12 +39,11 @@ class HardPlanCache {
 public:
     HardPlanCache(GameState& state, int32_t seat);
 
-    int32_t travelTicks(uint64_t source, uint64_t target);
     // The seat's planets other than the target as probes towards it (no ships yet), sorted by
     // arrival, stably. The seat's planets stay its own for the whole call.
-    const std::vector<Fleet>& sourcesByArrival(uint64_t target);
-    // The losses of a probe launched now from source to target (ships do not matter), and a
-    // version that changes whenever they do.
+    std::span<const Fleet> sourcesByArrival(uint64_t target);
+    // The losses of a probe launched now from one of the seat's planets to the target (ships
+    // do not matter), and a version that changes whenever they do.
     const ProbeLosses& probeLosses(const Fleet& probe, uint32_t* version = nullptr);
     // Per planet, the fleets in flight towards it with their predicted landing ships, each
     // list sorted by arrival, stably.
@@ -53,30 +53,48 @@ public:
 
     TargetMemo& memo(uint64_t target) { return memos_[target]; }
 
+    // Working space of the plans, kept from one plan to the next so that they allocate little.
+    struct Scratch {
+        std::vector<int64_t> spare;
+        std::vector<Fleet> candidates;
+        std::vector<Fleet> landings;
+        std::vector<Fleet> chosen;
+    };
+    Scratch& scratch() { return scratch_; }
+
 private:
     struct CachedLosses {
         uint32_t epoch = 0;  // 0: not computed
         uint32_t version = 0;
         ProbeLosses losses;
     };
+    size_t ownPair(uint64_t source, uint64_t target) const { return size_t(ownIndex_[source]) * count_ + target; }
     void rebuildIncoming();
 
     GameState& state_;
     int32_t seat_;
     size_t count_;
-    std::vector<int32_t> travel_;
-    std::vector<CachedLosses> losses_;
+    std::vector<int32_t> ownIndex_;  // per planet, its place among the seat's planets, or -1
+    size_t ownCount_ = 0;
+    std::vector<CachedLosses> losses_;  // per (own source, target)
     std::vector<const Route*> routes_;  // looked up once; routeCache entries never move
+    ProbeLosses fresh_;
     std::vector<std::vector<Fleet>> incoming_;
+    std::vector<uint32_t> byArrival_;  // every fleet's index, sorted by arrival, stably
+    std::vector<uint32_t> fleetOrder_;
+    std::vector<int32_t> landingShips_;
+    std::vector<uint32_t> targetCounts_;
     bool incomingStale_ = true;
     uint32_t epoch_ = 1;
     uint32_t lastFieldEpoch_ = 0;  // the last epoch in which a launch crossed a field
     std::vector<TargetMemo> memos_;
-    std::vector<std::vector<Fleet>> sources_;
+    std::vector<Fleet> sources_;  // per target, ownCount_ places, the first sourceCount_[target] used
+    std::vector<uint32_t> sourceCount_;
     std::vector<bool> sourcesKnown_;
+    Scratch scratch_;
 };
 
-void sortByArrival(std::vector<Fleet>& list);
+void sortByArrival(std::span<Fleet> list);
 bool arrivesEarlier(const Fleet& a, const Fleet& b);
 
 }  // namespace vandrel

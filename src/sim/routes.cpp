@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 #include "sim/game_state.h"
+#include "sim/tick_order.h"
 
 namespace vandrel {
 
@@ -201,8 +203,8 @@ bool seatInRange(int32_t seat) { return seat >= 0 && seat <= kMaxSeat; }
 }  // namespace
 
 bool GameState::flyThroughFields(Fleet& fleet) {
-    const Route& r = route(fleet.source, fleet.target);
-    for (const FieldCrossing& c : r.crossings) {
+    const RouteCrossings r = routeCrossings(fleet.source, fleet.target);
+    for (const RouteCrossings::Crossing& c : r) {
         if (fleet.launchTick + c.tickOffset != tick) continue;
         int32_t& remainder = fieldHistory[{c.fieldIndex, fleet.seat}];
         fleet.ships = chargeLoss(fleet.ships, fields[c.fieldIndex].loss, remainder);
@@ -211,56 +213,160 @@ bool GameState::flyThroughFields(Fleet& fleet) {
     return r.lost && tick >= fleet.arrivalTick;
 }
 
+namespace {
+
+// Seats 0-59 have a bucket each; any other seat a snapshot could not hold shares the last.
+constexpr size_t kOtherSeats = kMaxSeat + 1;
+size_t seatBucket(int32_t seat) { return seatInRange(seat) ? size_t(seat) : kOtherSeats; }
+
+struct PredictedEvent {
+    int64_t tick;
+    uint32_t fleet;
+    uint64_t field;
+};
+
+// Working space of the prediction pass, kept between passes so they allocate nothing.
+struct PassBuffers {
+    std::vector<uint32_t> seatStart, seatSeen, bySeat;
+    std::vector<PredictedEvent> gathered, events;
+    std::vector<uint32_t> tickStart, lostFleets, slotCursor;
+    std::vector<int32_t> history;
+    struct Step {
+        uint32_t slot;
+        RemainderStep step;
+    };
+    std::vector<Step> steps;
+};
+thread_local PassBuffers buffers;
+
+bool sameHistory(const ArrivalMemo& memo, const std::map<std::pair<uint64_t, int32_t>, int32_t>& history) {
+    return memo.history.size() == history.size() &&
+           std::equal(history.begin(), history.end(), memo.history.begin(),
+                      [](const auto& x, const auto& y) { return x.first == y.first && x.second == y.second; });
+}
+
+bool sameLosses(const ArrivalMemo& memo, const std::vector<HazardField>& fields) {
+    return memo.losses.size() == fields.size() &&
+           std::equal(fields.begin(), fields.end(), memo.losses.begin(),
+                      [](const HazardField& f, int32_t loss) { return f.loss == loss; });
+}
+
+}  // namespace
+
 void GameState::fillArrivalCache() {
     arrivalCache.assign(fleets.size(), 0);
-    arrivalRemainders.assign(fields.size() * (kMaxSeat + 1), {});
     if (fields.empty()) {
         for (size_t i = 0; i < fleets.size(); ++i) arrivalCache[i] = fleets[i].ships;
         return;
     }
-    struct Event {
-        int64_t tick;
-        uint32_t fleet;
-        uint32_t order;  // the crossing's place in its route
-        uint64_t field;
-    };
-    std::vector<Event> events;
-    std::vector<const Route*> routes(fleets.size());
+    ArrivalMemo& memo = arrivalMemo;
+    PassBuffers& b = buffers;
+
+    // Which seats to predict again: all when the tick, the losses or the remainders moved;
+    // otherwise those whose fleets differ, in order, from the ones the last pass saw. The
+    // others keep their predictions.
+    std::bitset<kOtherSeats + 1> redo;
+    const size_t seen = memo.fleets.size();
+    const bool full = !memo.valid || memo.tick != tick || !sameLosses(memo, fields) || !sameHistory(memo, fieldHistory);
+    // Launches append: then the fleets seen last time lead unchanged, and the seats of the
+    // new ones are the ones to redo.
+    const bool appended = !full && fleets.size() >= seen && std::equal(memo.fleets.begin(), memo.fleets.end(), fleets.begin());
+    if (full) {
+        redo.set();
+    } else if (appended) {
+        std::copy(memo.ships.begin(), memo.ships.end(), arrivalCache.begin());
+        for (size_t i = seen; i < fleets.size(); ++i) redo.set(seatBucket(fleets[i].seat));
+    } else {
+        b.seatStart.assign(kOtherSeats + 2, 0);
+        for (const Fleet& f : memo.fleets) ++b.seatStart[seatBucket(f.seat) + 1];
+        for (size_t k = 1; k < b.seatStart.size(); ++k) b.seatStart[k] += b.seatStart[k - 1];
+        b.seatSeen.assign(b.seatStart.begin(), b.seatStart.end() - 1);
+        b.bySeat.resize(memo.fleets.size());
+        for (size_t i = 0; i < memo.fleets.size(); ++i) b.bySeat[b.seatSeen[seatBucket(memo.fleets[i].seat)]++] = uint32_t(i);
+        b.seatSeen.assign(b.seatStart.begin(), b.seatStart.end() - 1);
+        for (size_t i = 0; i < fleets.size(); ++i) {
+            const size_t seat = seatBucket(fleets[i].seat);
+            const uint32_t k = b.seatSeen[seat]++;
+            if (k < b.seatStart[seat + 1] && memo.fleets[b.bySeat[k]] == fleets[i])
+                arrivalCache[i] = memo.ships[b.bySeat[k]];
+            else
+                redo.set(seat);
+        }
+        for (size_t seat = 0; seat <= kOtherSeats; ++seat)
+            if (b.seatSeen[seat] != b.seatStart[seat + 1]) redo.set(seat);
+    }
+
+    b.gathered.clear();
+    b.lostFleets.clear();
     for (size_t i = 0; i < fleets.size(); ++i) {
         const Fleet& f = fleets[i];
+        if (!redo.test(seatBucket(f.seat))) continue;
         arrivalCache[i] = f.ships;
-        routes[i] = &route(f.source, f.target);
-        const std::vector<FieldCrossing>& crossings = routes[i]->crossings;
-        for (size_t k = 0; k < crossings.size(); ++k) {
-            const int64_t at = f.launchTick + crossings[k].tickOffset;
+        const RouteCrossings r = routeCrossings(f.source, f.target);
+        if (r.lost) b.lostFleets.push_back(uint32_t(i));
+        for (const RouteCrossings::Crossing& c : r) {
+            const int64_t at = f.launchTick + c.tickOffset;
             // A fleet lands at its arrival tick; crossings beyond it never happen.
-            if (at > tick && at <= f.arrivalTick) events.push_back({at, uint32_t(i), uint32_t(k), crossings[k].fieldIndex});
+            if (at > tick && at <= f.arrivalTick) b.gathered.push_back({at, uint32_t(i), c.fieldIndex});
         }
     }
-    // Gathering order breaks ties: events are gathered fleet by fleet, route order within one.
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.tick != b.tick ? a.tick < b.tick : a.fleet != b.fleet ? a.fleet < b.fleet : a.order < b.order;
-    });
+    // Events in tick order, gathering order (fleet by fleet, route order within one) among equal
+    // ticks: a comparison sort cost more than the rest of the pass together.
+    orderByTick(b.gathered, b.events, b.tickStart, [](const PredictedEvent& e) { return e.tick; });
+
     // A private copy of the remainders: flat for the seats a snapshot can hold, a map for any other.
-    std::vector<int32_t> history(fields.size() * (kMaxSeat + 1), 0);
+    b.history.assign(fields.size() * (kMaxSeat + 1), 0);
     std::map<std::pair<uint64_t, int32_t>, int32_t> otherHistory;
     for (const auto& [key, remainder] : fieldHistory) {
         if (seatInRange(key.second) && key.first < fields.size())
-            history[remainderSlot(key.first, key.second)] = remainder;
-        else
+            b.history[remainderSlot(key.first, key.second)] = remainder;
+        else if (redo.test(kOtherSeats))
             otherHistory[key] = remainder;
     }
-    for (const Event& e : events) {
+    b.steps.clear();
+    for (const PredictedEvent& e : b.events) {
         int32_t& ships = arrivalCache[e.fleet];
         if (ships <= 0) continue;
         const int32_t seat = fleets[e.fleet].seat;
         const bool flat = seatInRange(seat);
-        int32_t& remainder = flat ? history[remainderSlot(e.field, seat)] : otherHistory[{e.field, seat}];
+        const size_t slot = remainderSlot(e.field, seat);
+        int32_t& remainder = flat ? b.history[slot] : otherHistory[{e.field, seat}];
         ships = chargeLoss(ships, fields[e.field].loss, remainder);
-        if (flat) arrivalRemainders[remainderSlot(e.field, seat)].push_back({e.tick, remainder});
+        if (flat) b.steps.push_back({uint32_t(slot), {e.tick, remainder}});
     }
-    for (size_t i = 0; i < fleets.size(); ++i)
-        if (routes[i]->lost) arrivalCache[i] = 0;
+    for (uint32_t i : b.lostFleets) arrivalCache[i] = 0;
+
+    // The redone seats' remainders, field by field, each field's in tick order.
+    memo.seats.resize(kMaxSeat + 1);
+    b.slotCursor.assign(fields.size() * (kMaxSeat + 1), 0);
+    for (const PassBuffers::Step& step : b.steps) ++b.slotCursor[step.slot];
+    for (size_t seat = 0; seat <= size_t(kMaxSeat); ++seat) {
+        if (!redo.test(seat)) continue;
+        ArrivalMemo::SeatSteps& own = memo.seats[seat];
+        own.fieldStart.assign(fields.size() + 1, 0);
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const size_t slot = remainderSlot(f, int32_t(seat));
+            own.fieldStart[f + 1] = own.fieldStart[f] + std::exchange(b.slotCursor[slot], own.fieldStart[f]);
+        }
+        own.steps.resize(own.fieldStart.back());
+    }
+    for (const PassBuffers::Step& step : b.steps) {
+        const size_t seat = step.slot % (kMaxSeat + 1);
+        memo.seats[seat].steps[b.slotCursor[step.slot]++] = step.step;
+    }
+
+    if (appended)
+        memo.fleets.insert(memo.fleets.end(), fleets.begin() + std::ptrdiff_t(seen), fleets.end());
+    else
+        memo.fleets.assign(fleets.begin(), fleets.end());
+    memo.ships.assign(arrivalCache.begin(), arrivalCache.end());
+    if (full) {
+        memo.valid = true;
+        memo.tick = tick;
+        memo.losses.resize(fields.size());
+        for (size_t f = 0; f < fields.size(); ++f) memo.losses[f] = fields[f].loss;
+        memo.history.assign(fieldHistory.begin(), fieldHistory.end());
+    }
 }
 
 int32_t GameState::predictedArrivalShips(size_t fleetIndex) {
@@ -295,7 +401,14 @@ ProbeLosses GameState::probeLosses(const Fleet& fleet) {
 
 ProbeLosses GameState::probeLosses(const Fleet& fleet, const Route& r) {
     ProbeLosses losses;
-    if (fields.empty()) return losses;
+    probeLosses(fleet, r, losses);
+    return losses;
+}
+
+void GameState::probeLosses(const Fleet& fleet, const Route& r, ProbeLosses& losses) {
+    losses.lost = false;
+    losses.charges.clear();
+    if (fields.empty()) return;
     if (!arrivalCacheFilled()) fillArrivalCache();
     losses.lost = r.lost;
     for (const FieldCrossing& c : r.crossings) {
@@ -303,15 +416,18 @@ ProbeLosses GameState::probeLosses(const Fleet& fleet, const Route& r) {
         if (at <= tick || at > fleet.arrivalTick) continue;
         losses.charges.push_back({fields[c.fieldIndex].loss, probeRemainder(fleet.seat, c.fieldIndex, at)});
     }
-    return losses;
 }
 
 int32_t GameState::probeRemainder(int32_t seat, uint64_t fieldIndex, int64_t at) const {
-    if (seatInRange(seat) && !arrivalRemainders.empty()) {
-        const auto& steps = arrivalRemainders[remainderSlot(fieldIndex, seat)];
-        const auto after = std::upper_bound(steps.begin(), steps.end(), at,
-                                            [](int64_t t, const RemainderStep& s) { return t < s.tick; });
-        if (after != steps.begin()) return std::prev(after)->remainder;
+    if (seatInRange(seat) && size_t(seat) < arrivalMemo.seats.size()) {
+        const ArrivalMemo::SeatSteps& own = arrivalMemo.seats[size_t(seat)];
+        if (fieldIndex + 1 < own.fieldStart.size()) {
+            const auto first = own.steps.begin() + own.fieldStart[fieldIndex];
+            const auto last = own.steps.begin() + own.fieldStart[fieldIndex + 1];
+            const auto after =
+                std::upper_bound(first, last, at, [](int64_t t, const RemainderStep& s) { return t < s.tick; });
+            if (after != first) return std::prev(after)->remainder;
+        }
     }
     const auto h = fieldHistory.find({fieldIndex, seat});
     return h == fieldHistory.end() ? 0 : h->second;

@@ -55,5 +55,49 @@ TEST(RouteIndexTest, EveryStateAnswersWithItsOwnRoutes) {
     EXPECT_EQ(&grown.route(0, 1), &grown.routeCache.at({0, 1}));
 }
 
+// The crossings the index keeps for ticks and predictions are those of the state's own route,
+// pair by pair, however the state came to be.
+TEST(RouteIndexTest, CrossingsAreThoseOfTheRoute) {
+    const auto same = [](GameState& s) {
+        for (uint64_t a = 0; a < s.planets.size(); ++a) {
+            for (uint64_t b = 0; b < s.planets.size(); ++b) {
+                const RouteCrossings indexed = s.routeCrossings(a, b);
+                const Route& r = s.route(a, b);
+                if (indexed.lost != r.lost || size_t(indexed.end() - indexed.begin()) != r.crossings.size()) return false;
+                for (size_t k = 0; k < r.crossings.size(); ++k)
+                    if (indexed.begin()[k].tickOffset != r.crossings[k].tickOffset ||
+                        indexed.begin()[k].fieldIndex != r.crossings[k].fieldIndex)
+                        return false;
+            }
+        }
+        return true;
+    };
+    GameState original = test::makeState(
+        MatchMode::RealTime,
+        {planet("A", 0, 0, 1, 10), planet("B", 700, 0, 2, 10), planet("C", 0, 700, 0, 5), planet("D", 350, 20, 0, 5)},
+        {test::field("eye", 350, 0, 80, 60, 0, 20), test::field("rocks", 100, 300, 120, 0, 0, 30),
+         test::field("core", 300, 420, 90, 40, 15, 0)});
+    original.route(1, 0);
+    EXPECT_TRUE(same(original));
+    int lost = 0, crossing = 0;
+    for (const auto& [pair, r] : original.routeCache) {
+        lost += r.lost;
+        crossing += !r.crossings.empty();
+    }
+    EXPECT_GT(lost, 0);
+    EXPECT_GT(crossing, 2);
+    GameState copy = original;
+    EXPECT_TRUE(same(copy));
+    GameState assigned = bentMap(100);
+    assigned.route(0, 1);
+    assigned = original;
+    EXPECT_TRUE(same(assigned));
+    GameState moved = std::move(copy);
+    EXPECT_TRUE(same(moved));
+    GameState grown = original;
+    grown.planets.push_back(planet("E", 700, 700, 0, 5));
+    EXPECT_TRUE(same(grown));
+}
+
 }  // namespace
 }  // namespace vandrel

@@ -99,6 +99,89 @@ TEST_F(PredictionTest, ProbeIsPredictedAsIfAppendedAfterEveryFleet) {
     }
 }
 
+// What the state answers, fleet by fleet and for probes of every seat.
+std::vector<int32_t> everyPrediction(GameState& s) {
+    std::vector<int32_t> answers;
+    for (size_t i = 0; i < s.fleets.size(); ++i) answers.push_back(s.predictedArrivalShips(i));
+    for (uint64_t source = 0; source < s.planets.size(); ++source) {
+        const uint64_t target = (source * 7 + 3) % s.planets.size();
+        if (target == source) continue;
+        for (int32_t seat = 1; seat <= 5; ++seat) {
+            const Fleet probe{seat, source, target, 5 + int32_t(source) * 9, s.tick, s.tick + s.travelTicks(source, target)};
+            answers.push_back(s.predictedArrivalShips(probe));
+            const ProbeLosses losses = s.probeLosses(probe);
+            answers.push_back(losses.lost);
+            for (const ProbeLosses::Charge& c : losses.charges) answers.push_back(c.remainder);
+        }
+    }
+    return answers;
+}
+
+// A pass after changes redoes only the seats whose fleets changed; whatever the change, and
+// however it was made, its answers are those of a pass that forgets everything before.
+TEST_F(PredictionTest, AnswersAfterChangesAreThoseOfAFreshPass) {
+    int changes = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        GameState s = test::randomBattle(seed, 6);
+        Mt19937 rng(seed * 104729u);
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(step);
+            const uint64_t count = s.planets.size();
+            switch (uniformInt(rng, 0, 9)) {
+                case 0: {  // a tick
+                    std::vector<Impact> impacts;
+                    s.stepTick(impacts);
+                    break;
+                }
+                case 1:  // a fleet changed in place
+                    if (!s.fleets.empty()) {
+                        s.fleets[size_t(uniformInt(rng, 0, int32_t(s.fleets.size()) - 1))].ships += 7;
+                        s.clearArrivalCache();
+                    }
+                    break;
+                case 2:  // a fleet taken out of the middle
+                    if (!s.fleets.empty()) {
+                        s.fleets.erase(s.fleets.begin() + uniformInt(rng, 0, int32_t(s.fleets.size()) - 1));
+                        s.clearArrivalCache();
+                    }
+                    break;
+                case 3:  // a remainder set by hand
+                    s.fieldHistory[{uint64_t(uniformInt(rng, 0, int32_t(s.fields.size()) - 1)), uniformInt(rng, 1, 4)}] =
+                        uniformInt(rng, 0, 99);
+                    s.clearArrivalCache();
+                    break;
+                case 4:  // a field's loss changed
+                    s.fields[size_t(uniformInt(rng, 0, int32_t(s.fields.size()) - 1))].loss = uniformInt(rng, 1, 100);
+                    s.clearArrivalCache();
+                    break;
+                case 5: {  // a fleet of a seat no snapshot can hold, appended by hand
+                    const uint64_t source = uint64_t(uniformInt(rng, 0, int32_t(count) - 1));
+                    const uint64_t target = (source + 1) % count;
+                    s.fleets.push_back({70, source, target, 40, s.tick, s.tick + s.travelTicks(source, target)});
+                    s.clearArrivalCache();
+                    break;
+                }
+                default: {  // launches of one or two seats, as rivals make between plans
+                    const int launches = uniformInt(rng, 1, 4);
+                    for (int n = 0; n < launches; ++n) {
+                        const uint64_t source = uint64_t(uniformInt(rng, 0, int32_t(count) - 1));
+                        const uint64_t target = uint64_t(uniformInt(rng, 0, int32_t(count) - 1));
+                        s.launch(s.planets[source].owner, source, target, uniformInt(rng, 1, 300));
+                    }
+                    break;
+                }
+            }
+            ++changes;
+            GameState fresh = s;
+            fresh.clearArrivalCache();
+            fresh.arrivalMemo = {};
+            ASSERT_EQ(everyPrediction(s), everyPrediction(fresh));
+        }
+    }
+    EXPECT_EQ(changes, 40 * 40);
+}
+
 TEST_F(PredictionTest, StepTickEmptiesTheArrivalCache) {
     GameState s = test::randomBattle(3, 2);
     ASSERT_FALSE(s.fleets.empty());
