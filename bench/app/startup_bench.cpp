@@ -137,8 +137,11 @@ struct TemporaryFolder {
 struct Launch {
     double seconds = 0;                    // exec to the first frame's line
     std::map<std::string, double> phases;  // phase name to milliseconds, with the timing switch
-    double lastPhaseAtMs = 0;              // when the last phase ended, counted from the entry point
+    std::map<std::string, double> endsAt;  // phase name to when it ended, counted from the entry point
 };
+
+constexpr const char* kFirstShown = "frame_1_shown";
+constexpr const char* kSecondShown = "frame_2_shown";
 
 // "Start-up phase NAME: 12.34 ms (at 56.78 ms, main thread busy 9.87 ms)"
 void readPhase(const std::string& line, Launch& launch) {
@@ -151,8 +154,8 @@ void readPhase(const std::string& line, Launch& launch) {
     std::string name = line.substr(prefix.size(), colon - prefix.size());
     for (char& c : name)
         if (c == ' ') c = '_';
-    launch.phases[name] += took;
-    launch.lastPhaseAtMs = at;
+    launch.phases[name] = took;
+    launch.endsAt[name] = at;
 }
 
 void stopGame(pid_t pid, int output) {
@@ -237,6 +240,12 @@ Launch launchOnce(const Program& program, bool timePhases, bool warm) {
         }
         readPhase(*line, launch);
     }
+    // The second frame, the first at the window's final size, comes after the line.
+    while (shown && timePhases && !launch.endsAt.count(kSecondShown)) {
+        const std::optional<std::string> line = reader.next(deadline);
+        if (!line) break;
+        readPhase(*line, launch);
+    }
     stopGame(pid, fds[0]);
     close(fds[0]);
     if (!shown) throw std::runtime_error(program.path + " showed no first frame");
@@ -255,14 +264,19 @@ std::filesystem::path warmCache() {
 
 void startUp(benchmark::State& state, const Program& program, bool timePhases, bool warm) {
     std::map<std::string, double> phaseSums;
-    double beforeEntrySum = 0;
+    double beforeEntrySum = 0, secondShownSum = 0;
     try {
         display();
         for (auto _ : state) {
             const Launch launch = launchOnce(program, timePhases, warm);
             state.SetIterationTime(launch.seconds);
             for (const auto& [name, ms] : launch.phases) phaseSums[name] += ms;
-            beforeEntrySum += launch.seconds * 1000 - launch.lastPhaseAtMs;
+            if (!timePhases) continue;
+            if (!launch.endsAt.count(kFirstShown) || !launch.endsAt.count(kSecondShown))
+                throw std::runtime_error("the phase lines of the first two frames are missing");
+            const double beforeEntry = launch.seconds * 1000 - launch.endsAt.at(kFirstShown);
+            beforeEntrySum += beforeEntry;
+            secondShownSum += beforeEntry + launch.endsAt.at(kSecondShown);
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -273,6 +287,8 @@ void startUp(benchmark::State& state, const Program& program, bool timePhases, b
     for (const auto& [name, sum] : phaseSums) state.counters[name] = sum / n;
     // Exec, loading and static set-up before the entry point, plus reading the line.
     state.counters["before_entry"] = beforeEntrySum / n;
+    // From exec to the first frame at the window's final size.
+    state.counters["frame_2_shown_from_exec"] = secondShownSum / n;
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) { startUp(state, game(), false, true); }

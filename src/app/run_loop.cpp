@@ -328,10 +328,9 @@ int runLoop(const LaunchIntent& intent) {
         bool firstFrame = true;
         while (true) {
             runFrame(game);
-            if (firstFrame) markStartupPhase("first frame drawn");
+            markFrameDrawn();
             const int wait = firstFrame ? 0 : idleWaitFor(game);
             finishFrame(firstFrame, game.drawn, wait);
-            if (firstFrame) markStartupPhase("first frame shown");
             // Frames may be left undrawn only when the hook sees every window event and the
             // frame control lets the loop skip a swap.
             game.drawNext = wait == 0 || !inputHookInstalled() || !VANDREL_RAYLIB_CUSTOM_FRAMES;

@@ -19,6 +19,7 @@ struct StartupClock {
     Clock::time_point start;
     Clock::time_point last;
     double lastCpuMs = 0;
+    int frame = 1;  // the frame being drawn
 };
 
 StartupClock& startupClock() {
@@ -58,6 +59,31 @@ void markStartupPhase(const char* name) {
     logLine(line);
     clock.last = now;
     clock.lastCpuMs = cpuMs;
+}
+
+}  // namespace vandrel
+
+namespace vandrel {
+
+namespace {
+
+constexpr int kTimedFrames = 2;
+
+void markFrame(const char* step) {
+    const int frame = startupClock().frame;
+    if (frame > kTimedFrames) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame %d %s", frame, step);
+    markStartupPhase(name);
+}
+
+}  // namespace
+
+void markFrameDrawn() { markFrame("drawn"); }
+
+void markFrameShown() {
+    markFrame("shown");
+    ++startupClock().frame;
 }
 
 }  // namespace vandrel

@@ -12,4 +12,11 @@ void startStartupClock();
 // Ends the phase that ran since the previous mark (or since the clock started).
 void markStartupPhase(const char* name);
 
+// The first two frames end their phases too ("frame 1 drawn", "frame 1 shown", "frame 2 ...").
+// On X11 the first frame is drawn before the window's switch to borderless has reached the
+// graphics driver, so it fills only the window's first 960 x 540 pixels; the second frame is
+// the first at the window's final size.
+void markFrameDrawn();
+void markFrameShown();
+
 }  // namespace vandrel
