@@ -9,7 +9,10 @@
 // launches before the timed ones; the cold figure gives every launch an empty one.
 //
 // VANDREL_BENCH_GAME=PATH measures another build of the game; VANDREL_BENCH_SCREEN=WxH sets the
-// display's size (1920x1080 unless told). Xvfb runs on every core; the game keeps the
+// display's size (1920x1080 unless told). With VANDREL_BENCH_OTHER_GAME=PATH (for instance a
+// build of an older commit), BM_StartupAgainstOtherGame alternates launches of the two, so a
+// busy machine slows both alike, and reports the other's median and the median of the pairs'
+// differences beside this game's time. Xvfb runs on every core; the game keeps the
 // benchmark's own affinity (run the benchmark under taskset to pin it).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -291,6 +295,36 @@ void startUp(benchmark::State& state, const Program& program, bool timePhases, b
     state.counters["frame_2_shown_from_exec"] = secondShownSum / n;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_StartupAgainstOtherGame(benchmark::State& state) {
+    const std::string other = envOr("VANDREL_BENCH_OTHER_GAME", "");
+    if (other.empty()) {
+        state.SkipWithError("VANDREL_BENCH_OTHER_GAME names no game to compare with");
+        return;
+    }
+    std::vector<double> othersMs, differencesMs;
+    try {
+        display();
+        for (auto _ : state) {
+            const double otherMs = launchOnce({other, game().readyLine}, false, true).seconds * 1000;
+            const Launch launch = launchOnce(game(), false, true);
+            state.SetIterationTime(launch.seconds);
+            othersMs.push_back(otherMs);
+            differencesMs.push_back(launch.seconds * 1000 - otherMs);
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    state.counters["other_game_median_ms"] = median(othersMs);
+    state.counters["this_minus_other_median_ms"] = median(differencesMs);
+}
+
 void BM_StartupToFirstFrame(benchmark::State& state) { startUp(state, game(), false, true); }
 // The same launch with the phase timing switch: the counters are milliseconds per phase.
 void BM_StartupPhases(benchmark::State& state) { startUp(state, game(), true, true); }
@@ -303,5 +337,6 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_StartupPhases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupColdShaderCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupAgainstOtherGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
