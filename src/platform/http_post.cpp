@@ -1,13 +1,11 @@
 #include "platform/http_post.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
 #include <chrono>
 #include <mutex>
-#include <optional>
 
 namespace vandrel {
 namespace {
@@ -17,54 +15,14 @@ int64_t nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// libcurl is opened at the first request instead of being linked: loading it with the
-// libraries it pulls in (TLS, LDAP, Kerberos, SSH, IDN, ...) when the program starts costs the
-// game about 10 ms before its window can open, and its first request runs on a worker anyway.
-struct CurlLibrary {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_perform) easyPerform = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_slist_append) slistAppend = nullptr;
-    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
-};
-
-template <typename Function>
-bool bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-std::optional<CurlLibrary> openCurl() {
-    void* library = nullptr;
-    for (const char* name : {"libcurl.so.4", "libcurl.so"})
-        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-    if (library == nullptr) return std::nullopt;
-    CurlLibrary curl;
-    const bool bound = bind(library, "curl_global_init", curl.globalInit) &&
-                       bind(library, "curl_easy_init", curl.easyInit) &&
-                       bind(library, "curl_easy_setopt", curl.easySetopt) &&
-                       bind(library, "curl_easy_perform", curl.easyPerform) &&
-                       bind(library, "curl_easy_getinfo", curl.easyGetinfo) &&
-                       bind(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                       bind(library, "curl_slist_append", curl.slistAppend) &&
-                       bind(library, "curl_slist_free_all", curl.slistFreeAll);
-    if (!bound || curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
-    return curl;  // stays open for the rest of the run
-}
-
-// The library, opened and set up once; nullptr when it cannot be.
-const CurlLibrary* curlLibrary() {
+bool globalInit() {
     static std::once_flag once;
-    static std::optional<CurlLibrary> curl;
-    std::call_once(once, [] { curl = openCurl(); });
-    return curl ? &*curl : nullptr;
+    static bool ok = false;
+    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return ok;
 }
 
 struct Transfer {
-    const CurlLibrary* library = nullptr;
     CURL* curl = nullptr;
     size_t bodyLimit = kHttpBodyLimit;
     int64_t idleLimit = 0;
@@ -119,7 +77,7 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
     const int64_t now = nowMs();
     if (t.lastActivity == 0) {
         curl_off_t pretransfer = 0;
-        if (t.library->easyGetinfo(t.curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) != CURLE_OK || pretransfer <= 0)
+        if (curl_easy_getinfo(t.curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) != CURLE_OK || pretransfer <= 0)
             return 0;
         t.lastActivity = now;
     }
@@ -136,12 +94,11 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
 }
 
 struct Handles {
-    const CurlLibrary& library;
     CURL* curl = nullptr;
     curl_slist* headers = nullptr;
     ~Handles() {
-        if (headers) library.slistFreeAll(headers);
-        if (curl) library.easyCleanup(curl);
+        if (headers) curl_slist_free_all(headers);
+        if (curl) curl_easy_cleanup(curl);
     }
 };
 
@@ -155,26 +112,24 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
         result.body.clear();
         return result;
     };
-    const CurlLibrary* curl = curlLibrary();
-    if (curl == nullptr) return fail(HttpFailure::Setup);
-    Handles h{*curl};
-    h.curl = curl->easyInit();
+    if (!globalInit()) return fail(HttpFailure::Setup);
+    Handles h;
+    h.curl = curl_easy_init();
     if (!h.curl) return fail(HttpFailure::Setup);
 
     Transfer t;
-    t.library = curl;
     t.curl = h.curl;
     t.bodyLimit = bodyLimit;
     t.idleLimit = timeouts.sendReceive;
     const std::string agent(userAgent);
     const std::string type = "Content-Type: " + std::string(contentType);
-    h.headers = curl->slistAppend(h.headers, type.c_str());
-    if (h.headers) h.headers = curl->slistAppend(h.headers, "Expect:");
+    h.headers = curl_slist_append(h.headers, type.c_str());
+    if (h.headers) h.headers = curl_slist_append(h.headers, "Expect:");
     if (!h.headers) return fail(HttpFailure::Setup);
     const long lowSpeedSeconds = long((timeouts.sendReceive + 999) / 1000);
 
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl->easySetopt(h.curl, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(h.curl, option, value) == CURLE_OK; };
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_USERAGENT, agent.c_str());
     set(CURLOPT_HTTPHEADER, h.headers);
@@ -200,9 +155,9 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
 
     const std::string url = std::string(endpoint.secure ? "https://" : "http://") + endpoint.host + ":" +
                             std::to_string(endpoint.port) + endpoint.path;
-    if (curl->easySetopt(h.curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return fail(HttpFailure::Address);
+    if (curl_easy_setopt(h.curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return fail(HttpFailure::Address);
 
-    const CURLcode code = curl->easyPerform(h.curl);
+    const CURLcode code = curl_easy_perform(h.curl);
     result.status = t.status;
     if (t.statusRefused) return fail(HttpFailure::Status);
     if (t.bodyRefused) return fail(HttpFailure::Body);
