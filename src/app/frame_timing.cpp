@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/startup_phases.h"
+
 namespace vandrel {
 
 namespace {
@@ -31,6 +33,7 @@ void finishFrame(bool firstFrame, bool drawn, int waitMilliseconds) {
     (void)drawn;
     EndDrawing();
 #endif
+    markFrameShown();
     // The wait comes after the poll: events it takes in are recorded as this frame's new
     // input, which a poll after it would have discarded as already seen.
     if (!firstFrame && waitMilliseconds > 0) glfwWaitEventsTimeout(waitMilliseconds / 1000.0);

@@ -3,18 +3,22 @@
 #include <optional>
 
 #include "app/run_loop.h"
+#include "app/startup_phases.h"
 #include "app/startup_log.h"
 #include "app/version.h"
 #include "friends/launch_links.h"
 
 int main(int argc, char** argv) {
     using namespace vandrel;
+    startStartupClock();
     try {
         // A link for an instance that is already running is handed over before anything of
         // this one exists.
         const LaunchIntent intent = readLaunchInput(argc, argv);
         if (!intent.empty() && handOff(intent)) return 0;
+        markStartupPhase("launch input");
         openStartupLog(kGameVersion);
+        markStartupPhase("start-up log");
         return runLoop(intent);
     } catch (const std::exception& error) {
         const char* what = error.what();

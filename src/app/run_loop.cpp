@@ -16,6 +16,7 @@
 #include "menus/online_ui.h"
 #include "app/screens.h"
 #include "app/startup_log.h"
+#include "app/startup_phases.h"
 #include "app/test_autoplay.h"
 #include "app/test_map.h"
 #include "friends/friends_screen.h"
@@ -57,12 +58,14 @@ bool openWindow() {
     SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
     InitWindow(960, 540, "Vandrel");
     if (!IsWindowReady()) return false;
+    markStartupPhase("window and graphics context");
     SetWindowMinSize(640, 360);
     if (!IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE)) ToggleBorderlessWindowed();
     ClearWindowState(FLAG_WINDOW_TOPMOST);
     // Closing is the window's business; Escape is left to the screens.
     SetExitKey(KEY_NULL);
     installTerminationHandlers();
+    markStartupPhase("window state");
     return true;
 }
 
@@ -316,12 +319,16 @@ int runLoop(const LaunchIntent& intent) {
     if (!openWindow()) return fatalError("The game could not open its window.");
     installWindowHooks();
     SetTargetFPS(60);
+    markStartupPhase("window hooks");
     {
         Game game;
+        markStartupPhase("background match and services");
         createGame(game, intent);
+        markStartupPhase("settings, pictures and records");
         bool firstFrame = true;
         while (true) {
             runFrame(game);
+            markFrameDrawn();
             const int wait = firstFrame ? 0 : idleWaitFor(game);
             finishFrame(firstFrame, game.drawn, wait);
             // Frames may be left undrawn only when the hook sees every window event and the

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "tools/assets/pictures.h"
+#include "tools/assets/png_file.h"
 
 namespace {
 
 bool save(Image image, const std::string& path) {
-    bool saved = ExportImage(image, path.c_str());
+    bool saved = vandrel::assets::writeUnfilteredPng(image, path);
     UnloadImage(image);
     if (!saved) std::fprintf(stderr, "vandrel-assets: could not write %s\n", path.c_str());
     return saved;
