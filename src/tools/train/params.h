@@ -1,6 +1,7 @@
 // The 1,829 network parameters as one flat vector, in table order: W1, b1, W2, b2, W3, b3, Wn, bn.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,7 @@ VeryHardWeights unflattenWeights(const std::vector<double>& params);
 
 // The generated source file the game compiles in.
 std::string weightsSource(const VeryHardWeights& weights, const std::string& provenance);
+// The table of such a file, read back exactly; nothing when it does not hold exactly 1,829 values.
+std::optional<VeryHardWeights> parseWeightsSource(const std::string& source);
 
 }  // namespace vandrel
