@@ -55,10 +55,14 @@ if(NOT rc EQUAL 2 OR NOT err STREQUAL
    "vandrel-train: invalid value for --sigma-end: 0 (expected a number from 1e-09 to 1000) (see --help)\n")
   message(FATAL_ERROR "vandrel-train --sigma-end 0: status ${rc}, error '${err}'")
 endif()
-execute_process(COMMAND ${TRAIN} --maps-end 2x RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "invalid value for --maps-end: 2x")
-  message(FATAL_ERROR "vandrel-train --maps-end 2x: status ${rc}, error '${err}'")
-endif()
+foreach(bad "--maps-end;2x" "--sharpen;-1" "--validation-maps;0" "--checkpoint-every;1.5")
+  list(GET bad 0 option)
+  list(GET bad 1 value)
+  execute_process(COMMAND ${TRAIN} ${option} ${value} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "invalid value for ${option}: ${value} ")
+    message(FATAL_ERROR "vandrel-train ${option} ${value}: status ${rc}, error '${err}'")
+  endif()
+endforeach()
 # A start table that cannot be read stops the run before any match is played.
 execute_process(COMMAND ${TRAIN} --start ${CMAKE_CURRENT_LIST_DIR}/arena_e2e.cmake --generations 1
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

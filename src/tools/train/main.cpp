@@ -33,7 +33,8 @@ struct Options {
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     int demoGames = 400;
     int epochs = 8;
-    std::string start;  // a table to continue from instead of imitation
+    std::string start;   // a table to continue from instead of imitation
+    double sharpen = 1;  // factor on the output layer before the evolution
     EvolutionSettings evolution;
     std::string out = "src/ai/very_hard_weights.cpp";
 };
@@ -48,6 +49,8 @@ void usage() {
         "  --epochs E            imitation epochs (default 8)\n"
         "  --start FILE          continue from the table in FILE (a file this tool wrote) instead\n"
         "                        of imitation; --demo-games and --epochs are then not used\n"
+        "  --sharpen K           multiply the output layer by K before the evolution: the same\n"
+        "                        ranking of choices, sampled more greedily (default 1)\n"
         "  --generations G       evolution generations (default 150)\n"
         "  --population P        perturbations per generation, even (default 48)\n"
         "  --maps K              maps per generation, each played from both seats (default 16)\n"
@@ -70,7 +73,7 @@ void usage() {
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
     const CommandLineParse parsed = parseCommandLine(
         std::vector<std::string>(argv + 1, argv + argc),
-        {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"},
+        {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"}, {"--sharpen"},
          {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
          {"--rate-end"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
     if (!parsed.line) return parsed.error;
@@ -85,6 +88,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
           line.readInteger("--threads", o.threads, 1, 1024, error) &&
           line.readInteger("--demo-games", o.demoGames, 1, 10'000'000, error) &&
           line.readInteger("--epochs", o.epochs, 0, 100'000, error) &&
+          line.readReal("--sharpen", o.sharpen, 1e-3, 1e3, error) &&
           line.readInteger("--generations", e.generations, 0, 1'000'000, error) &&
           line.readInteger("--population", e.population, 2, 100'000, error) &&
           line.readInteger("--maps", e.maps, 1, 100'000, error) &&
@@ -152,6 +156,11 @@ int main(int argc, char** argv) {
         std::printf("imitation: %zu rows from %d games (%.0f s)\n", samples.size(), o.demoGames,
                     secondsSince(start));
         fitImitation(theta, std::move(samples), o.epochs, o.seed + 1, o.threads);
+    }
+
+    if (o.sharpen != 1) {
+        sharpenHead(theta, o.sharpen);
+        std::printf("output layer sharpened by %g\n", o.sharpen);
     }
 
     const EvolutionResult result = evolve(theta, o.evolution, rng, [&](const std::string& line) {

@@ -1,5 +1,6 @@
 #include "params.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,11 @@ VeryHardWeights unflattenWeights(const std::vector<double>& params) {
     VeryHardWeights weights;
     std::memcpy(&weights, flat, sizeof flat);
     return weights;
+}
+
+void sharpenHead(std::vector<double>& params, double factor) {
+    const size_t head = offsetof(VeryHardWeights, w3) / sizeof(float);
+    for (size_t i = head; i < kVhParamCount; ++i) params.at(i) *= factor;
 }
 
 namespace {
