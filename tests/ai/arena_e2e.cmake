@@ -55,7 +55,7 @@ if(NOT rc EQUAL 2 OR NOT err STREQUAL
    "vandrel-train: invalid value for --sigma-end: 0 (expected a number from 1e-09 to 1000) (see --help)\n")
   message(FATAL_ERROR "vandrel-train --sigma-end 0: status ${rc}, error '${err}'")
 endif()
-foreach(bad "--maps-end;2x" "--sharpen;-1" "--validation-maps;0" "--checkpoint-every;1.5")
+foreach(bad "--maps-end;2x" "--sharpen;-1" "--sharpen-end;0" "--validation-maps;0" "--checkpoint-every;1.5")
   list(GET bad 0 option)
   list(GET bad 1 value)
   execute_process(COMMAND ${TRAIN} ${option} ${value} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)

@@ -14,14 +14,16 @@ double scheduled(double first, double last, int gen, int generations) {
     return first + (last - first) * double(gen - 1) / double(generations - 1);
 }
 
+Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& s) {
+    const VeryHardNet net = prepareNet(unflattenWeights(params));
+    return playSeries(net, SeatPlayer{nullptr, Difficulty::Hard}, eligibleMaps(s.seed + 0x5eed, s.validationMaps),
+                      s.maxTurns, s.threads);
+}
+
 EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt19937& rng,
                        const std::function<void(const std::string&)>& log) {
     const SeatPlayer hard{nullptr, Difficulty::Hard}, medium{nullptr, Difficulty::Medium};
-    const std::vector<MapSettings> validation = eligibleMaps(s.seed + 0x5eed, s.validationMaps);
-    const auto judge = [&](const std::vector<double>& params) {
-        const VeryHardNet net = prepareNet(unflattenWeights(params));
-        return playSeries(net, hard, validation, s.maxTurns, s.threads);
-    };
+    const auto judge = [&](const std::vector<double>& params) { return heldOutTally(params, s); };
     char line[256];
     EvolutionResult result{theta, judge(theta)};
     std::snprintf(line, sizeof line, "generation 0: vs Hard %.3f (%d-%d-%d)", result.bestTally.winRate(),

@@ -35,6 +35,9 @@ struct EvolutionResult {
 // `value` at generation `gen` (1-based) of `generations`, moving linearly from `first` to `last`.
 double scheduled(double first, double last, int gen, int generations);
 
+// The parameters' record against Hard on the held-out maps, from both seats.
+Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& settings);
+
 // Evolves `theta` from its current value; the noise comes from `rng`. `log` gets one line per
 // generation and one per checkpoint. The result depends on the seed and the settings only,
 // never on the thread count.

@@ -33,8 +33,9 @@ struct Options {
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     int demoGames = 400;
     int epochs = 8;
-    std::string start;   // a table to continue from instead of imitation
-    double sharpen = 1;  // factor on the output layer before the evolution
+    std::string start;      // a table to continue from instead of imitation
+    double sharpen = 1;     // factor on the output layer before the evolution
+    double sharpenEnd = 1;  // and on the best checkpoint's, when that does better held out
     EvolutionSettings evolution;
     std::string out = "src/ai/very_hard_weights.cpp";
 };
@@ -51,6 +52,9 @@ void usage() {
         "                        of imitation; --demo-games and --epochs are then not used\n"
         "  --sharpen K           multiply the output layer by K before the evolution: the same\n"
         "                        ranking of choices, sampled more greedily (default 1)\n"
+        "  --sharpen-end K       multiply the best checkpoint's output layer by K, and write that\n"
+        "                        table when it does at least as well on the held-out maps\n"
+        "                        (default 1)\n"
         "  --generations G       evolution generations (default 150)\n"
         "  --population P        perturbations per generation, even (default 48)\n"
         "  --maps K              maps per generation, each played from both seats (default 16)\n"
@@ -74,7 +78,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     const CommandLineParse parsed = parseCommandLine(
         std::vector<std::string>(argv + 1, argv + argc),
         {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"}, {"--sharpen"},
-         {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
+         {"--sharpen-end"}, {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
          {"--rate-end"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
     if (!parsed.line) return parsed.error;
     const CommandLine& line = *parsed.line;
@@ -89,6 +93,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
           line.readInteger("--demo-games", o.demoGames, 1, 10'000'000, error) &&
           line.readInteger("--epochs", o.epochs, 0, 100'000, error) &&
           line.readReal("--sharpen", o.sharpen, 1e-3, 1e3, error) &&
+          line.readReal("--sharpen-end", o.sharpenEnd, 1e-3, 1e3, error) &&
           line.readInteger("--generations", e.generations, 0, 1'000'000, error) &&
           line.readInteger("--population", e.population, 2, 100'000, error) &&
           line.readInteger("--maps", e.maps, 1, 100'000, error) &&
@@ -163,10 +168,21 @@ int main(int argc, char** argv) {
         std::printf("output layer sharpened by %g\n", o.sharpen);
     }
 
-    const EvolutionResult result = evolve(theta, o.evolution, rng, [&](const std::string& line) {
+    EvolutionResult result = evolve(theta, o.evolution, rng, [&](const std::string& line) {
         std::printf("%s, %.0f s\n", line.c_str(), secondsSince(start));
         std::fflush(stdout);
     });
+    if (o.sharpenEnd != 1) {
+        // From the table as it would be written, so a later --start of that table and --sharpen
+        // give the same values.
+        std::vector<double> sharp = flattenWeights(unflattenWeights(result.best));
+        sharpenHead(sharp, o.sharpenEnd);
+        const Tally t = heldOutTally(sharp, o.evolution);
+        const bool kept = t.score >= result.bestTally.score;
+        std::printf("best checkpoint sharpened by %g: vs Hard %.3f (%d-%d-%d), %s, %.0f s\n", o.sharpenEnd,
+                    t.winRate(), t.wins, t.losses, t.draws, kept ? "written" : "not written", secondsSince(start));
+        if (kept) result = {sharp, t};
+    }
 
     char provenance[320];
     std::snprintf(provenance, sizeof provenance,
