@@ -49,6 +49,26 @@ execute_process(COMMAND ${TRAIN} --population 7 RESULT_VARIABLE rc OUTPUT_QUIET 
 if(NOT rc EQUAL 2 OR NOT err MATCHES "--population must be even")
   message(FATAL_ERROR "vandrel-train --population 7: status ${rc}, error '${err}'")
 endif()
+# The schedule's end values get the same checks as the values they continue from.
+execute_process(COMMAND ${TRAIN} --sigma-end 0 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err STREQUAL
+   "vandrel-train: invalid value for --sigma-end: 0 (expected a number from 1e-09 to 1000) (see --help)\n")
+  message(FATAL_ERROR "vandrel-train --sigma-end 0: status ${rc}, error '${err}'")
+endif()
+foreach(bad "--maps-end;2x" "--sharpen;-1" "--sharpen-end;0" "--validation-maps;0" "--checkpoint-every;1.5")
+  list(GET bad 0 option)
+  list(GET bad 1 value)
+  execute_process(COMMAND ${TRAIN} ${option} ${value} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "invalid value for ${option}: ${value} ")
+    message(FATAL_ERROR "vandrel-train ${option} ${value}: status ${rc}, error '${err}'")
+  endif()
+endforeach()
+# A start table that cannot be read stops the run before any match is played.
+execute_process(COMMAND ${TRAIN} --start ${CMAKE_CURRENT_LIST_DIR}/arena_e2e.cmake --generations 1
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "does not hold a Very Hard table of 1829 values")
+  message(FATAL_ERROR "vandrel-train --start on a file without a table: status ${rc}, error '${err}'")
+endif()
 # A campaign universe: one line per level and a closing count.
 execute_process(COMMAND ${ARENA} --campaign 1 --levels Hard,Medium --threads 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 string(REGEX MATCHALL "\n1-[0-9]+ +(cleared|lost) +[0-9]+ +[0-9]+ +[-0-9.]+" rows "${out}")

@@ -41,6 +41,29 @@ TEST(Imitation, GradientMatchesFiniteDifferences) {
     }
 }
 
+// Sharpening multiplies the do-nothing log-odds and the gaps between the logits of the
+// choices by the factor, so every choice keeps its rank.
+TEST(Imitation, SharpenedHeadScalesLogOddsAndLogitGaps) {
+    Mt19937 rng(11);
+    std::vector<double> params(kVhParamCount);
+    for (double& p : params) p = double(uniformInt(rng, -300, 300)) / 1000.0;
+    RowSample sample = makeSample(rng, 6, 0);
+    const auto lossOf = [&](const std::vector<double>& p, int action) {
+        std::vector<double> scratch(kVhParamCount, 0.0);
+        sample.action = action;
+        return rowLossGradient(p, sample, scratch);
+    };
+    const auto logOdds = [](double loss) { return std::log(std::exp(-loss) / (1 - std::exp(-loss))); };
+    std::vector<double> sharp = params;
+    sharpenHead(sharp, 2.5);
+    const int a = 4 * 1 + 1, b = 4 * 3 + 1 + 2;
+    EXPECT_NEAR(logOdds(lossOf(sharp, 0)), 2.5 * logOdds(lossOf(params, 0)), 1e-9);
+    EXPECT_NEAR(lossOf(sharp, a) - lossOf(sharp, b), 2.5 * (lossOf(params, a) - lossOf(params, b)), 1e-9);
+    const size_t hidden = 32 * 18 + 32 + 32 * 32 + 32;  // the hidden layers stay as they were
+    EXPECT_EQ(std::vector<double>(sharp.begin(), sharp.begin() + hidden),
+              std::vector<double>(params.begin(), params.begin() + hidden));
+}
+
 TEST(Imitation, GeneratedTableRoundTripsEveryValue) {
     Mt19937 rng(3);
     std::vector<double> params(kVhParamCount);

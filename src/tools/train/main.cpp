@@ -11,14 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "demonstrations.h"
-#include "evaluation.h"
+#include "evolution.h"
 #include "optimiser.h"
-#include "parallel.h"
 #include "params.h"
 #include "sim/game_state.h"
 #include "tools/arena/command_line.h"
@@ -33,14 +33,10 @@ struct Options {
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     int demoGames = 400;
     int epochs = 8;
-    int generations = 150;
-    int population = 48;
-    int maps = 16;
-    int checkpointEvery = 10;
-    int validationMaps = 150;
-    double sigma = 0.04;
-    double rate = 0.01;
-    int64_t maxTurns = 200;
+    std::string start;      // a table to continue from instead of imitation
+    double sharpen = 1;     // factor on the output layer before the evolution
+    double sharpenEnd = 1;  // and on the best checkpoint's, when that does better held out
+    EvolutionSettings evolution;
     std::string out = "src/ai/very_hard_weights.cpp";
 };
 
@@ -48,47 +44,90 @@ void usage() {
     std::puts(
         "Usage: vandrel-train [options]\n"
         "Learns the Very Hard network from play and writes it as a C++ source file.\n\n"
-        "  --seed S            master seed; the same seed gives the same table (default 1)\n"
-        "  --threads T         worker threads (default: all cores); results do not depend on it\n"
-        "  --demo-games N      Hard-against-Hard games for imitation (default 400)\n"
-        "  --epochs E          imitation epochs (default 8)\n"
-        "  --generations G     evolution generations (default 150)\n"
-        "  --population P      perturbations per generation, even (default 48)\n"
-        "  --maps K            maps per generation, each played from both seats (default 16)\n"
-        "  --sigma X           perturbation size (default 0.04)\n"
-        "  --rate X            Adam step size for the evolution (default 0.01)\n"
-        "  --max-turns N       turns before a match is a draw (default 200)\n"
-        "  --out FILE          where to write the table (default src/ai/very_hard_weights.cpp)");
+        "  --seed S              master seed; the same seed gives the same table (default 1)\n"
+        "  --threads T           worker threads (default: all cores); results do not depend on it\n"
+        "  --demo-games N        Hard-against-Hard games for imitation (default 400)\n"
+        "  --epochs E            imitation epochs (default 8)\n"
+        "  --start FILE          continue from the table in FILE (a file this tool wrote) instead\n"
+        "                        of imitation; --demo-games and --epochs are then not used\n"
+        "  --sharpen K           multiply the output layer by K before the evolution: the same\n"
+        "                        ranking of choices, sampled more greedily (default 1)\n"
+        "  --sharpen-end K       multiply the best checkpoint's output layer by K, and write that\n"
+        "                        table when it does at least as well on the held-out maps\n"
+        "                        (default 1)\n"
+        "  --generations G       evolution generations (default 150)\n"
+        "  --population P        perturbations per generation, even (default 48)\n"
+        "  --maps K              maps per generation, each played from both seats (default 16)\n"
+        "  --maps-end K          maps of the last generation, growing linearly from --maps\n"
+        "                        (default: the same as --maps)\n"
+        "  --sigma X             perturbation size (default 0.04)\n"
+        "  --sigma-end X         perturbation size of the last generation, moving linearly from\n"
+        "                        --sigma (default: the same as --sigma)\n"
+        "  --rate X              Adam step size for the evolution (default 0.01)\n"
+        "  --rate-end X          step size of the last generation, moving linearly from --rate\n"
+        "                        (default: the same as --rate)\n"
+        "  --checkpoint-every N  generations between held-out checkpoints (default 10)\n"
+        "  --validation-maps N   held-out maps a checkpoint plays from both seats against Hard\n"
+        "                        (default 150)\n"
+        "  --max-turns N         turns before a match is a draw (default 200)\n"
+        "  --out FILE            where to write the table (default src/ai/very_hard_weights.cpp)");
 }
 
 // The options, or an error message; --help prints the usage and ends the program.
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
     const CommandLineParse parsed = parseCommandLine(
         std::vector<std::string>(argv + 1, argv + argc),
-        {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--generations"},
-         {"--population"}, {"--maps"}, {"--sigma"}, {"--rate"}, {"--max-turns"}, {"--out"}});
+        {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"}, {"--sharpen"},
+         {"--sharpen-end"}, {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
+         {"--rate-end"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
     if (!parsed.line) return parsed.error;
     const CommandLine& line = *parsed.line;
     if (line.has("--help")) {
         usage();
         std::exit(0);
     }
+    EvolutionSettings& e = o.evolution;
     std::string error;
     if (!(line.readInteger("--seed", o.seed, 0, UINT32_MAX, error) &&
           line.readInteger("--threads", o.threads, 1, 1024, error) &&
           line.readInteger("--demo-games", o.demoGames, 1, 10'000'000, error) &&
           line.readInteger("--epochs", o.epochs, 0, 100'000, error) &&
-          line.readInteger("--generations", o.generations, 0, 1'000'000, error) &&
-          line.readInteger("--population", o.population, 2, 100'000, error) &&
-          line.readInteger("--maps", o.maps, 1, 100'000, error) &&
-          line.readReal("--sigma", o.sigma, 1e-9, 1e3, error) && line.readReal("--rate", o.rate, 1e-12, 1e3, error) &&
-          line.readInteger("--max-turns", o.maxTurns, 1, 1'000'000, error)))
+          line.readReal("--sharpen", o.sharpen, 1e-3, 1e3, error) &&
+          line.readReal("--sharpen-end", o.sharpenEnd, 1e-3, 1e3, error) &&
+          line.readInteger("--generations", e.generations, 0, 1'000'000, error) &&
+          line.readInteger("--population", e.population, 2, 100'000, error) &&
+          line.readInteger("--maps", e.maps, 1, 100'000, error) &&
+          (e.mapsEnd = e.maps, line.readInteger("--maps-end", e.mapsEnd, 1, 100'000, error)) &&
+          line.readReal("--sigma", e.sigma, 1e-9, 1e3, error) &&
+          (e.sigmaEnd = e.sigma, line.readReal("--sigma-end", e.sigmaEnd, 1e-9, 1e3, error)) &&
+          line.readReal("--rate", e.rate, 1e-12, 1e3, error) &&
+          (e.rateEnd = e.rate, line.readReal("--rate-end", e.rateEnd, 1e-12, 1e3, error)) &&
+          line.readInteger("--checkpoint-every", e.checkpointEvery, 1, 1'000'000, error) &&
+          line.readInteger("--validation-maps", e.validationMaps, 1, 1'000'000, error) &&
+          line.readInteger("--max-turns", e.maxTurns, 1, 1'000'000, error)))
         return error;
-    if (o.population % 2 != 0) return "--population must be even: perturbations are played in mirrored pairs";
+    if (e.population % 2 != 0) return "--population must be even: perturbations are played in mirrored pairs";
+    if (const auto start = line.value("--start")) {
+        if (start->empty()) return "--start needs a file name";
+        o.start = *start;
+    }
     if (const auto out = line.value("--out")) {
         if (out->empty()) return "--out needs a file name";
         o.out = *out;
     }
+    e.seed = o.seed;
+    e.threads = o.threads;
+    return std::nullopt;
+}
+
+// The table of a file this tool wrote, or an error message.
+std::optional<std::string> readStart(const std::string& path, std::vector<double>& theta) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "could not read " + path;
+    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto weights = parseWeightsSource(source);
+    if (!weights) return path + " does not hold a Very Hard table of " + std::to_string(kVhParamCount) + " values";
+    theta = flattenWeights(*weights);
     return std::nullopt;
 }
 
@@ -106,84 +145,53 @@ int main(int argc, char** argv) {
     }
     installRivalHooks({nullptr, &trainingTurnOrders});
     const auto start = std::chrono::steady_clock::now();
-    const SeatPlayer hard{nullptr, Difficulty::Hard}, medium{nullptr, Difficulty::Medium};
 
-    std::vector<RowSample> samples = collectDemonstrations(o.seed, o.demoGames, o.threads);
-    std::printf("imitation: %zu rows from %d games (%.0f s)\n", samples.size(), o.demoGames, secondsSince(start));
+    // The initial draws are made in either case, so the evolution's noise is the same stream.
     Mt19937 rng(o.seed);
     std::vector<double> theta(kVhParamCount);
     for (double& t : theta) t = 0.1 * gaussian(rng);
-    fitImitation(theta, std::move(samples), o.epochs, o.seed + 1, o.threads);
-
-    const std::vector<MapSettings> validation = eligibleMaps(o.seed + 0x5eed, o.validationMaps);
-    const auto judge = [&](const std::vector<double>& params) {
-        const VeryHardNet net = prepareNet(unflattenWeights(params));
-        return playSeries(net, hard, validation, o.maxTurns, o.threads);
-    };
-    std::vector<double> best = theta;
-    Tally bestTally = judge(theta);
-    std::printf("generation 0: vs Hard %.3f (%d-%d-%d), %.0f s\n", bestTally.winRate(), bestTally.wins,
-                bestTally.losses, bestTally.draws, secondsSince(start));
-    std::fflush(stdout);
-
-    Adam adam;
-    adam.rate = o.rate;
-    std::vector<double> earlier = theta;
-    const size_t pairs = size_t(o.population / 2);
-    for (int gen = 1; gen <= o.generations; ++gen) {
-        std::vector<std::vector<double>> noise(pairs, std::vector<double>(kVhParamCount));
-        for (auto& eps : noise)
-            for (double& e : eps) e = gaussian(rng);
-        const std::vector<MapSettings> maps = eligibleMaps(o.seed * 7919u + uint32_t(gen), o.maps);
-        const size_t split = maps.size() * 3 / 4;
-        const std::vector<MapSettings> hardMaps(maps.begin(), maps.begin() + ptrdiff_t(split));
-        const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(split), maps.end());
-        const VeryHardNet earlierNet = prepareNet(unflattenWeights(earlier));
-        const SeatPlayer other = gen % 2 ? medium : SeatPlayer{&earlierNet, Difficulty::VeryHard};
-
-        std::vector<double> fitness(pairs * 2);
-        parallelFor(fitness.size(), o.threads, [&](size_t c) {
-            std::vector<double> params = theta;
-            const double sign = c % 2 ? -1.0 : 1.0;
-            for (size_t i = 0; i < kVhParamCount; ++i) params[i] += sign * o.sigma * noise[c / 2][i];
-            const VeryHardNet net = prepareNet(unflattenWeights(params));
-            const Tally a = playSeriesHere(net, hard, hardMaps, o.maxTurns);
-            const Tally b = playSeriesHere(net, other, otherMaps, o.maxTurns);
-            fitness[c] = (a.score * double(hardMaps.size()) + b.score * double(otherMaps.size())) / double(maps.size());
-        });
-
-        // Centred ranks, then the antithetic estimate of the ascent direction.
-        const std::vector<double> rank = centredRanks(fitness);
-        std::vector<double> grad(kVhParamCount, 0.0);
-        for (size_t p = 0; p < pairs; ++p) {
-            const double w = rank[2 * p] - rank[2 * p + 1];
-            for (size_t i = 0; i < kVhParamCount; ++i) grad[i] -= w * noise[p][i] / (double(pairs) * o.sigma);
+    if (!o.start.empty()) {
+        if (const auto error = readStart(o.start, theta)) {
+            std::fprintf(stderr, "vandrel-train: %s\n", error->c_str());
+            return 1;
         }
-        adam.step(theta, grad);
-        double mean = 0;
-        for (double f : fitness) mean += f / double(fitness.size());
-        std::printf("generation %d: mean fitness %.3f, %.0f s\n", gen, mean, secondsSince(start));
-
-        if (gen % o.checkpointEvery == 0 || gen == o.generations) {
-            const Tally t = judge(theta);
-            std::printf("generation %d: vs Hard %.3f (%d-%d-%d)%s\n", gen, t.winRate(), t.wins, t.losses, t.draws,
-                        t.score > bestTally.score ? ", best so far" : "");
-            if (t.score > bestTally.score) {
-                bestTally = t;
-                best = theta;
-            }
-            earlier = theta;
-        }
-        std::fflush(stdout);
+        std::printf("starting from %s\n", o.start.c_str());
+    } else {
+        std::vector<RowSample> samples = collectDemonstrations(o.seed, o.demoGames, o.threads);
+        std::printf("imitation: %zu rows from %d games (%.0f s)\n", samples.size(), o.demoGames,
+                    secondsSince(start));
+        fitImitation(theta, std::move(samples), o.epochs, o.seed + 1, o.threads);
     }
 
-    char provenance[256];
+    if (o.sharpen != 1) {
+        sharpenHead(theta, o.sharpen);
+        std::printf("output layer sharpened by %g\n", o.sharpen);
+    }
+
+    EvolutionResult result = evolve(theta, o.evolution, rng, [&](const std::string& line) {
+        std::printf("%s, %.0f s\n", line.c_str(), secondsSince(start));
+        std::fflush(stdout);
+    });
+    if (o.sharpenEnd != 1) {
+        // From the table as it would be written, so a later --start of that table and --sharpen
+        // give the same values.
+        std::vector<double> sharp = flattenWeights(unflattenWeights(result.best));
+        sharpenHead(sharp, o.sharpenEnd);
+        const Tally t = heldOutTally(sharp, o.evolution);
+        const bool kept = t.score >= result.bestTally.score;
+        std::printf("best checkpoint sharpened by %g: vs Hard %.3f (%d-%d-%d), %s, %.0f s\n", o.sharpenEnd,
+                    t.winRate(), t.wins, t.losses, t.draws, kept ? "written" : "not written", secondsSince(start));
+        if (kept) result = {sharp, t};
+    }
+
+    char provenance[320];
     std::snprintf(provenance, sizeof provenance,
-                  "imitation of Hard, then evolution strategies; seed %u, %d generations, %.0f s; "
+                  "%s, then evolution strategies; seed %u, %d generations, %.0f s; "
                   "held-out win rate against Hard %.3f",
-                  o.seed, o.generations, secondsSince(start), bestTally.winRate());
+                  o.start.empty() ? "imitation of Hard" : "continued from an earlier table", o.seed,
+                  o.evolution.generations, secondsSince(start), result.bestTally.winRate());
     std::ofstream file(o.out, std::ios::binary | std::ios::trunc);
-    file << weightsSource(unflattenWeights(best), provenance);
+    file << weightsSource(unflattenWeights(result.best), provenance);
     if (!file) {
         std::fprintf(stderr, "vandrel-train: could not write %s\n", o.out.c_str());
         return 1;

@@ -1,6 +1,8 @@
 #include "params.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vandrel {
@@ -17,6 +19,11 @@ VeryHardWeights unflattenWeights(const std::vector<double>& params) {
     VeryHardWeights weights;
     std::memcpy(&weights, flat, sizeof flat);
     return weights;
+}
+
+void sharpenHead(std::vector<double>& params, double factor) {
+    const size_t head = offsetof(VeryHardWeights, w3) / sizeof(float);
+    for (size_t i = head; i < kVhParamCount; ++i) params.at(i) *= factor;
 }
 
 namespace {
@@ -72,6 +79,22 @@ std::string weightsSource(const VeryHardWeights& w, const std::string& provenanc
     out += buffer;
     out += ",\n};\n\n}  // namespace vandrel\n";
     return out;
+}
+
+std::optional<VeryHardWeights> parseWeightsSource(const std::string& source) {
+    // The values follow the table's opening brace, each written as %.9g with an f suffix.
+    const size_t open = source.find("kVeryHardWeights = {");
+    if (open == std::string::npos) return std::nullopt;
+    std::vector<double> values;
+    for (size_t at = open; (at = source.find_first_of("-0123456789", at)) != std::string::npos;) {
+        char* end = nullptr;
+        const float value = std::strtof(source.c_str() + at, &end);
+        if (end == source.c_str() + at || *end != 'f') return std::nullopt;
+        values.push_back(double(value));
+        at = size_t(end - source.c_str());
+    }
+    if (values.size() != kVhParamCount) return std::nullopt;
+    return unflattenWeights(values);
 }
 
 }  // namespace vandrel

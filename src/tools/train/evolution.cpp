@@ -1,0 +1,87 @@
+#include "evolution.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "optimiser.h"
+#include "parallel.h"
+#include "params.h"
+
+namespace vandrel {
+
+double scheduled(double first, double last, int gen, int generations) {
+    if (generations <= 1) return first;
+    return first + (last - first) * double(gen - 1) / double(generations - 1);
+}
+
+Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& s) {
+    const VeryHardNet net = prepareNet(unflattenWeights(params));
+    return playSeries(net, SeatPlayer{nullptr, Difficulty::Hard}, eligibleMaps(s.seed + 0x5eed, s.validationMaps),
+                      s.maxTurns, s.threads);
+}
+
+EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt19937& rng,
+                       const std::function<void(const std::string&)>& log) {
+    const SeatPlayer hard{nullptr, Difficulty::Hard}, medium{nullptr, Difficulty::Medium};
+    const auto judge = [&](const std::vector<double>& params) { return heldOutTally(params, s); };
+    char line[256];
+    EvolutionResult result{theta, judge(theta)};
+    std::snprintf(line, sizeof line, "generation 0: vs Hard %.3f (%d-%d-%d)", result.bestTally.winRate(),
+                  result.bestTally.wins, result.bestTally.losses, result.bestTally.draws);
+    log(line);
+
+    Adam adam;
+    std::vector<double> earlier = theta;
+    const size_t pairs = size_t(s.population / 2);
+    for (int gen = 1; gen <= s.generations; ++gen) {
+        const double sigma = scheduled(s.sigma, s.sigmaEnd, gen, s.generations);
+        adam.rate = scheduled(s.rate, s.rateEnd, gen, s.generations);
+        const int mapCount = int(std::lround(scheduled(s.maps, s.mapsEnd, gen, s.generations)));
+        std::vector<std::vector<double>> noise(pairs, std::vector<double>(theta.size()));
+        for (auto& eps : noise)
+            for (double& e : eps) e = gaussian(rng);
+        const std::vector<MapSettings> maps = eligibleMaps(s.seed * 7919u + uint32_t(gen), mapCount);
+        const size_t split = maps.size() * 3 / 4;
+        const std::vector<MapSettings> hardMaps(maps.begin(), maps.begin() + ptrdiff_t(split));
+        const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(split), maps.end());
+        const VeryHardNet earlierNet = prepareNet(unflattenWeights(earlier));
+        const SeatPlayer other = gen % 2 ? medium : SeatPlayer{&earlierNet, Difficulty::VeryHard};
+
+        std::vector<double> fitness(pairs * 2);
+        parallelFor(fitness.size(), s.threads, [&](size_t c) {
+            std::vector<double> params = theta;
+            const double sign = c % 2 ? -1.0 : 1.0;
+            for (size_t i = 0; i < params.size(); ++i) params[i] += sign * sigma * noise[c / 2][i];
+            const VeryHardNet net = prepareNet(unflattenWeights(params));
+            const Tally a = playSeriesHere(net, hard, hardMaps, s.maxTurns);
+            const Tally b = playSeriesHere(net, other, otherMaps, s.maxTurns);
+            fitness[c] = (a.score * double(hardMaps.size()) + b.score * double(otherMaps.size())) / double(maps.size());
+        });
+
+        // Centred ranks, then the antithetic estimate of the ascent direction.
+        const std::vector<double> rank = centredRanks(fitness);
+        std::vector<double> grad(theta.size(), 0.0);
+        for (size_t p = 0; p < pairs; ++p) {
+            const double w = rank[2 * p] - rank[2 * p + 1];
+            for (size_t i = 0; i < theta.size(); ++i) grad[i] -= w * noise[p][i] / (double(pairs) * sigma);
+        }
+        adam.step(theta, grad);
+        double mean = 0;
+        for (double f : fitness) mean += f / double(fitness.size());
+        std::snprintf(line, sizeof line, "generation %d: mean fitness %.3f", gen, mean);
+        log(line);
+
+        if (gen % s.checkpointEvery == 0 || gen == s.generations) {
+            const Tally t = judge(theta);
+            const bool better = t.score > result.bestTally.score;
+            std::snprintf(line, sizeof line, "generation %d: vs Hard %.3f (%d-%d-%d)%s", gen, t.winRate(), t.wins,
+                          t.losses, t.draws, better ? ", best so far" : "");
+            log(line);
+            if (better) result = {theta, t};
+            earlier = theta;
+        }
+    }
+    return result;
+}
+
+}  // namespace vandrel
