@@ -61,10 +61,6 @@ void markStartupPhase(const char* name) {
     clock.lastCpuMs = cpuMs;
 }
 
-}  // namespace vandrel
-
-namespace vandrel {
-
 namespace {
 
 constexpr int kTimedFrames = 2;
