@@ -1,4 +1,6 @@
 // The game program's entry point.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -19,7 +21,12 @@ int main(int argc, char** argv) {
         markStartupPhase("launch input");
         openStartupLog(kGameVersion);
         markStartupPhase("start-up log");
-        return runLoop(intent);
+        const int status = runLoop(intent);
+        // Requests to the game server may still be running on their detached workers (the
+        // goodbye always is); the process ends without running the libraries' exit handlers
+        // under them. Everything of the game's own is closed or written by now.
+        std::fflush(nullptr);
+        std::_Exit(status);
     } catch (const std::exception& error) {
         const char* what = error.what();
         return fatalError(what != nullptr && *what != '\0' ? what : "Unknown exception");

@@ -18,43 +18,46 @@ RequestOutcome outcomeOf(const std::string& request, const OptionalTarget& targe
     }
 }
 
-}  // namespace
-
-PendingRequest startPresenceRequest(std::string request, OptionalTarget target) {
-    std::promise<RequestOutcome> promise;
-    PendingRequest pending(promise.get_future());
-    std::thread([promise = std::move(promise), request = std::move(request), target = std::move(target)]() mutable {
-        promise.set_value(outcomeOf(request, target));
-    }).detach();
+// Runs the work on a detached thread of its own. Nothing ever waits for it: dropping the
+// result, or closing the game with the request in flight, returns at once (a future from
+// std::async would wait for the request's time-outs, up to about 13 s).
+template <class Work>
+auto startWorker(Work work) -> PendingResult<decltype(work())> {
+    std::promise<decltype(work())> promise;
+    PendingResult<decltype(work())> pending(promise.get_future());
+    std::thread([promise = std::move(promise), work = std::move(work)]() mutable { promise.set_value(work()); })
+        .detach();
     return pending;
 }
 
+}  // namespace
+
+PendingRequest startPresenceRequest(std::string request, OptionalTarget target) {
+    return startWorker([request = std::move(request), target = std::move(target)] { return outcomeOf(request, target); });
+}
+
 PendingRequest startOnlineRequest(std::string request, OptionalTarget target) {
-    return PendingRequest(std::async(std::launch::async, [request = std::move(request), target = std::move(target)] {
-        return outcomeOf(request, target);
-    }));
+    return startPresenceRequest(std::move(request), std::move(target));
 }
 
 PendingResult<FriendsChannelReply> startFriendsRequest(std::string request, OptionalTarget target) {
-    return PendingResult<FriendsChannelReply>(
-        std::async(std::launch::async, [request = std::move(request), target = std::move(target)] {
-            try {
-                return FriendsChannelReply{1, postTo(request, target)};
-            } catch (const ServerError&) {
-                return FriendsChannelReply{isNetworkOffline() ? 2 : 3, {}};
-            }
-        }));
+    return startWorker([request = std::move(request), target = std::move(target)] {
+        try {
+            return FriendsChannelReply{1, postTo(request, target)};
+        } catch (const ServerError&) {
+            return FriendsChannelReply{isNetworkOffline() ? 2 : 3, {}};
+        }
+    });
 }
 
 PendingResult<std::string> startRecordsRequest(std::string request, OptionalTarget target) {
-    return PendingResult<std::string>(
-        std::async(std::launch::async, [request = std::move(request), target = std::move(target)] {
-            try {
-                return postTo(request, target);
-            } catch (const ServerError&) {
-                return std::string();
-            }
-        }));
+    return startWorker([request = std::move(request), target = std::move(target)] {
+        try {
+            return postTo(request, target);
+        } catch (const ServerError&) {
+            return std::string();
+        }
+    });
 }
 
 }  // namespace vandrel

@@ -51,13 +51,14 @@ struct FriendsChannelReply {
 // An empty target means the target of the current mode, decided on the worker.
 using OptionalTarget = std::optional<ServerTarget>;
 
-// Presence: a new detached thread per request; nothing ever waits for it.
+// Every channel runs each request on a new detached thread; nothing ever waits for it, so an
+// owner dropped with a request in flight (at exit, say) goes at once.
+// Presence and online play: the error reaches the poller.
 PendingRequest startPresenceRequest(std::string request, OptionalTarget target = std::nullopt);
-// Online play: on the task pool; the error reaches the poller.
 PendingRequest startOnlineRequest(std::string request, OptionalTarget target = std::nullopt);
-// Friends: on the task pool; a failure becomes status 2 or 3 on the worker.
+// Friends: a failure becomes status 2 or 3 on the worker.
 PendingResult<FriendsChannelReply> startFriendsRequest(std::string request, OptionalTarget target = std::nullopt);
-// Records: on the task pool; a failure becomes the empty reply on the worker.
+// Records: a failure becomes the empty reply on the worker.
 PendingResult<std::string> startRecordsRequest(std::string request, OptionalTarget target = std::nullopt);
 
 }  // namespace vandrel

@@ -70,5 +70,24 @@ TEST(Channels, FramesKeepComingWhileTheServerSleeps) {
     }));
 }
 
+// An owner that drops its request (the game closing, for one) is not held up by it.
+TEST(Channels, DroppingARequestInFlightDoesNotWaitForIt) {
+    test::TestServer server;
+    server.holdAll();
+    // The requests outlast the server's hold, so one that was waited for ends answered.
+    const ServerTarget patient = server.target(HttpTimeouts{4000, 4000, 30000});
+    {
+        auto presence = startPresenceRequest("HELLO a", patient);
+        auto online = startOnlineRequest("POLL t", patient);
+        auto friends = startFriendsRequest("SOCIAL k LIST", patient);
+        auto records = startRecordsRequest("RECORDS k", patient);
+        ASSERT_TRUE(test::pollUntil([&] { return server.seen().size() == 4; }));
+    }
+    // Had any of them waited, the server would have answered it at the end of its hold.
+    EXPECT_EQ(server.heldAnswered(), 0);
+    server.release();
+    EXPECT_TRUE(test::pollUntil([&] { return server.heldAnswered() == 4; }));
+}
+
 }  // namespace
 }  // namespace vandrel

@@ -40,6 +40,7 @@ public:
             if (b == "hold" || holdAll_) {
                 std::unique_lock lock(mutex_);
                 released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+                ++heldAnswered_;
                 res.set_content("released", "text/plain");
             } else if (b == "empty") {
                 res.status = 200;
@@ -79,6 +80,11 @@ public:
         release_ = true;
         released_.notify_all();
     }
+    // Held requests answered so far (released, or after their 10 s).
+    int heldAnswered() {
+        std::lock_guard lock(mutex_);
+        return heldAnswered_;
+    }
     std::vector<SeenRequest> seen() {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -94,6 +100,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;
+    int heldAnswered_ = 0;
     std::atomic<bool> holdAll_ = false;
     std::string reply_;
     std::vector<SeenRequest> seen_;

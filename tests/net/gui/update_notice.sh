@@ -73,5 +73,18 @@ shot_until 5 "$WORK/menu.png" main_menu_shown || fail "Done did not close Option
 "$CLOSE_REQUEST" "$(game_window)"
 wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close request"
+
+# Nor by a campaign score left from an earlier session, sent at start: closed at once, the
+# game ends well before the request would give up (5 s without an answer).
+mkdir -p "$WORK/data/Vandrel/pending-scores"
+: >"$WORK/data/Vandrel/pending-scores/1 1 1 12 30.score"
+: >"$WORK/server.log"
+start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
+wait_for_log "First game frame displayed." 30
+for _ in $(seq 50); do grep -q " SCORE2 " "$WORK/server.log" && break; sleep 0.1; done
+grep -q " SCORE2 " "$WORK/server.log" || fail "the pending score was not sent: $(cat "$WORK/server.log")"
+"$CLOSE_REQUEST" "$(game_window)"
+wait_exit 3
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close request with a score in flight"
 [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK/dialog.png" "$WORK/later.png" "$WORK/options.png" "$KEEP_SHOTS/"
 echo "update notice: ok"
