@@ -91,9 +91,7 @@ std::string replayFileText(const ReplayRecorder& recorder, const std::string& na
 bool saveReplay(const ReplayRecorder& recorder, const std::filesystem::path& folder, const std::string& name,
                 const std::string& subtitle, bool victory) {
     if (recorder.frames.empty() || folder.empty() || !isValidReplayName(name)) return false;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return false;
+    if (!createFolders(folder)) return false;
 
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -102,8 +100,7 @@ bool saveReplay(const ReplayRecorder& recorder, const std::filesystem::path& fol
     const std::string stem = std::to_string(now) + '-' + std::to_string(random);
     const std::filesystem::path target = folder / (stem + ".vdr");
     const std::filesystem::path temporary = folder / (stem + ".tmp");
-    const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
-    if (status.type() != std::filesystem::file_type::not_found) return false;
+    if (vandrel::exists(target)) return false;
     return writeNewFile(target, temporary, replayFileText(recorder, name, subtitle, victory));
 }
 

@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool createParents(const fs::path& path) {
-    fs::path parent = path.parent_path();
-    if (parent.empty()) return true;
-    std::error_code error;
-    fs::create_directories(parent, error);
-    return !error;
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
@@ -56,6 +48,11 @@ bool syncFolderOf(const fs::path& path) {
     return ::close(fd) == 0 && ok;
 }
 
+bool createParents(const fs::path& path) {
+    fs::path parent = path.parent_path();
+    return parent.empty() || createFolders(parent);
+}
+
 fs::file_time_type lastWriteOf(const struct stat& info) {
     auto sinceEpoch = std::chrono::seconds(info.st_mtim.tv_sec) +
                       std::chrono::nanoseconds(info.st_mtim.tv_nsec);
@@ -65,6 +62,20 @@ fs::file_time_type lastWriteOf(const struct stat& info) {
 }
 
 }  // namespace
+
+bool createFolders(const fs::path& folder) {
+    if (folder.empty()) return false;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    const fs::path parent = folder.parent_path();
+    if (parent != folder && !parent.empty() && !createFolders(parent)) return false;
+    if (::mkdir(folder.c_str(), 0777) != 0) {
+        // Another instance may have made it in the meantime.
+        return errno == EEXIST && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    syncFolderOf(folder);
+    return true;
+}
 
 fs::path DataFolder::path(const std::string& relativeName) {
     auto folder = dataFolderPath();

@@ -15,6 +15,10 @@ struct DataFolder {
     static std::filesystem::path path(const std::string& relativeName);
 };
 
+// Creates the folder and any missing folders above it, each made durable in its parent (so a
+// power cut cannot forget a folder whose new files were flushed); true when it is a folder
+// (following links) in the end.
+bool createFolders(const std::filesystem::path& folder);
 // Creates missing parent folders, then the file (empty) unless it exists; true when it could
 // be opened. An empty path gives false.
 bool touchFile(const std::filesystem::path& path);

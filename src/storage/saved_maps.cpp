@@ -67,9 +67,7 @@ std::string mapFileName(const MapSpec& map) {
 bool saveMap(const MapSpec& map) {
     fs::path folder = mapsFolder();
     if (folder.empty()) return false;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) return false;
+    if (!createFolders(folder)) return false;
     std::string name = mapFileName(map);
     fs::path target = folder / (name + mapExtension);
     // Whatever holds the name already is kept: the same map means saved, anything else (a

@@ -58,6 +58,17 @@ TEST_F(StorageTest, TouchCreatesParentsAndKeepsWhatIsThere) {
     EXPECT_FALSE(touchFile(data() / "a-folder"));
 }
 
+TEST_F(StorageTest, CreateFoldersMakesEveryMissingLevelAndRefusesAFileInTheWay) {
+    EXPECT_TRUE(createFolders(data() / "a" / "b" / "c"));
+    EXPECT_TRUE(fs::is_directory(data() / "a" / "b" / "c"));
+    EXPECT_TRUE(createFolders(data() / "a" / "b"));
+    writeFile(data() / "f", "a file");
+    EXPECT_FALSE(createFolders(data() / "f"));
+    EXPECT_FALSE(createFolders(data() / "f" / "g"));
+    EXPECT_FALSE(createFolders({}));
+    EXPECT_EQ(test::readText(data() / "f"), "a file");
+}
+
 TEST_F(StorageTest, RemoveTakesFilesAndCountsAbsentOnesAsDone) {
     writeFile(data() / "fleet-buttons", "");
     EXPECT_TRUE(removeFile(data() / "fleet-buttons"));
