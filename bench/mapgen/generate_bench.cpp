@@ -45,9 +45,9 @@ void drawsOn(benchmark::State& state, int32_t planets, int32_t density) {
 }
 
 // The same over 64 seeds in turn, as when a list of maps is drawn. With one seed the
-// processor learns by heart the branches that depend on the draws: the engine's own (the
-// standard library's state update branches on each word's lowest bit) and the generator's
-// accept-or-reject, wherever they fit its predictor; no new map lets it.
+// processor learns by heart the branches that depend on the draws: the standard library
+// engine's (its state update branches on each word's lowest bit; ours has none) and the
+// generator's accept-or-reject, wherever they fit its predictor; no new map lets it.
 constexpr uint32_t kSeeds = 64;
 
 void generateSeeds(benchmark::State& state, int32_t planets, int32_t density) {
