@@ -46,20 +46,15 @@ struct Positions {
 class SpacingGrid {
 public:
     SpacingGrid(const Positions& p, int32_t width, int32_t height)
-        : stride_(std::min(width / kBucket + 1, kMaxCols) + 2 * kBorder),
-          overflowed_(width / kBucket + 1 > kMaxCols || height / kBucket + 1 > kMaxRows) {
+        : overflowed_(width / kBucket + 1 > kMaxCols || height / kBucket + 1 > kMaxRows) {
         const int32_t rows = std::min(height / kBucket + 1, kMaxRows) + 2 * kBorder;
-        std::fill_n(buckets_.begin(), size_t(stride_ * rows), kEmpty);
+        std::fill_n(buckets_.begin(), size_t(kStride * rows), kEmpty);
         for (int32_t k = 0; k < p.count && !overflowed_; ++k) {
             const int32_t b = bucketOf(p.at[size_t(k)]);
             overflowed_ = buckets_[size_t(b)] != kEmpty;
             buckets_[size_t(b)] = pack(p.at[size_t(k)]);
             bucketOfPosition_[size_t(k)] = int16_t(b);
         }
-        std::fill(windowBits_.begin(), windowBits_.end(), uint16_t(0));
-        for (int32_t row = 0; row < 4; ++row)
-            for (int32_t column = 0; column < 4; ++column)
-                windowBits_[size_t(row * stride_ + column)] = uint16_t(1u << (4 * row + column));
     }
 
     // Whether every position found a bucket of its own; if not, each test looks at all.
@@ -79,8 +74,8 @@ public:
         // pass over. The test does not empty it first: a read of a whole row cannot take its
         // value from a narrower write still in flight, and would wait for it.
         const int32_t from = bucketOfPosition_[size_t(k)];
-        const uint32_t offset = std::min(uint32_t(from - window), uint32_t(windowBits_.size() - 1));
-        if (!clearAround(c, window, windowBits_[offset])) return false;
+        const uint32_t offset = std::min(uint32_t(from - window), uint32_t(kWindowBits.size() - 1));
+        if (!clearAround(c, window, kWindowBits[offset])) return false;
         const int32_t to = bucketOf(c);
         buckets_[size_t(from)] = kEmpty;
         buckets_[size_t(to)] = pack(c);
@@ -97,7 +92,9 @@ private:
     static constexpr int32_t kBorder = 2;   // empty buckets around the field
     static constexpr int32_t kMaxCols = 3240 / kBucket + 1;  // the widest field
     static constexpr int32_t kMaxRows = 968 / kBucket + 1;   // the highest field
-    static constexpr int32_t kMaxStride = kMaxCols + 2 * kBorder;
+    // Every field is laid out with the widest field's row length, so that the rows of a
+    // window lie at fixed distances.
+    static constexpr int32_t kStride = kMaxCols + 2 * kBorder;
     // (kFar, kFar): far enough that no square distance to it falls below the spacing, near
     // enough that every difference to a point of the field fits in 16 bits.
     static constexpr int16_t kFar = -20000;
@@ -107,10 +104,10 @@ private:
 
     // Every position lies inside the field, so the offsets are never negative.
     int32_t bucketAt(int32_t dx, int32_t dy) const {
-        return int32_t(uint32_t(dy) / kBucket) * stride_ + int32_t(uint32_t(dx) / kBucket);
+        return int32_t(uint32_t(dy) / kBucket) * kStride + int32_t(uint32_t(dx) / kBucket);
     }
     int32_t bucketOf(CellPosition c) const {
-        return bucketAt(c.x - kXLow, c.y - kYLow) + kBorder * stride_ + kBorder;
+        return bucketAt(c.x - kXLow, c.y - kYLow) + kBorder * kStride + kBorder;
     }
 
     // Whether c keeps the spacing to every position in the window but the one at selfBit.
@@ -120,7 +117,7 @@ private:
         const __m128i candidate = _mm_set1_epi32(int32_t(pack(c)));
         const __m128i closest = _mm_set1_epi32(kSpacingSquared - 1);
         auto farIn = [&](int32_t row) {
-            const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + row * stride_));
+            const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + row * kStride));
             const __m128i d = _mm_sub_epi16(candidate, slots);
             return _mm_cmpgt_epi32(_mm_madd_epi16(d, d), closest);
         };
@@ -132,7 +129,7 @@ private:
 #else
         for (int32_t row = 0; row < 4; ++row) {
             for (int32_t i = 0; i < 4; ++i) {
-                const uint32_t slot = first[row * stride_ + i];
+                const uint32_t slot = first[row * kStride + i];
                 const int32_t dx = c.x - int16_t(uint16_t(slot));
                 const int32_t dy = c.y - int16_t(uint16_t(slot >> 16));
                 const bool self = (selfBit >> (4 * row + i)) & 1u;
@@ -143,13 +140,19 @@ private:
 #endif
     }
 
-    int32_t stride_;
-    bool overflowed_;
-    std::array<uint32_t, kMaxStride * (kMaxRows + 2 * kBorder)> buckets_;
-    std::array<int16_t, kMaxGridCells> bucketOfPosition_;
     // For a bucket's offset from the window's first: its bit in the window, or none. Any
     // offset past the window's last bucket is read as the final entry.
-    std::array<uint16_t, 3 * kMaxStride + 5> windowBits_;
+    static constexpr std::array<uint16_t, 3 * kStride + 5> kWindowBits = [] {
+        std::array<uint16_t, 3 * kStride + 5> bits{};
+        for (int32_t row = 0; row < 4; ++row)
+            for (int32_t column = 0; column < 4; ++column)
+                bits[size_t(row * kStride + column)] = uint16_t(1u << (4 * row + column));
+        return bits;
+    }();
+
+    bool overflowed_;
+    std::array<uint32_t, kStride * (kMaxRows + 2 * kBorder)> buckets_;
+    std::array<int16_t, kMaxGridCells> bucketOfPosition_;
 };
 
 }  // namespace vandrel

@@ -1,16 +1,17 @@
-// The portable random rules: std::mt19937 is exactly specified by the standard,
-// library distributions are not, so bounded integers and shuffles are our own.
+// The portable random rules: MT19937 is exactly specified (our engine gives std::mt19937's
+// numbers), library distributions are not, so bounded integers and shuffles are our own.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
+#include "sim/mt19937.h"
+
 namespace vandrel {
 
-using Mt19937 = std::mt19937;
+using Mt19937 = MersenneTwister32;
 
 // x mod r by multiplication: with m = ceil(2^64 / r), x mod r = ((m * x) mod 2^64) * r / 2^64
 // for every 32-bit x and every r from 1 to 2^32 - 1 (the remainder by direct computation of
