@@ -332,11 +332,14 @@ void BM_StartupPhases(benchmark::State& state) { startUp(state, game(), true, tr
 void BM_StartupColdShaderCache(benchmark::State& state) { startUp(state, game(), true, false); }
 // The same window and one empty frame without the game: the platform's and driver's share.
 void BM_BareWindowToFirstFrame(benchmark::State& state) { startUp(state, bareWindow(), false, true); }
+// The bare window's phases, beside the game's: its window, its window state and its two frames.
+void BM_BareWindowPhases(benchmark::State& state) { startUp(state, bareWindow(), true, true); }
 
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupPhases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupColdShaderCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareWindowPhases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupAgainstOtherGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
