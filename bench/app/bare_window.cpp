@@ -2,8 +2,11 @@
 // multisampling, 960 x 540, then borderless over the monitor) and two frames cleared to the
 // background colour, with nothing of the game. What this costs is the platform's and the
 // graphics driver's own share of the start-up. With VANDREL_TEST_STARTUP_TIMES set it logs the
-// same phase lines as the game for the steps it shares with it.
+// same phase lines as the game for the steps it shares with it; with the argument
+// "--no-multisampling" it leaves out the 4x multisampling request, to show what that costs.
 #include <raylib.h>
+
+#include <cstring>
 
 #include "app/startup_log.h"
 #include "app/startup_phases.h"
@@ -24,10 +27,11 @@ void clearedFrame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     vandrel::startStartupClock();
+    const bool multisampling = !(argc == 2 && std::strcmp(argv[1], "--no-multisampling") == 0);
     SetTraceLogLevel(LOG_WARNING);
-    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT);
+    SetConfigFlags(multisampling ? FLAG_WINDOW_RESIZABLE | FLAG_MSAA_4X_HINT : FLAG_WINDOW_RESIZABLE);
     InitWindow(960, 540, "Vandrel");
     if (!IsWindowReady()) return 1;
     vandrel::markStartupPhase("window and graphics context");

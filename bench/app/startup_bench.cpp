@@ -179,14 +179,16 @@ void stopGame(pid_t pid, int output) {
     }
 }
 
-// A program to launch and the line it prints once its first frame is on the screen.
+// A program to launch, the argument it is given if any, and the line it prints once its first
+// frame is on the screen.
 struct Program {
     std::string path;
     std::string readyLine;
+    std::string argument;
 };
 
-Program game() { return {envOr("VANDREL_BENCH_GAME", VANDREL_GAME_PROGRAM), "First game frame displayed."}; }
-Program bareWindow() { return {VANDREL_BARE_WINDOW_PROGRAM, "First frame displayed."}; }
+Program game() { return {envOr("VANDREL_BENCH_GAME", VANDREL_GAME_PROGRAM), "First game frame displayed.", ""}; }
+Program bareWindow(const char* argument = "") { return {VANDREL_BARE_WINDOW_PROGRAM, "First frame displayed.", argument}; }
 
 // The shader cache shared by the warm launches, filled by two launches of the game before the
 // first timed one.
@@ -226,7 +228,8 @@ Launch launchOnce(const Program& program, bool timePhases, bool warm) {
         dup2(fds[1], 1);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 2);
-        char* argv[] = {const_cast<char*>(program.path.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(program.path.c_str()),
+                        program.argument.empty() ? nullptr : const_cast<char*>(program.argument.c_str()), nullptr};
         execve(program.path.c_str(), argv, envp.data());
         _exit(127);
     }
@@ -311,7 +314,7 @@ void BM_StartupAgainstOtherGame(benchmark::State& state) {
     try {
         display();
         for (auto _ : state) {
-            const double otherMs = launchOnce({other, game().readyLine}, false, true).seconds * 1000;
+            const double otherMs = launchOnce({other, game().readyLine, ""}, false, true).seconds * 1000;
             const Launch launch = launchOnce(game(), false, true);
             state.SetIterationTime(launch.seconds);
             othersMs.push_back(otherMs);
@@ -334,12 +337,19 @@ void BM_StartupColdShaderCache(benchmark::State& state) { startUp(state, game(),
 void BM_BareWindowToFirstFrame(benchmark::State& state) { startUp(state, bareWindow(), false, true); }
 // The bare window's phases, beside the game's: its window, its window state and its two frames.
 void BM_BareWindowPhases(benchmark::State& state) { startUp(state, bareWindow(), true, true); }
+// The bare window without the multisampling request: what 4x multisampling costs the platform and
+// the driver (on Mesa's software renderer, machine code made at the context's creation and
+// buffers four times the size).
+void BM_BareWindowWithoutMultisampling(benchmark::State& state) {
+    startUp(state, bareWindow("--no-multisampling"), true, true);
+}
 
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupPhases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupColdShaderCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BareWindowPhases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareWindowWithoutMultisampling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupAgainstOtherGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
