@@ -49,6 +49,26 @@ TEST(Evolution, SameSeedSameResultWhateverTheThreadCount) {
     EXPECT_EQ(results[0].bestTally.games(), 4);
 }
 
+// The league keeps the best checkpoints, best first, the earlier one ahead on equal scores, and
+// its members take turns as the opponent of the generations that do not play Medium.
+TEST(Evolution, LeagueKeepsTheBestCheckpointsInTurn) {
+    League league{3, {}};
+    const double offered[][2] = {{1, 0.80}, {2, 0.85}, {3, 0.70}, {4, 0.85}, {5, 0.60}, {6, 0.90}, {7, 0.85}};
+    for (const auto& [id, score] : offered) league.offer({id}, score);
+    std::vector<double> kept;
+    for (const League::Member& m : league.members) kept.push_back(m.params[0]);
+    EXPECT_EQ(kept, (std::vector<double>{6, 2, 4}));
+    EXPECT_EQ(league.opponent(2)[0], 2);
+    EXPECT_EQ(league.opponent(4)[0], 4);
+    EXPECT_EQ(league.opponent(6)[0], 6);
+
+    League one{1, {}};
+    one.offer({1}, 0.5);
+    one.offer({2}, 0.5);
+    ASSERT_EQ(one.members.size(), 1u);
+    EXPECT_EQ(one.members[0].params[0], 1);
+}
+
 TEST(WeightsSource, ReadsBackWhatWasWrittenAndRefusesOtherFiles) {
     Mt19937 rng(4);
     std::vector<double> params(kVhParamCount);

@@ -9,9 +9,31 @@
 
 namespace vandrel {
 
+namespace {
+
+struct SizeGroups {
+    std::vector<MapSettings> small, large;
+};
+
+SizeGroups bySize(const std::vector<MapSettings>& maps) {
+    SizeGroups g;
+    for (const MapSettings& m : maps) (m.planetCount <= kSmallMapPlanets ? g.small : g.large).push_back(m);
+    return g;
+}
+
+}  // namespace
+
 double scheduled(double first, double last, int gen, int generations) {
     if (generations <= 1) return first;
     return first + (last - first) * double(gen - 1) / double(generations - 1);
+}
+
+void League::offer(const std::vector<double>& params, double score) {
+    auto at = members.begin();
+    while (at != members.end() && at->score >= score) ++at;
+    if (size_t(at - members.begin()) >= capacity) return;
+    members.insert(at, Member{params, score});
+    if (members.size() > capacity) members.pop_back();
 }
 
 Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& s) {
@@ -32,6 +54,8 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
 
     Adam adam;
     std::vector<double> earlier = theta;
+    League league{size_t(std::max(1, s.league)), {}};
+    league.offer(theta, result.bestTally.score);
     const size_t pairs = size_t(s.population / 2);
     for (int gen = 1; gen <= s.generations; ++gen) {
         const double sigma = scheduled(s.sigma, s.sigmaEnd, gen, s.generations);
@@ -41,11 +65,12 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
         for (auto& eps : noise)
             for (double& e : eps) e = gaussian(rng);
         const std::vector<MapSettings> maps = eligibleMaps(s.seed * 7919u + uint32_t(gen), mapCount);
-        const size_t split = maps.size() * 3 / 4;
+        const size_t split = maps.size() * size_t(s.hardPercent) / 100;
         const std::vector<MapSettings> hardMaps(maps.begin(), maps.begin() + ptrdiff_t(split));
         const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(split), maps.end());
-        const VeryHardNet earlierNet = prepareNet(unflattenWeights(earlier));
+        const VeryHardNet earlierNet = prepareNet(unflattenWeights(s.league > 0 ? league.opponent(gen) : earlier));
         const SeatPlayer other = gen % 2 ? medium : SeatPlayer{&earlierNet, Difficulty::VeryHard};
+        const SizeGroups hardGroups = bySize(hardMaps), otherGroups = bySize(otherMaps);
 
         std::vector<double> fitness(pairs * 2);
         parallelFor(fitness.size(), s.threads, [&](size_t c) {
@@ -53,9 +78,21 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             const double sign = c % 2 ? -1.0 : 1.0;
             for (size_t i = 0; i < params.size(); ++i) params[i] += sign * sigma * noise[c / 2][i];
             const VeryHardNet net = prepareNet(unflattenWeights(params));
-            const Tally a = playSeriesHere(net, hard, hardMaps, s.maxTurns);
-            const Tally b = playSeriesHere(net, other, otherMaps, s.maxTurns);
-            fitness[c] = (a.score * double(hardMaps.size()) + b.score * double(otherMaps.size())) / double(maps.size());
+            if (s.smallWeight == 1) {  // the plain sum, so earlier tables are made again bit for bit
+                const Tally a = playSeriesHere(net, hard, hardMaps, s.maxTurns);
+                const Tally b = playSeriesHere(net, other, otherMaps, s.maxTurns);
+                fitness[c] = (a.score * double(hardMaps.size()) + b.score * double(otherMaps.size())) / double(maps.size());
+                return;
+            }
+            double sum = 0, weights = 0;
+            for (const auto& [group, opponent] :
+                 {std::pair{&hardGroups, hard}, std::pair{&otherGroups, other}}) {
+                const Tally small = playSeriesHere(net, opponent, group->small, s.maxTurns);
+                const Tally large = playSeriesHere(net, opponent, group->large, s.maxTurns);
+                sum += s.smallWeight * small.score * double(group->small.size()) + large.score * double(group->large.size());
+                weights += s.smallWeight * double(group->small.size()) + double(group->large.size());
+            }
+            fitness[c] = sum / weights;
         });
 
         // Centred ranks, then the antithetic estimate of the ascent direction.
@@ -79,6 +116,7 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             log(line);
             if (better) result = {theta, t};
             earlier = theta;
+            league.offer(theta, t.score);
         }
     }
     return result;

@@ -22,6 +22,9 @@ struct EvolutionSettings {
     int mapsEnd = 16;     // maps of the last generation; the count grows linearly in between
     double sigma = 0.04, sigmaEnd = 0.04;  // perturbation size, first and last generation
     double rate = 0.01, rateEnd = 0.01;    // Adam step size, first and last generation
+    int hardPercent = 75;     // share of each generation's maps played against Hard
+    double smallWeight = 1;   // weight in the fitness of maps with at most kSmallMapPlanets planets
+    int league = 0;           // best checkpoints kept as opponents; 0: the last checkpoint only
     int checkpointEvery = 10;
     int validationMaps = 150;
     int64_t maxTurns = 200;
@@ -30,6 +33,26 @@ struct EvolutionSettings {
 struct EvolutionResult {
     std::vector<double> best;  // the best checkpoint's parameters
     Tally bestTally;           // its held-out record against Hard
+};
+
+// Maps this small are where most matches are lost; --small-weight counts them more.
+constexpr int kSmallMapPlanets = 7;
+
+// The best checkpoints judged so far, best first, at most `capacity` of them: the opponents of
+// the generations that do not play Medium.
+struct League {
+    struct Member {
+        std::vector<double> params;
+        double score = 0;
+    };
+    size_t capacity = 1;
+    std::vector<Member> members;
+
+    // Takes the checkpoint in when it beats the worst member or there is room; a checkpoint that
+    // only equals a member ranks after it.
+    void offer(const std::vector<double>& params, double score);
+    // The opponent of generation `gen`: the members take turns.
+    const std::vector<double>& opponent(int gen) const { return members[size_t(gen / 2) % members.size()].params; }
 };
 
 // `value` at generation `gen` (1-based) of `generations`, moving linearly from `first` to `last`.

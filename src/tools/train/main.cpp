@@ -66,6 +66,11 @@ void usage() {
         "  --rate X              Adam step size for the evolution (default 0.01)\n"
         "  --rate-end X          step size of the last generation, moving linearly from --rate\n"
         "                        (default: the same as --rate)\n"
+        "  --hard-share P        percent of each generation's maps played against Hard; the\n"
+        "                        rest against Medium and an earlier network in turn (default 75)\n"
+        "  --small-weight W      maps of at most 7 planets count W times in the fitness (default 1)\n"
+        "  --league N            the earlier networks played are the N best checkpoints so far,\n"
+        "                        in turn, instead of the last checkpoint (default 0: the last)\n"
         "  --checkpoint-every N  generations between held-out checkpoints (default 10)\n"
         "  --validation-maps N   held-out maps a checkpoint plays from both seats against Hard\n"
         "                        (default 150)\n"
@@ -79,7 +84,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         std::vector<std::string>(argv + 1, argv + argc),
         {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"}, {"--sharpen"},
          {"--sharpen-end"}, {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
-         {"--rate-end"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
+         {"--rate-end"}, {"--hard-share"}, {"--small-weight"}, {"--league"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
     if (!parsed.line) return parsed.error;
     const CommandLine& line = *parsed.line;
     if (line.has("--help")) {
@@ -102,6 +107,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
           (e.sigmaEnd = e.sigma, line.readReal("--sigma-end", e.sigmaEnd, 1e-9, 1e3, error)) &&
           line.readReal("--rate", e.rate, 1e-12, 1e3, error) &&
           (e.rateEnd = e.rate, line.readReal("--rate-end", e.rateEnd, 1e-12, 1e3, error)) &&
+          line.readInteger("--hard-share", e.hardPercent, 0, 100, error) &&
+          line.readReal("--small-weight", e.smallWeight, 1e-3, 1e3, error) &&
+          line.readInteger("--league", e.league, 0, 1000, error) &&
           line.readInteger("--checkpoint-every", e.checkpointEvery, 1, 1'000'000, error) &&
           line.readInteger("--validation-maps", e.validationMaps, 1, 1'000'000, error) &&
           line.readInteger("--max-turns", e.maxTurns, 1, 1'000'000, error)))
