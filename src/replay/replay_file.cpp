@@ -10,7 +10,6 @@
 #include "replay/replay_restore.h"
 #include "sim/snapshot.h"
 #include "storage/data_folder.h"
-#include "storage/new_file.h"
 
 namespace vandrel {
 

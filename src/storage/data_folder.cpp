@@ -122,16 +122,21 @@ bool replaceFileAtomically(const fs::path& finalPath, const std::string& bytes,
     return ok;
 }
 
+bool writeNewFile(const fs::path& target, const fs::path& temporary, const std::string& bytes, mode_t mode) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;  // nothing of ours to clean up
+    // A failed link means another writer created the final file first; theirs is kept.
+    const bool linked = writeDurably(fd, bytes) && ::link(temporary.c_str(), target.c_str()) == 0;
+    ::unlink(temporary.c_str());
+    // The new name is in place; a folder that cannot be flushed still holds it.
+    if (linked) syncFolderOf(target);
+    return linked;
+}
+
 void createFileOnce(const fs::path& finalPath, const std::string& bytes) {
     if (finalPath.empty() || !createParents(finalPath)) return;
-    fs::path temporary = temporarySibling(finalPath, {});
     // Owner-only from the first instant: the content may be a credential.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return;  // nothing of ours to clean up
-    // A failed link means another writer created the final file first; theirs is kept.
-    if (writeDurably(fd, bytes) && ::link(temporary.c_str(), finalPath.c_str()) == 0)
-        syncFolderOf(finalPath);
-    ::unlink(temporary.c_str());
+    writeNewFile(finalPath, temporarySibling(finalPath, {}), bytes, 0600);
 }
 
 std::optional<std::vector<FolderEntry>> listFolder(const fs::path& folder) {

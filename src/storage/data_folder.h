@@ -2,6 +2,8 @@
 // results (false, an empty path, an empty listing); nothing here throws.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +41,12 @@ std::filesystem::path temporarySibling(const std::filesystem::path& finalPath, c
 // cut) sees the old file or the new one, never a torn one.
 bool replaceFileAtomically(const std::filesystem::path& finalPath, const std::string& bytes,
                            const std::string& stem = {});
+// Writes the bytes to `temporary` (which must not exist) with the given permissions, flushes
+// them to disk, then links the file as `target`, which fails when anything is there already,
+// and flushes the folder. The temporary file is removed in every case, so a failure leaves
+// nothing behind and never touches an existing `target`.
+bool writeNewFile(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                  const std::string& bytes, mode_t mode = 0644);
 // Writes the bytes under a temporary sibling and links it as `finalPath` unless that exists;
 // the temporary file is always removed. The caller reads the final file to learn what it holds.
 void createFileOnce(const std::filesystem::path& finalPath, const std::string& bytes);

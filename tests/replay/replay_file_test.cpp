@@ -6,7 +6,7 @@
 #include "../platform/test_folder.h"
 #include "replay/replay_file.h"
 #include "sim/snapshot.h"
-#include "storage/new_file.h"
+#include "storage/data_folder.h"
 
 namespace vandrel {
 namespace {
