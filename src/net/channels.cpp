@@ -30,14 +30,19 @@ auto startWorker(Work work) -> PendingResult<decltype(work())> {
     return pending;
 }
 
-}  // namespace
-
-PendingRequest startPresenceRequest(std::string request, OptionalTarget target) {
+// A request whose error message reaches the poller.
+PendingRequest startOutcomeRequest(std::string request, OptionalTarget target) {
     return startWorker([request = std::move(request), target = std::move(target)] { return outcomeOf(request, target); });
 }
 
+}  // namespace
+
+PendingRequest startPresenceRequest(std::string request, OptionalTarget target) {
+    return startOutcomeRequest(std::move(request), std::move(target));
+}
+
 PendingRequest startOnlineRequest(std::string request, OptionalTarget target) {
-    return startPresenceRequest(std::move(request), std::move(target));
+    return startOutcomeRequest(std::move(request), std::move(target));
 }
 
 PendingResult<FriendsChannelReply> startFriendsRequest(std::string request, OptionalTarget target) {
