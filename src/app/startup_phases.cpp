@@ -79,7 +79,8 @@ void markFrameDrawn() { markFrame("drawn"); }
 
 void markFrameShown() {
     markFrame("shown");
-    ++startupClock().frame;
+    int& frame = startupClock().frame;
+    if (frame <= kTimedFrames) ++frame;
 }
 
 }  // namespace vandrel
