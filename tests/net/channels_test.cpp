@@ -34,14 +34,18 @@ TEST(Channels, RepliesAndFailuresAsEachChannelYieldsThem) {
 
     auto failedPresence = startPresenceRequest("HELLO a", closedTarget());
     auto failedOnline = startOnlineRequest("error", server.target());
-    auto failedFriends = startFriendsRequest("SOCIAL k LIST", closedTarget());
     auto failedRecords = startRecordsRequest("error", server.target());
     EXPECT_EQ(collect(failedPresence), (RequestOutcome{true, "Match request failed"}));
     EXPECT_EQ(collect(failedOnline), (RequestOutcome{true, "Server unavailable"}));
-    // This machine has a network: a failure there is "server unreachable".
-    ASSERT_FALSE(isNetworkOffline());
-    EXPECT_EQ(collect(failedFriends), (FriendsChannelReply{3, ""}));
     EXPECT_EQ(collect(failedRecords), "");
+}
+
+// With a network up, a friends request that fails is "server unreachable"; the offline case is
+// the offline probe's (offline_test.cpp).
+TEST(Channels, FailedFriendsRequestIsStatusThreeWithANetwork) {
+    if (isNetworkOffline()) GTEST_SKIP() << "no network interface besides loopback is up on this machine";
+    auto failedFriends = startFriendsRequest("SOCIAL k LIST", closedTarget());
+    EXPECT_EQ(collect(failedFriends), (FriendsChannelReply{3, ""}));
 }
 
 TEST(Channels, FramesKeepComingWhileTheServerSleeps) {
