@@ -99,6 +99,8 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.settings = loadSettings();
     game.view.floating = game.settings.fleetFloating;
     game.galaxyIcon = loadPicture("galaxy-icon.png");
+    if (PilotProfile::makeKeyOwnerOnly())
+        logLine("pilot.key could be read by other users: it is now readable by its owner only.");
     game.friends.pilotKey = PilotProfile::loadKey(false);
     openFirstScreen(game, intent);
     game.campaign.records = RecordsService::create();

@@ -12,6 +12,7 @@
 
 #include "mapgen/map_spec.h"
 #include "platform/local_data.h"
+#include "platform/regular_file.h"
 
 namespace vandrel {
 
@@ -85,9 +86,8 @@ fs::path DataFolder::path(const std::string& relativeName) {
 
 bool touchFile(const fs::path& path) {
     if (path.empty() || !createParents(path)) return false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    return ::close(fd) == 0;
+    std::FILE* file = openRegularFile(path, FileUse::Appending);
+    return file != nullptr && std::fclose(file) == 0;
 }
 
 bool removeFile(const fs::path& path) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../platform/odd_files.h"
 #include "../platform/test_folder.h"
 #include "replay/replay_file.h"
 #include "sim/snapshot.h"
@@ -167,6 +168,22 @@ TEST_F(ReplayFolderTest, ListIsNewestFirstAndSkipsOtherFiles) {
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->empty());
     EXPECT_FALSE(listReplays(writeFile("plain-file", "x")).has_value());
+}
+
+// A FIFO or socket named like a replay would freeze the list and the player on a plain open.
+TEST_F(ReplayFolderTest, FifoOrSocketNamedLikeAReplayIsLeftOutWithoutWaiting) {
+    test::Watchdog watchdog;
+    writeFile("1700000000000-5.vdr", replayFileText(smallRecording(), "A", "Custom Game / Easy", false));
+    ASSERT_TRUE(test::makeFifo(folder / "1800000000000-7.vdr"));
+    test::SocketFile socket(folder / "1900000000000-3.vdr");
+    ASSERT_TRUE(socket.made());
+    const auto listed = listReplays(folder);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->at(0).path.filename(), "1700000000000-5.vdr");
+    EXPECT_FALSE(loadReplay(folder / "1800000000000-7.vdr").has_value());
+    EXPECT_FALSE(loadReplay(folder / "1900000000000-3.vdr").has_value());
+    EXPECT_TRUE(loadReplay(folder / "1700000000000-5.vdr").has_value());
 }
 
 TEST_F(ReplayFolderTest, FailedSavesLeaveNothingAndNeverOverwrite) {
