@@ -97,6 +97,7 @@ bool saveReplay(const ReplayRecorder& recorder, const std::filesystem::path& fol
                 const std::string& subtitle, bool victory) {
     if (recorder.frames.empty() || folder.empty() || !isValidReplayName(name)) return false;
     if (!createFolders(folder)) return false;
+    removeStaleTemporaries(folder);
 
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())

@@ -40,6 +40,7 @@ bool saveMap(const MapSpec& map) {
     fs::path folder = mapsFolder();
     if (folder.empty()) return false;
     if (!createFolders(folder)) return false;
+    removeStaleTemporaries(folder);
     std::string name = mapFileName(map);
     fs::path target = folder / (name + mapExtension);
     // Whatever holds the name already is kept: the same map means saved, anything else (a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -184,6 +185,17 @@ TEST_F(ReplayFolderTest, FifoOrSocketNamedLikeAReplayIsLeftOutWithoutWaiting) {
     EXPECT_FALSE(loadReplay(folder / "1800000000000-7.vdr").has_value());
     EXPECT_FALSE(loadReplay(folder / "1900000000000-3.vdr").has_value());
     EXPECT_TRUE(loadReplay(folder / "1700000000000-5.vdr").has_value());
+}
+
+// What a killed save left a minute ago or more goes before the next save; a younger one may be
+// another instance's save in progress.
+TEST_F(ReplayFolderTest, SavingRemovesStaleTemporaries) {
+    const fs::path stale = writeFile("1700000000000-99.tmp", "left by a killed save");
+    const fs::path young = writeFile("1700000000001-98.tmp", "being written");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    ASSERT_TRUE(saveReplay(smallRecording(), folder, "Name", "Custom Game", false));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
 }
 
 TEST_F(ReplayFolderTest, FailedSavesLeaveNothingAndNeverOverwrite) {
