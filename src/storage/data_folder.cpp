@@ -162,7 +162,7 @@ void removeStaleTemporaries(const fs::path& folder) {
     const fs::file_time_type staleBefore = fs::file_time_type::clock::now() - kStaleAfter;
     for (const FolderEntry& entry : *entries) {
         if (!entry.regularFile || !entry.lastWrite || *entry.lastWrite >= staleBefore) continue;
-        if (isOurTemporaryName(entry.path.filename().string())) ::unlink(entry.path.c_str());
+        if (isOurTemporaryName(entry.path.filename().string())) removeFile(entry.path);
     }
 }
 
