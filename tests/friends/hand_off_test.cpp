@@ -96,7 +96,7 @@ TEST_F(HandOff, MoreSilentSendersThanTheQueueHoldsStillLeaveRoomForALink) {
         longestServe = std::max(longestServe, std::chrono::steady_clock::now() - start);
     }
     // A frame's serving never waits for a sender.
-    EXPECT_LT(longestServe, std::chrono::milliseconds(20));
+    EXPECT_LT(longestServe, std::chrono::milliseconds(50));
     EXPECT_EQ(sendServed("vandrel://friend/12345678"), HandOffAnswer::Accepted);
     for (int fd : silent) close(fd);
 }

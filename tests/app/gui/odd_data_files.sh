@@ -8,6 +8,12 @@ DATA="$WORK/data/Vandrel"
 LOG="$WORK/no-log"  # start_game would remove the entry named startup.log
 mkdir -p "$DATA/maps" "$DATA/replays"
 
+# The output of the game started last: emptied here, as the start's own redirection happens
+# in the background.
+start_fresh() {
+  : >"$WORK/stdout"
+  start_game
+}
 # wait_for_output LINE SECONDS: the line on the game's standard output (the log may be no file).
 wait_for_output() {
   for _ in $(seq $(($2 * 10))); do
@@ -30,7 +36,7 @@ echo stale >"$DATA/maps/VD1-12345-7-0-50-1-0-1.3141592653.tmp"
 echo stale >"$DATA/replays/1700000000000-5.tmp"
 touch -d '2 minutes ago' "$DATA/maps/VD1-12345-7-0-50-1-0-1.3141592653.tmp" "$DATA/replays/1700000000000-5.tmp"
 echo "being written" >"$DATA/maps/VD1-12345-7-0-50-1-0-1.271828.tmp"
-start_game
+start_fresh
 wait_for_output "First game frame displayed." 30
 [ "$(cat "$WORK/precious")" = "the player's own file" ] || fail "the log was written through the link"
 [ -L "$DATA/startup.log" ] || fail "the link named startup.log was replaced"
@@ -49,7 +55,7 @@ rm "$DATA/startup.log" "$DATA/pilot.key"
 mkfifo "$DATA/startup.log"
 printf '0123456789abcdef0123456789abcdef' >"$DATA/pilot.key"
 chmod 644 "$DATA/pilot.key"
-start_game
+start_fresh
 wait_for_output "First game frame displayed." 30
 grep -qxF "pilot.key could be read by other users: it is now readable by its owner only." "$WORK/stdout" ||
   fail "no line about the pilot key's permissions"
