@@ -195,11 +195,14 @@ bool HandOffListener::listen(std::string_view receiverName, uint32_t maxText) {
     return true;
 }
 
-void HandOffListener::acceptWaiting() {
+void HandOffListener::acceptWaiting(const std::function<bool(const HandOffMessage&)>& decide) {
     while (true) {
         const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) return;
-        if (!peerIsThisUser(client)) {
+        Sender sender {client, Clock::now() + std::chrono::milliseconds(kReadMessageMs), {}};
+        // A message that is already there is answered at once, before later senders could
+        // push this one out.
+        if (!peerIsThisUser(client) || serveSender(sender, decide)) {
             ::close(client);
             continue;
         }
@@ -207,7 +210,7 @@ void HandOffListener::acceptWaiting() {
             ::close(senders_.front().fd);
             senders_.erase(senders_.begin());
         }
-        senders_.push_back({client, Clock::now() + std::chrono::milliseconds(kReadMessageMs), {}});
+        senders_.push_back(std::move(sender));
     }
 }
 
@@ -247,12 +250,12 @@ bool HandOffListener::serveSender(Sender& sender, const std::function<bool(const
 
 void HandOffListener::serve(const std::function<bool(const HandOffMessage&)>& decide) {
     if (fd_ < 0) return;
-    acceptWaiting();
     std::erase_if(senders_, [&](Sender& sender) {
         if (!serveSender(sender, decide)) return false;
         ::close(sender.fd);
         return true;
     });
+    acceptWaiting(decide);
 }
 
 void HandOffListener::close() {

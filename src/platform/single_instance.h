@@ -57,7 +57,7 @@ private:
         std::chrono::steady_clock::time_point deadline;
         std::string received;  // the tag, the length and as much of the text as has arrived
     };
-    void acceptWaiting();
+    void acceptWaiting(const std::function<bool(const HandOffMessage&)>& decide);
     // True when the sender is finished with: answered, gone, or out of time.
     bool serveSender(Sender& sender, const std::function<bool(const HandOffMessage&)>& decide);
 

@@ -85,6 +85,32 @@ TEST_F(HandOff, SilentSendersNeitherBlockTheReceiverNorHoldUpAValidLink) {
     }
 }
 
+// A link that is already waiting when a crowd of silent senders arrives behind it is answered
+// on the first serving, never pushed out by them.
+TEST_F(HandOff, ALinkWaitingAheadOfSilentSendersIsAnsweredFirst) {
+    ASSERT_TRUE(registerReceiver());
+    const int link = connectSilently();
+    const std::string text = "vandrel://friend/12345678";
+    std::string message(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        message[i] = char((kHandOffTag >> (24 - 8 * i)) & 0xFF);
+        message[4 + i] = char((text.size() >> (24 - 8 * i)) & 0xFF);
+    }
+    message += text;
+    ASSERT_EQ(send(link, message.data(), message.size(), 0), ssize_t(message.size()));
+    std::vector<int> silent;
+    for (int i = 0; i < 16; ++i) silent.push_back(connectSilently());
+    serveHandOffs();
+    pollfd entry{link, POLLIN, 0};
+    ASSERT_EQ(poll(&entry, 1, 1000), 1);
+    char answer = 0;
+    EXPECT_EQ(recv(link, &answer, 1, 0), 1);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(takeIntent().friendCode, "12345678");
+    close(link);
+    for (int fd : silent) close(fd);
+}
+
 TEST_F(HandOff, MoreSilentSendersThanTheQueueHoldsStillLeaveRoomForALink) {
     ASSERT_TRUE(registerReceiver());
     std::vector<int> silent;
