@@ -96,13 +96,21 @@ global
 defaults
     mode http
     timeout connect 2s
+    # a client has 10 s for a whole request (headers, and with http-buffer-request its body)
+    # before anything of it reaches a server, 10 s between kept-alive requests, and 30 s of
+    # silence at most otherwise; slow clients are held here, never by the servers
+    timeout http-request 10s
+    option http-buffer-request
+    timeout http-keep-alive 10s
     timeout client 30s
     timeout server 30s
+    # requests beyond a server's maxconn wait here for at most this long
+    timeout queue 5s
     # a request that could not reach a server goes to another one
     retries 2
     option redispatch
-    # a server thread serves one connection at a time: close it after each reply instead of
-    # leaving the thread waiting on an idle kept-alive connection
+    # a fresh server connection for each request, so that a server being stopped or restarted
+    # never holds a client's next request
     option http-server-close
     # the servers count room requests by the caller's address, not the balancer's
     option forwardfor
@@ -111,6 +119,8 @@ frontend workshop
     default_backend workshops
 backend workshops
     balance roundrobin
+    # at most this many requests at once on each server; the rest queue in the balancer
+    default-server maxconn 256
 $backends
 CFG
     haproxy -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >"$folder/haproxy.log" 2>&1
