@@ -1,16 +1,21 @@
 // Load on the real workshop server: simulated clients polling once a second in two-player
 // real-time rooms (launching now and then), plus turn-based rooms committing every turn.
 // The rooms are made before the clock starts; what is measured is the steady polling.
-//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [--processes P] [benchmark flags]
+//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [--processes P] [--idle I]
+//                       [benchmark flags]
 // Without --processes one server runs on its SQLite file; with it, P servers run on a throwaway
 // PostgreSQL behind haproxy (scripts/workshop-cluster.sh), and the clients talk to the balancer.
+// --idle I holds I more connections to the one server besides, kept alive and idle but for a
+// HELLO every 20 s, and reports how many are still open at the end and the server's memory.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../tests/server/raw_connection.h"
 #include "../../tests/server/workshop_process.h"
 #include "protocol/online_messages.h"
 #include "server/service.h"
@@ -34,6 +40,7 @@ int gClients = 1000;
 int gSeconds = 60;
 int gTurnRooms = 50;
 int gProcesses = 0;
+int gIdle = 0;
 
 int64_t wallMs() {
     using namespace std::chrono;
@@ -124,6 +131,43 @@ std::pair<double, double> machineJiffies() {
     return {total - idle, total};
 }
 
+// A line of /proc/PID/status in KiB (VmRSS: now, VmHWM: the most so far).
+double statusKib(int pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// Connections kept alive to the server, each idle but for a HELLO now and then.
+class IdleConnections {
+public:
+    IdleConnections(int port, int count) {
+        for (int n = 0; n < count; ++n) {
+            connections_.push_back(std::make_unique<test::RawConnection>(port));
+            if (!hello(n)) ++failed_;
+        }
+    }
+    // One HELLO on each still open; how many were answered.
+    int renew() {
+        int answered = 0;
+        for (size_t n = 0; n < connections_.size(); ++n) answered += hello(n) ? 1 : 0;
+        return answered;
+    }
+    int failedAtStart() const { return failed_; }
+
+private:
+    bool hello(size_t n) {
+        test::RawConnection& c = *connections_[n];
+        const size_t before = test::completeResponses(c.received()).size();
+        if (!c.connected() || !c.send(test::postText("HELLO " + ticketOf(int(2000000 + n)) + " 0.30.0"))) return false;
+        const auto got = c.responses(before + 1, std::chrono::seconds(10));
+        return got.size() == before + 1 && got.back().body == "VERSION 0.30.0\n";
+    }
+    std::vector<std::unique_ptr<test::RawConnection>> connections_;
+    int failed_ = 0;
+};
+
 double cpuSecondsOf(int pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -212,7 +256,19 @@ void BM_WorkshopLoad(benchmark::State& state) {
         return sum;
     };
     Samples samples;
+    std::unique_ptr<IdleConnections> idle;
+    if (gIdle > 0 && gProcesses == 0) idle = std::make_unique<IdleConnections>(port, gIdle);
     for (auto _ : state) {
+        std::atomic<bool> polling{true};
+        std::mutex renewLock;
+        std::condition_variable renewWake;
+        std::atomic<int> renewed{-1};
+        std::thread renewer([&] {
+            if (!idle) return;
+            std::unique_lock<std::mutex> hold(renewLock);
+            while (!renewWake.wait_for(hold, std::chrono::seconds(20), [&] { return !polling.load(); }))
+                renewed = idle->renew();
+        });
         const auto start = Clock::now();
         const double cpuBefore = serversCpu();
         const auto machineBefore = machineJiffies();
@@ -236,6 +292,12 @@ void BM_WorkshopLoad(benchmark::State& state) {
         }
         for (std::thread& w : workers) w.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        {
+            std::lock_guard<std::mutex> hold(renewLock);
+            polling = false;
+        }
+        renewWake.notify_all();
+        renewer.join();
         const double cpu = serversCpu() - cpuBefore;
         const auto machineAfter = machineJiffies();
         state.SetIterationTime(seconds);
@@ -254,7 +316,16 @@ void BM_WorkshopLoad(benchmark::State& state) {
             (machineAfter.first - machineBefore.first) / std::max(1.0, machineAfter.second - machineBefore.second);
         state.counters["processes"] = double(gProcesses);
         state.counters["clients"] = double(clients.size());
+        if (idle) {
+            state.counters["idle_connections"] = double(gIdle);
+            state.counters["idle_failed_at_start"] = double(idle->failedAtStart());
+            state.counters["idle_last_renewed"] = double(renewed.load());
+            state.counters["idle_open_at_end"] = double(idle->renew());
+            state.counters["server_rss_mib"] = statusKib(serverPids.front(), "VmRSS") / 1024;
+            state.counters["server_peak_rss_mib"] = statusKib(serverPids.front(), "VmHWM") / 1024;
+        }
     }
+    idle.reset();
     if (gProcesses == 0) server.stop(SIGTERM);
     else runCluster("stop " + (folder / "cluster").string());
     std::filesystem::remove_all(folder);
@@ -268,14 +339,29 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 < argc &&
-            (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms" || flag == "--processes")) {
-            const int value = std::max(flag == "--processes" ? 0 : 1, std::atoi(argv[++i]));
-            (flag == "--clients" ? gClients : flag == "--seconds" ? gSeconds : flag == "--turn-rooms" ? gTurnRooms : gProcesses) = value;
+            (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms" || flag == "--processes" ||
+             flag == "--idle")) {
+            const int value = std::max(flag == "--processes" || flag == "--idle" ? 0 : 1, std::atoi(argv[++i]));
+            (flag == "--clients"      ? gClients
+             : flag == "--seconds"    ? gSeconds
+             : flag == "--turn-rooms" ? gTurnRooms
+             : flag == "--idle"       ? gIdle
+                                      : gProcesses) = value;
         } else {
             rest.push_back(argv[i]);
         }
     }
     gClients -= gClients % 2;
+    // Every connection is a descriptor here and in the server, which inherits the limit.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t wanted = rlim_t(gIdle + gClients) + 4096;
+    if (limit.rlim_max < wanted) {
+        const rlimit raised{wanted, wanted};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();
