@@ -151,6 +151,25 @@ TEST_F(WorkshopFrontTest, PipelinedRequestsAreAllAnsweredInOrder) {
     EXPECT_EQ(got[2].body, "ERR bad_request\n");
 }
 
+// Behind the trusted balancer the caller is the address it appended last, and the limits per
+// address count an IPv6 caller by its /64.
+TEST_F(WorkshopFrontTest, TheForwardedCallerIsCountedByItsNetwork) {
+    start({"--trusted-proxy", "127.0.0.1"});
+    const auto social = [&](int key, const std::string& forwardedFor) {
+        RawConnection c(server->port());
+        const std::string body = "SOCIAL " + hexId(key) + " LIST";
+        c.send("POST /vandrel/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: " + forwardedFor +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        const auto got = c.responses(1, 5000ms);
+        return got.empty() ? std::string() : got[0].body.substr(0, got[0].body.find('\n'));
+    };
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(social(100 + k, "198.51.100.1, 2001:db8:77:1::" + std::to_string(k + 1)).rfind("PILOT ", 0), 0u) << k;
+    EXPECT_EQ(social(120, "2001:db8:77:1:abcd::1"), "ERR rate_limit");
+    EXPECT_EQ(social(121, "2001:db8:77:2::1, 2001:db8:77:1::99"), "ERR rate_limit");  // the caller's own entry is not believed
+    EXPECT_EQ(social(122, "2001:db8:77:2::1").rfind("PILOT ", 0), 0u);
+}
+
 TEST_F(WorkshopFrontTest, ATermSignalUnderLoadStopsItCleanly) {
     start();
     std::atomic<bool> done{false};
