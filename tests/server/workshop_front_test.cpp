@@ -10,11 +10,14 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "../platform/test_folder.h"
 #include "raw_connection.h"
 #include "reply_view.h"
+#include "server/store.h"
+#include "server/stored_id.h"
 #include "test_database.h"
 #include "workshop_process.h"
 
@@ -170,22 +173,43 @@ TEST_F(WorkshopFrontTest, TheForwardedCallerIsCountedByItsNetwork) {
     EXPECT_EQ(social(122, "2001:db8:77:2::1").rfind("PILOT ", 0), 0u);
 }
 
-TEST_F(WorkshopFrontTest, ATermSignalUnderLoadStopsItCleanly) {
-    start();
+// Every HELLO answered before the stop is kept: a stop never leaves a request half-done.
+TEST_F(WorkshopFrontTest, ATermSignalUnderLoadStopsItCleanlyAndKeepsWhatItAnswered) {
+    const std::vector<std::string> database = workshopDatabaseArgs(folder);
+    server = std::make_unique<WorkshopProcess>(folder / "data", database);
+    ASSERT_TRUE(server->start()) << server->output();
     std::atomic<bool> done{false};
-    std::atomic<int> answered{0};
+    std::mutex lock;
+    std::vector<int> acknowledged;
     std::vector<std::thread> clients;
     for (int t = 0; t < 8; ++t)
         clients.emplace_back([&, t] {
-            for (int i = 0; !done && i < 100000; ++i)
-                if (server->post(hello(t * 100000 + i)) == "VERSION 0.30.0\n") ++answered;
+            for (int i = 0; !done && i < 100000; ++i) {
+                const int n = t * 100000 + i;
+                if (server->post(hello(n) + " " + hexId(n + 1000000)) != "VERSION 0.30.0\n") continue;
+                std::lock_guard<std::mutex> hold(lock);
+                acknowledged.push_back(n);
+            }
         });
-    for (int i = 0; i < 500 && answered < 200; ++i) poll(nullptr, 0, 10);
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (acknowledged.size() >= 200) break;
+        }
+        poll(nullptr, 0, 10);
+    }
     const int status = server->stop(SIGTERM);
     done = true;
     for (std::thread& c : clients) c.join();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    Store store;
+    ASSERT_EQ(openStore(store, database.empty() ? (folder / "data" / "workshop.sqlite3").string() : database.back()), "");
+    const int64_t now = databaseNowMs(store);
+    for (int n : acknowledged)
+        ASSERT_TRUE(pilotOnline(store, storedIdOf(hexId(n + 1000000)), now)) << "acknowledged HELLO " << n << " lost";
+    closeStore(store);
 }
 
 // Whether the process blocks SIGTERM (it takes it by waiting for it), from /proc.
