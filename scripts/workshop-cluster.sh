@@ -96,11 +96,11 @@ global
 defaults
     mode http
     timeout connect 2s
-    # a client has 10 s for a whole request (headers, and with http-buffer-request its body)
-    # before anything of it reaches a server, 10 s between kept-alive requests, and 30 s of
-    # silence at most otherwise; slow clients are held here, never by the servers
+    # a client has 10 s for its request's headers before anything reaches a server, 10 s
+    # between kept-alive requests, and 30 s of silence at most otherwise (a body that trickles
+    # runs into the servers' own deadline; waiting for whole bodies here would hold every
+    # client that sends its body apart from its headers for a delayed acknowledgement)
     timeout http-request 10s
-    option http-buffer-request
     timeout http-keep-alive 10s
     timeout client 30s
     timeout server 30s

@@ -185,8 +185,10 @@ private:
                           [self = shared_from_this(), response, counted](beast::error_code ec, size_t) {
                               if (counted) --self->front_.unanswered;
                               if (ec) return self->close();
-                              if (!response->keep_alive()) return self->lingeringClose();
-                              self->awaitRequest();
+                              if (response->keep_alive()) return self->awaitRequest();
+                              // A refused request may still be arriving; a served one was read whole.
+                              if (!counted) return self->lingeringClose();
+                              self->close();
                           });
     }
 
@@ -211,7 +213,7 @@ private:
 
     void close() {
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream_.close();
     }
 
