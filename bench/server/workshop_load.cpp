@@ -6,16 +6,18 @@
 // Without --processes one server runs on its SQLite file; with it, P servers run on a throwaway
 // PostgreSQL behind haproxy (scripts/workshop-cluster.sh), and the clients talk to the balancer.
 // --idle I holds I more connections to the one server besides, kept alive and idle but for a
-// HELLO every 20 s, and reports how many are still open at the end and the server's memory.
+// HELLO every 20 s, and reports how many are still open at the end and the server's memory
+// (the server's descriptor limit bounds them).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -139,32 +141,96 @@ double statusKib(int pid, const std::string& field) {
     return 0;
 }
 
-// Connections kept alive to the server, each idle but for a HELLO now and then.
+// Connections kept alive to the server, each idle but for a HELLO now and then. They are held
+// by child processes of a few thousand each, so that the descriptors of this process stay free
+// for the polling clients.
 class IdleConnections {
 public:
     IdleConnections(int port, int count) {
-        for (int n = 0; n < count; ++n) {
-            connections_.push_back(std::make_unique<test::RawConnection>(port));
-            if (!hello(n)) ++failed_;
+        constexpr int kPerHolder = 4000;
+        for (int first = 0; first < count; first += kPerHolder) {
+            int ask[2], tell[2];
+            if (pipe(ask) != 0 || pipe(tell) != 0) break;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(ask[1]);
+                close(tell[0]);
+                // The earlier holders' pipes stay the parent's alone, so that each sees its end.
+                for (const Holder& h : holders_) {
+                    close(h.ask);
+                    close(h.tell);
+                }
+                hold(port, first, std::min(count, first + kPerHolder), ask[0], tell[1]);
+                _exit(0);
+            }
+            close(ask[0]);
+            close(tell[1]);
+            holders_.push_back({pid, ask[1], tell[0]});
+        }
+        for (const Holder& h : holders_) failed_ += readCount(h);
+    }
+    ~IdleConnections() {
+        for (const Holder& h : holders_) {
+            close(h.ask);
+            close(h.tell);
+            int status = 0;
+            waitpid(h.pid, &status, 0);
         }
     }
-    // One HELLO on each still open; how many were answered.
+    // One HELLO on each connection still open; how many were answered.
     int renew() {
         int answered = 0;
-        for (size_t n = 0; n < connections_.size(); ++n) answered += hello(n) ? 1 : 0;
+        for (const Holder& h : holders_) {
+            if (write(h.ask, "r", 1) != 1) continue;
+            answered += readCount(h);
+        }
         return answered;
     }
     int failedAtStart() const { return failed_; }
 
 private:
-    bool hello(size_t n) {
-        test::RawConnection& c = *connections_[n];
-        const size_t before = test::completeResponses(c.received()).size();
-        if (!c.connected() || !c.send(test::postText("HELLO " + ticketOf(int(2000000 + n)) + " 0.30.0"))) return false;
-        const auto got = c.responses(before + 1, std::chrono::seconds(10));
-        return got.size() == before + 1 && got.back().body == "VERSION 0.30.0\n";
+    struct Holder {
+        pid_t pid;
+        int ask, tell;
+    };
+    static int readCount(const Holder& h) {
+        std::string text;
+        char c = 0;
+        while (read(h.tell, &c, 1) == 1 && c != '\n') text += c;
+        return std::atoi(text.c_str());
     }
-    std::vector<std::unique_ptr<test::RawConnection>> connections_;
+    // In the child: opens the connections, tells how many failed, then renews them every 20 s
+    // and whenever asked (telling how many answered), until the parent closes the pipe.
+    static void hold(int port, int first, int last, int ask, int tell) {
+        std::vector<std::unique_ptr<test::RawConnection>> connections;
+        const auto hello = [&](size_t i) {
+            test::RawConnection& c = *connections[i];
+            const size_t before = test::completeResponses(c.received()).size();
+            if (!c.connected() ||
+                !c.send(test::postText("HELLO " + ticketOf(int(2000000 + size_t(first) + i)) + " 0.30.0")))
+                return false;
+            const auto got = c.responses(before + 1, std::chrono::seconds(10));
+            return got.size() == before + 1 && got.back().body == "VERSION 0.30.0\n";
+        };
+        const auto renewAll = [&] {
+            int answered = 0;
+            for (size_t i = 0; i < connections.size(); ++i) answered += hello(i) ? 1 : 0;
+            return answered;
+        };
+        for (int n = first; n < last; ++n) connections.push_back(std::make_unique<test::RawConnection>(port));
+        const std::string failed = std::to_string(int(connections.size()) - renewAll()) + "\n";
+        if (write(tell, failed.data(), failed.size()) < 0) return;
+        for (;;) {
+            pollfd wait{ask, POLLIN, 0};
+            const int ready = poll(&wait, 1, 20000);
+            char c = 0;
+            if (ready > 0 && read(ask, &c, 1) != 1) return;
+            const std::string answered = std::to_string(renewAll()) + "\n";
+            if (ready > 0 && write(tell, answered.data(), answered.size()) < 0) return;
+        }
+    }
+
+    std::vector<Holder> holders_;
     int failed_ = 0;
 };
 
@@ -259,16 +325,6 @@ void BM_WorkshopLoad(benchmark::State& state) {
     std::unique_ptr<IdleConnections> idle;
     if (gIdle > 0 && gProcesses == 0) idle = std::make_unique<IdleConnections>(port, gIdle);
     for (auto _ : state) {
-        std::atomic<bool> polling{true};
-        std::mutex renewLock;
-        std::condition_variable renewWake;
-        std::atomic<int> renewed{-1};
-        std::thread renewer([&] {
-            if (!idle) return;
-            std::unique_lock<std::mutex> hold(renewLock);
-            while (!renewWake.wait_for(hold, std::chrono::seconds(20), [&] { return !polling.load(); }))
-                renewed = idle->renew();
-        });
         const auto start = Clock::now();
         const double cpuBefore = serversCpu();
         const auto machineBefore = machineJiffies();
@@ -292,12 +348,6 @@ void BM_WorkshopLoad(benchmark::State& state) {
         }
         for (std::thread& w : workers) w.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        {
-            std::lock_guard<std::mutex> hold(renewLock);
-            polling = false;
-        }
-        renewWake.notify_all();
-        renewer.join();
         const double cpu = serversCpu() - cpuBefore;
         const auto machineAfter = machineJiffies();
         state.SetIterationTime(seconds);
@@ -319,7 +369,6 @@ void BM_WorkshopLoad(benchmark::State& state) {
         if (idle) {
             state.counters["idle_connections"] = double(gIdle);
             state.counters["idle_failed_at_start"] = double(idle->failedAtStart());
-            state.counters["idle_last_renewed"] = double(renewed.load());
             state.counters["idle_open_at_end"] = double(idle->renew());
             state.counters["server_rss_mib"] = statusKib(serverPids.front(), "VmRSS") / 1024;
             state.counters["server_peak_rss_mib"] = statusKib(serverPids.front(), "VmHWM") / 1024;
