@@ -1,6 +1,6 @@
-// The server's HTTP/1.1 front: a few network threads hold every connection (none has a thread
-// of its own), read each request within its limits and deadline, and hand it to the handler;
-// replies go back in the order the requests came on their connection.
+// The server's HTTP/1.1 front: a fixed set of network threads holds every connection (none has
+// a thread of its own), reads each request within its limits and deadline and hands it to the
+// handler; replies go back in the order the requests came on their connection.
 #pragma once
 
 #include <chrono>
@@ -43,7 +43,7 @@ using FrontHandler = std::function<void(FrontRequest, FrontAnswer)>;
 struct HttpFrontSettings {
     std::string host;
     int port = 0;  // 0: any free port
-    int threads = 2;
+    int threads = 1;
     std::string trustedProxy;
     HttpLimits limits;
     // The answer to a request whose body is over the limit (the connection then closes); a

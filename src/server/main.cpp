@@ -31,7 +31,9 @@ using namespace vandrel;
 
 // Jobs waiting for a worker, per worker; beyond this a request is answered "unavailable".
 constexpr size_t kQueuedPerWorker = 1024;
-constexpr int kNetworkThreads = 2;
+// One thread reads and writes every connection: the work per request there is small, and a
+// second thread costs more in hand-overs than it gains (the load benchmark shows it).
+constexpr int kNetworkThreads = 1;
 // How long replies already due may still be sent once a stop was asked for.
 constexpr std::chrono::milliseconds kStopGrace{1000};
 
