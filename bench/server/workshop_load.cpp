@@ -6,7 +6,7 @@
 // Without --processes one server runs on its SQLite file; with it, P servers run on a throwaway
 // PostgreSQL behind haproxy (scripts/workshop-cluster.sh), and the clients talk to the balancer.
 // --idle I holds I more connections to the one server besides, kept alive and idle but for a
-// HELLO every 20 s, and reports how many are still open at the end and the server's memory
+// HELLO every 45 s, and reports how many are still open at the end and the server's memory
 // (the server's descriptor limit bounds them).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -199,8 +199,8 @@ private:
         while (read(h.tell, &c, 1) == 1 && c != '\n') text += c;
         return std::atoi(text.c_str());
     }
-    // In the child: opens the connections, tells how many failed, then renews them every 20 s
-    // and whenever asked (telling how many answered), until the parent closes the pipe.
+    // In the child: opens the connections, tells how many failed, then renews them in turn and
+    // all at once whenever asked (telling how many answered), until the parent closes the pipe.
     static void hold(int port, int first, int last, int ask, int tell) {
         std::vector<std::unique_ptr<test::RawConnection>> connections;
         const auto hello = [&](size_t i) {
@@ -219,14 +219,20 @@ private:
         };
         for (int n = first; n < last; ++n) connections.push_back(std::make_unique<test::RawConnection>(port));
         const std::string failed = std::to_string(int(connections.size()) - renewAll()) + "\n";
-        if (write(tell, failed.data(), failed.size()) < 0) return;
-        for (;;) {
+        if (write(tell, failed.data(), failed.size()) < 0 || connections.empty()) return;
+        // One connection after the other, evenly spread, so that each sends a HELLO every 45 s
+        // (within the server's idle limit) without bursts.
+        const int spacingMs = std::max(1, int(45000 / connections.size()));
+        for (size_t next = 0;; next = (next + 1) % connections.size()) {
             pollfd wait{ask, POLLIN, 0};
-            const int ready = poll(&wait, 1, 20000);
-            char c = 0;
-            if (ready > 0 && read(ask, &c, 1) != 1) return;
-            const std::string answered = std::to_string(renewAll()) + "\n";
-            if (ready > 0 && write(tell, answered.data(), answered.size()) < 0) return;
+            if (poll(&wait, 1, spacingMs) > 0) {
+                char c = 0;
+                if (read(ask, &c, 1) != 1) return;
+                const std::string answered = std::to_string(renewAll()) + "\n";
+                if (write(tell, answered.data(), answered.size()) < 0) return;
+                continue;
+            }
+            hello(next);
         }
     }
 
