@@ -6,6 +6,11 @@
 set(VANDREL_RAYLIB_PREFIX "" CACHE PATH
     "raylib built by scripts/raylib.sh; empty for a system raylib found by pkg-config")
 
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/RaylibWindows.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 set(VANDREL_RAYLIB_CUSTOM_FRAMES 0)
 if(VANDREL_RAYLIB_PREFIX)

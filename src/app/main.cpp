@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/run_loop.h"
 #include "app/startup_phases.h"
 #include "app/startup_log.h"
 #include "app/version.h"
 #include "friends/launch_links.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
     using namespace vandrel;
@@ -16,7 +19,10 @@ int main(int argc, char** argv) {
     try {
         // A link for an instance that is already running is handed over before anything of
         // this one exists.
-        const LaunchIntent intent = readLaunchInput(argc, argv);
+        const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+        std::vector<const char*> texts;
+        for (const std::string& argument : arguments) texts.push_back(argument.c_str());
+        const LaunchIntent intent = readLaunchInput(int(texts.size()), texts.data());
         if (!intent.empty() && handOff(intent)) return 0;
         markStartupPhase("launch input");
         openStartupLog(kGameVersion);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the Windows x64 programs, vandrel-game.exe (a window program) and vandrel-mapcode.exe
+# (a console program), into build-windows/bin with the game's pictures beside them, using
+# Debian's MinGW-w64 cross compiler. With --test it also runs their tests under Wine.
+# Usage: scripts/windows.sh [--test]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+run_tests=0
+[ "${1:-}" = --test ] && run_tests=1
+scripts/deps.sh
+raylib="$(scripts/raylib.sh windows)"
+# The build draws the pictures by running the Windows drawing program, and the tests run the
+# Windows programs: both under Wine, in one prefix for this run.
+. scripts/windows-prefix.sh
+if [ ! -f build-windows/CMakeCache.txt ] ||
+   ! grep -qxF "VANDREL_RAYLIB_PREFIX:PATH=$raylib" build-windows/CMakeCache.txt; then
+  cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DVANDREL_RAYLIB_PREFIX="$raylib" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
+fi
+cmake --build build-windows -j"$(nproc)"
+if [ "$run_tests" = 1 ]; then
+  export VANDREL_WINDOWS_LOCAL_APP_DATA="$windows_local_app_data"
+  ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+fi
