@@ -1,22 +1,11 @@
 # raylib for the Windows game, as the imported target vandrel::raylib: the static raylib and
-# GLFW (Win32 backend) that `scripts/raylib.sh windows` cross-built into the cache. Linked
-# with the system libraries raylib's desktop code calls.
-if(NOT VANDREL_RAYLIB_PREFIX)
+# GLFW (Win32 backend) that `scripts/raylib.sh windows` cross-built into the cache, whose
+# stamp Raylib.cmake has read. Linked with the system libraries raylib's desktop code calls.
+if(NOT VANDREL_RAYLIB_PREFIX OR NOT VANDREL_RAYLIB_CUSTOM_FRAMES)
   message(FATAL_ERROR "The Windows build needs VANDREL_RAYLIB_PREFIX from `scripts/raylib.sh windows`")
 endif()
-set(stamp ${VANDREL_RAYLIB_PREFIX}/.complete)
-if(NOT EXISTS ${stamp})
-  message(FATAL_ERROR "VANDREL_RAYLIB_PREFIX=${VANDREL_RAYLIB_PREFIX} is not a finished raylib build; run scripts/raylib.sh windows")
-endif()
-file(STRINGS ${stamp} glfw_line REGEX "^glfw-prefix ")
-string(REGEX REPLACE "^glfw-prefix " "" glfw_prefix "${glfw_line}")
 file(STRINGS ${stamp} raylib_line REGEX "^raylib ")
 string(REGEX REPLACE "^raylib ([0-9.]+).*" "\\1" raylib_version "${raylib_line}")
-
-file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/raylib-versions raylib_first REGEX "^RAYLIB_FIRST=")
-file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/raylib-versions raylib_below REGEX "^RAYLIB_BELOW=")
-string(REGEX REPLACE "^RAYLIB_FIRST=" "" raylib_first "${raylib_first}")
-string(REGEX REPLACE "^RAYLIB_BELOW=" "" raylib_below "${raylib_below}")
 if(raylib_version VERSION_LESS raylib_first OR NOT raylib_version VERSION_LESS raylib_below)
   message(FATAL_ERROR "raylib ${raylib_version} was built, but the game is written for raylib ${raylib_first} "
                       "up to, not including, ${raylib_below}")
@@ -27,6 +16,5 @@ add_library(vandrel::raylib ALIAS vandrel_raylib)
 target_include_directories(vandrel_raylib SYSTEM INTERFACE ${VANDREL_RAYLIB_PREFIX}/include ${glfw_prefix}/include)
 target_link_libraries(vandrel_raylib INTERFACE ${VANDREL_RAYLIB_PREFIX}/lib/libraylib.a ${glfw_prefix}/lib/libglfw3.a
                       opengl32 gdi32 winmm)
-set(VANDREL_RAYLIB_CUSTOM_FRAMES 1)
 target_compile_definitions(vandrel_raylib INTERFACE VANDREL_RAYLIB_CUSTOM_FRAMES=1)
 message(STATUS "raylib ${raylib_version} for Windows, GLFW in ${glfw_prefix}, custom frame control 1")
