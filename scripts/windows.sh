@@ -12,7 +12,8 @@ run_tests=0
 scripts/deps.sh
 raylib="$(scripts/raylib.sh windows)"
 httplib="$(ls -d "${XDG_CACHE_HOME:-$HOME/.cache}"/vandrel/windows-cpp-httplib-*/include | sort -V | tail -n 1)"
-linux_tool() { [ -x "build/bin/$1" ] && echo "$PWD/build/bin/$1" || true; }
+linux_bin=""
+[ -x build/bin/vandrel-workshop ] && linux_bin="$PWD/build/bin"
 # The build draws the pictures by running the Windows drawing program, and the tests run the
 # Windows programs: both under Wine, in one prefix for this run.
 . scripts/windows-prefix.sh
@@ -20,8 +21,7 @@ cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DVANDREL_RAYLIB_PREFIX="
   -DVANDREL_WINDOWS_HTTPLIB="$httplib" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
-  -DVANDREL_LINUX_MAPCODE="$(linux_tool vandrel-mapcode)" \
-  -DVANDREL_LINUX_WORKSHOP="$(linux_tool vandrel-workshop)" >/dev/null
+  -DVANDREL_LINUX_BIN="$linux_bin" >/dev/null
 cmake --build build-windows -j"$(nproc)"
 if [ "$run_tests" = 1 ]; then
   export VANDREL_WINDOWS_LOCAL_APP_DATA="$windows_local_app_data"

@@ -7,7 +7,7 @@
 # Usage: game_e2e.sh GAME_EXE APP_GUI_LIB [LINUX_WORKSHOP]
 GAME_EXE="$1"
 WORKSHOP="${3:-}"
-source "$2" "$GAME_EXE" none
+source "$2" "$GAME_EXE" none  # a game ending in .exe: lib.sh runs it under Wine
 SERVER_PID=""
 SECOND_PID=""
 stop_all() {
@@ -20,16 +20,6 @@ stop_all() {
 trap 'stop_all; cleanup' EXIT
 
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] || fail "run through scripts/windows.sh --test (a Wine prefix and a display)"
-local_app_data="${VANDREL_WINDOWS_LOCAL_APP_DATA:-$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local}"
-LOG="$local_app_data/Vandrel/startup.log"
-
-# start_game [env options...]: the Windows game in the prefix, its data in the prefix's own
-# LOCALAPPDATA (which Wine sets), its server the local workshop port on loopback.
-start_game() {
-  rm -f "$LOG"
-  env "$@" VANDREL_LOCAL_WORKSHOP=1 /usr/lib/wine/wine64 "$GAME_EXE" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
-  GAME_PID=$!
-}
 
 primary_at() { has_colour "$3" "$1" "$2" 30 8 "$ACCENT" 200; }
 main_menu_shown() { primary_at 320 158 "$1"; }
@@ -38,7 +28,6 @@ left_setup() { ! setup_shown "$1" && ! main_menu_shown "$1"; }
 shared_map_shown() { has_colour "$1" 184 324 180 50 "$ACCENT" 4000 && has_colour "$1" 300 150 360 35 "$ACCENT" 60; }
 dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
 
-rm -rf "$local_app_data/Vandrel"
 start_game
 wait_for_log "First game frame displayed." 60
 grep -qxF "Windows x64" "$LOG" || fail "no 'Windows x64' in the start-up log: $(cat "$LOG")"
