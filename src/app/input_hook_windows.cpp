@@ -3,25 +3,7 @@
 // the window receives them.
 #include "app/input_hook.h"
 
-// windows.h and raylib.h name a few things alike; only raylib's are used here.
-#define CloseWindow CloseWindowWin32
-#define ShowCursor ShowCursorWin32
-#define Rectangle RectangleWin32
-#include <windows.h>
-#include <windowsx.h>
-#include <commctrl.h>
-#undef CloseWindow
-#undef ShowCursor
-#undef Rectangle
-#undef DrawText
-#undef DrawTextEx
-#undef LoadImage
-#undef PlaySound
-
-#define GLFW_EXPOSE_NATIVE_WIN32
-#include <GLFW/glfw3.h>
-#include <GLFW/glfw3native.h>
-
+#include "app/win32_window.h"
 #include "app/pointer_contacts.h"
 
 namespace vandrel {

@@ -2,22 +2,7 @@
 // a GLFW window as the system would send them, become the queued pointer events.
 #include "app/input_hook.h"
 
-// windows.h and raylib.h name a few things alike; only raylib's are used by the hook's header.
-#define CloseWindow CloseWindowWin32
-#define ShowCursor ShowCursorWin32
-#define Rectangle RectangleWin32
-#include <windows.h>
-#undef CloseWindow
-#undef ShowCursor
-#undef Rectangle
-#undef DrawText
-#undef DrawTextEx
-#undef LoadImage
-#undef PlaySound
-
-#define GLFW_EXPOSE_NATIVE_WIN32
-#include <GLFW/glfw3.h>
-#include <GLFW/glfw3native.h>
+#include "app/win32_window.h"
 #include <gtest/gtest.h>
 
 #include <vector>
