@@ -13,3 +13,8 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 endif()
+# Windows programs carry libgcc, libstdc++ and winpthread inside, so each .exe runs with
+# nothing beside it but the pictures.
+if(WIN32)
+  add_link_options(-static)
+endif()

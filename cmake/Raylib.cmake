@@ -6,7 +6,6 @@
 set(VANDREL_RAYLIB_PREFIX "" CACHE PATH
     "raylib built by scripts/raylib.sh; empty for a system raylib found by pkg-config")
 
-find_package(PkgConfig REQUIRED)
 set(VANDREL_RAYLIB_CUSTOM_FRAMES 0)
 if(VANDREL_RAYLIB_PREFIX)
   set(stamp ${VANDREL_RAYLIB_PREFIX}/.complete)
@@ -19,13 +18,22 @@ if(VANDREL_RAYLIB_PREFIX)
   if(frames_line)
     set(VANDREL_RAYLIB_CUSTOM_FRAMES 1)
   endif()
-  set(ENV{PKG_CONFIG_PATH} "${VANDREL_RAYLIB_PREFIX}/lib/pkgconfig:${glfw_prefix}/lib/pkgconfig:$ENV{PKG_CONFIG_PATH}")
 endif()
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/raylib-versions raylib_first REGEX "^RAYLIB_FIRST=")
 file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/raylib-versions raylib_below REGEX "^RAYLIB_BELOW=")
 string(REGEX REPLACE "^RAYLIB_FIRST=" "" raylib_first "${raylib_first}")
 string(REGEX REPLACE "^RAYLIB_BELOW=" "" raylib_below "${raylib_below}")
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/RaylibWindows.cmake)
+  return()
+endif()
+
+find_package(PkgConfig REQUIRED)
+if(VANDREL_RAYLIB_PREFIX)
+  set(ENV{PKG_CONFIG_PATH} "${VANDREL_RAYLIB_PREFIX}/lib/pkgconfig:${glfw_prefix}/lib/pkgconfig:$ENV{PKG_CONFIG_PATH}")
+endif()
 pkg_check_modules(RAYLIB REQUIRED raylib)
 if(RAYLIB_VERSION VERSION_LESS raylib_first OR NOT RAYLIB_VERSION VERSION_LESS raylib_below)
   message(FATAL_ERROR "raylib ${RAYLIB_VERSION} was found, but the game is written for raylib ${raylib_first} "

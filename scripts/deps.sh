@@ -24,6 +24,10 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   libpq-dev postgresql-15 haproxy procps
   # the workshop server's web pages are checked in a real headless browser
   chromium
+  # the Windows x64 build (scripts/windows.sh): the MinGW-w64 cross compiler with POSIX
+  # threads, the Windows headers and import libraries, Debian's GoogleTest sources, and Wine to
+  # run the programs and their tests
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64
   "$@")
 
 missing=()
@@ -45,5 +49,6 @@ fi
 
 echo "deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Other builds on the machine may be installing at the same time: wait for their lock.
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

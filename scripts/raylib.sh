@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Makes raylib (one of the versions in scripts/raylib-versions, GLFW desktop backend) available to the game's build and prints
 # what CMake needs on its last line of standard output:
-#   "system"          a system raylib that pkg-config finds is used as it is;
+#   "system"          a system raylib that pkg-config finds is used as it is (Linux only);
 #   a folder          the prefix of raylib built here, beside the GLFW prefix it was built with.
+#
+# Usage: scripts/raylib.sh [linux|windows]   (default linux). The Windows target cross-builds
+# the same sources with the MinGW-w64 tool chain of cmake/mingw-w64-x86_64.cmake (GLFW's Win32
+# backend) into folders of their own in the cache, named windows-<name>-<version>.
 #
 # Debian 12 packages neither raylib nor a GLFW new enough for it, so both are taken from the
 # source packages of newer Debian suites (through a temporary sources list made from the
@@ -14,14 +18,23 @@ set -euo pipefail
 say() { echo "raylib: $*" >&2; }
 die() { say "$*"; exit 1; }
 
-. "$(dirname "$0")/raylib-versions"
+target="${1:-linux}"
+case "$target" in
+  linux) kind="" ;;
+  windows) kind="windows-" ;;
+  *) die "unknown target '$target' (linux or windows)" ;;
+esac
+here="$(cd "$(dirname "$0")" && pwd)"
+toolchain="$here/../cmake/mingw-w64-x86_64.cmake"
+
+. "$here/raylib-versions"
 accepted="$RAYLIB_FIRST to $((${RAYLIB_BELOW} - 1)).x"
 # accepted_raylib VERSION: whether the game is written for this raylib version.
 accepted_raylib() {
   dpkg --compare-versions "$1" ge "$RAYLIB_FIRST" && dpkg --compare-versions "$1" lt "$RAYLIB_BELOW"
 }
 
-if pkg-config --exists raylib 2>/dev/null; then
+if [ "$target" = linux ] && pkg-config --exists raylib 2>/dev/null; then
   system_version="$(pkg-config --modversion raylib)"
   if accepted_raylib "$system_version"; then
     say "using the system raylib $system_version"
@@ -37,13 +50,18 @@ mkdir -p "$cache_root"
 # The newest complete build of an accepted version in the cache, if any.
 cached_raylib() {
   local dir
-  for dir in "$cache_root"/raylib-*; do
-    if [ -f "$dir/.complete" ] && accepted_raylib "${dir##*/raylib-}"; then printf "%s\n" "$dir"; fi
+  for dir in "$cache_root/${kind}raylib-"*; do
+    if [ -f "$dir/.complete" ] && accepted_raylib "${dir##*/${kind}raylib-}"; then printf "%s\n" "$dir"; fi
   done | sort -V | tail -n 1
 }
 
+# The Windows tests' loopback HTTP servers need cpp-httplib's single header, which Debian's
+# -dev package only ships split for its own library: it comes from the source package of this
+# release, into the cache beside the Windows raylib.
+httplib_needed() { [ "$target" = windows ] && ! ls "$cache_root"/windows-cpp-httplib-*/.complete >/dev/null 2>&1; }
+
 found="$(cached_raylib)"
-if [ -n "$found" ]; then
+if [ -n "$found" ] && ! httplib_needed; then
   echo "$found"
   exit 0
 fi
@@ -51,17 +69,19 @@ fi
 exec 9>"$cache_root/.lock"
 flock 9
 found="$(cached_raylib)"
-if [ -n "$found" ]; then
+if [ -n "$found" ] && ! httplib_needed; then
   echo "$found"
   exit 0
 fi
 
-raylib_suites=(sid forky)
-glfw_suites=(trixie forky sid)
-
 . /etc/os-release
 codename="${VERSION_CODENAME:-}"
 [ -n "$codename" ] || die "cannot tell this Debian release's code name from /etc/os-release"
+
+raylib_suites=(sid forky)
+glfw_suites=(trixie forky sid)
+httplib_suites=()
+httplib_needed && httplib_suites=("$codename")
 
 # "URI<TAB>keyring" for every configured Debian archive entry of this release (deb or deb-src,
 # one-line .list files and deb822 .sources files alike).
@@ -120,7 +140,7 @@ for entry in "${sources[@]}"; do
   uri="${entry%%$'\t'*}"
   key="${entry#*$'\t'}"
   [ -n "$key" ] && [ "${key#/}" != "$key" ] || key=/usr/share/keyrings/debian-archive-keyring.gpg
-  for suite in $(printf '%s\n' "${raylib_suites[@]}" "${glfw_suites[@]}" | awk '!seen[$0]++'); do
+  for suite in $(printf '%s\n' "${raylib_suites[@]}" "${glfw_suites[@]}" "${httplib_suites[@]}" | awk '!seen[$0]++'); do
     echo "deb-src [signed-by=$key] $uri $suite main" >>"$list"
   done
 done
@@ -176,34 +196,62 @@ upstream() {
   printf '%s\n' "$v"
 }
 
+if httplib_needed; then
+  httplib_version="$(fetch cpp-httplib 0.11 "" "${httplib_suites[@]}")" ||
+    { cat "$work/update.log" >&2; die "cpp-httplib could not be had from Debian suite $codename"; }
+  httplib_prefix="$cache_root/windows-cpp-httplib-$(upstream "$httplib_version")"
+  rm -rf "$httplib_prefix"
+  mkdir -p "$httplib_prefix/include"
+  cp "$work/src/cpp-httplib/tree/httplib.h" "$httplib_prefix/include/"
+  echo "$httplib_version" >"$httplib_prefix/.complete"
+  say "cpp-httplib $httplib_version header ready in $httplib_prefix"
+fi
+if [ -n "$found" ]; then
+  echo "$found"
+  exit 0
+fi
+
 glfw_version="$(fetch glfw3 3.4 "" "${glfw_suites[@]}")" ||
   { cat "$work/update.log" >&2; die "GLFW 3.4 or later could not be had from Debian suites ${glfw_suites[*]}"; }
 raylib_version="$(fetch raylib "$RAYLIB_FIRST" "$RAYLIB_BELOW" "${raylib_suites[@]}")" ||
   { cat "$work/update.log" >&2; die "no raylib $accepted could be had from Debian suites ${raylib_suites[*]}"; }
 
-glfw_prefix="$cache_root/glfw-$(upstream "$glfw_version")"
-raylib_prefix="$cache_root/raylib-$(upstream "$raylib_version")"
+glfw_prefix="$cache_root/${kind}glfw-$(upstream "$glfw_version")"
+raylib_prefix="$cache_root/${kind}raylib-$(upstream "$raylib_version")"
 jobs="$(nproc)"
 
+# What differs between the targets: the tool chain, and the window system GLFW talks to.
+if [ "$target" = windows ]; then
+  target_opts=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  glfw_opts=(-DGLFW_BUILD_X11=OFF -DGLFW_BUILD_WAYLAND=OFF -DGLFW_BUILD_WIN32=ON)
+  raylib_opts=(-Dglfw3_DIR="$glfw_prefix/lib/cmake/glfw3")
+  backend="Win32"
+else
+  target_opts=()
+  glfw_opts=(-DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+  raylib_opts=(-DGLFW_BUILD_WAYLAND=OFF -DGLFW_BUILD_X11=ON -DOpenGL_GL_PREFERENCE=GLVND)
+  backend="X11"
+fi
+
 if [ ! -f "$glfw_prefix/.complete" ]; then
-  say "building GLFW $glfw_version (X11, static)"
+  say "building GLFW $glfw_version ($backend, static)"
   rm -rf "$glfw_prefix"
   cmake -S "$work/src/glfw3/tree" -B "$work/glfw-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$glfw_prefix" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF \
-    -DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=OFF -DGLFW_BUILD_EXAMPLES=OFF \
-    -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON >&2
+    "${glfw_opts[@]}" -DGLFW_BUILD_EXAMPLES=OFF \
+    -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF "${target_opts[@]}" >&2
   cmake --build "$work/glfw-build" -j"$jobs" >&2
   cmake --install "$work/glfw-build" >&2
   echo "$glfw_version" >"$glfw_prefix/.complete"
 fi
 
-say "building raylib $raylib_version (static, against GLFW $glfw_version)"
+say "building raylib $raylib_version ($target, static, against GLFW $glfw_version)"
 rm -rf "$raylib_prefix"
 # The run loop swaps, polls and waits for input itself (custom frame control).
 cmake -S "$work/src/raylib/tree" -B "$work/raylib-build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$raylib_prefix" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF \
-  -DPLATFORM=Desktop -DUSE_EXTERNAL_GLFW=ON -DGLFW_BUILD_WAYLAND=OFF -DGLFW_BUILD_X11=ON \
-  -DBUILD_EXAMPLES=OFF -DOpenGL_GL_PREFERENCE=GLVND -DCMAKE_PREFIX_PATH="$glfw_prefix" \
+  -DPLATFORM=Desktop -DUSE_EXTERNAL_GLFW=ON "${raylib_opts[@]}" \
+  -DBUILD_EXAMPLES=OFF -DCMAKE_PREFIX_PATH="$glfw_prefix" "${target_opts[@]}" \
   -DCMAKE_C_FLAGS="-DSUPPORT_CUSTOM_FRAME_CONTROL=1" >&2
 cmake --build "$work/raylib-build" -j"$jobs" >&2
 cmake --install "$work/raylib-build" >&2

@@ -3,20 +3,28 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/run_loop.h"
 #include "app/startup_phases.h"
 #include "app/startup_log.h"
 #include "app/version.h"
 #include "friends/launch_links.h"
+#include "platform/binary_stdio.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
     using namespace vandrel;
     startStartupClock();
+    useBinaryStandardStreams();  // log lines end in a line feed alone on every system
     try {
         // A link for an instance that is already running is handed over before anything of
         // this one exists.
-        const LaunchIntent intent = readLaunchInput(argc, argv);
+        const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+        std::vector<const char*> texts;
+        for (const std::string& argument : arguments) texts.push_back(argument.c_str());
+        const LaunchIntent intent = readLaunchInput(int(texts.size()), texts.data());
         if (!intent.empty() && handOff(intent)) return 0;
         markStartupPhase("launch input");
         openStartupLog(kGameVersion);

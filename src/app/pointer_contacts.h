@@ -31,6 +31,8 @@ public:
     bool primaryIsMouse() const { return primary_.active && primary_.id == kMouseContact; }
     bool primaryActive() const { return primary_.active; }
     bool pinching() const { return secondary_.active; }
+    bool isPrimary(int64_t id) const { return primary_.active && primary_.id == id; }
+    bool isSecondary(int64_t id) const { return secondary_.active && secondary_.id == id; }
 
     // Oldest first; the position is a fraction of the client area.
     std::optional<PointerEvent> take();

@@ -3,7 +3,9 @@
 #include <GLFW/glfw3.h>
 #include <raylib.h>
 
+#include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/frame_timing.h"
@@ -42,7 +44,15 @@ Texture2D loadPicture(const char* name) {
     std::filesystem::path path = ownFolder() / name;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return {};
-    Texture2D texture = LoadTexture(path.string().c_str());
+    // raylib opens files by narrow names: a folder whose name the system's narrow form cannot
+    // hold (Windows) leaves the picture out rather than ending the program.
+    std::string narrow;
+    try {
+        narrow = path.string();
+    } catch (const std::exception&) {
+        return {};
+    }
+    Texture2D texture = LoadTexture(narrow.c_str());
     if (texture.id != 0) SetTextureFilter(texture, TEXTURE_FILTER_BILINEAR);
     return texture;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/error_dialog.h"
@@ -72,7 +73,9 @@ std::string fatalErrorText(std::string_view message) {
     std::string text(message);
     if (!log.firstProblem.empty()) text += "\n\n" + log.firstProblem;
     if (log.file != nullptr) {
-        text += "\n\nStartup details were saved to\n" + log.path.string();
+        // UTF-8 on every system: the box shows a user folder in any letters.
+        const std::u8string path = log.path.u8string();
+        text += "\n\nStartup details were saved to\n" + std::string(path.begin(), path.end());
         closeLogFile(log);
     }
     return text;

@@ -2,10 +2,12 @@
 
 #include <raylib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 
 #include "net/server_client.h"
+#include "platform/command_line.h"
 #include "storage/saved_maps.h"
 
 #ifndef VANDREL_PUBLIC_WEB_HOST
@@ -83,7 +85,7 @@ std::optional<std::string> parseFriendLink(std::string_view text, bool allowBare
 LaunchIntent readLaunchInput(int argc, const char* const* argv) {
     if (argc == 2) return intentOfLink(argv[1]);
     LaunchIntent intent;
-    if (argc == 3 && std::string_view(argv[1]) == "--map-file") intent.map = readMapFile(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--map-file") intent.map = readMapFile(pathOfUtf8(argv[2]));
     return intent;
 }
 
@@ -118,13 +120,26 @@ bool receiveHandOff(const HandOffMessage& message) {
     return true;
 }
 
+// Counts what the receiver took. On Windows the window procedure answers the messages while
+// the window's messages are processed, after serve has returned, so the rule it is handed
+// keeps no reference to anything of a call.
+namespace {
+
+uint64_t acceptedHandOffs = 0;
+
+bool acceptHandOff(const HandOffMessage& message) {
+    const bool taken = receiveHandOff(message);
+    if (taken) ++acceptedHandOffs;
+    return taken;
+}
+
+}  // namespace
+
 bool serveHandOffs() {
-    bool accepted = false;
-    listener().serve([&](const HandOffMessage& message) {
-        const bool taken = receiveHandOff(message);
-        accepted = accepted || taken;
-        return taken;
-    });
+    static uint64_t reported = 0;
+    listener().serve(acceptHandOff);
+    const bool accepted = acceptedHandOffs != reported;
+    reported = acceptedHandOffs;
     return accepted;
 }
 

@@ -1,5 +1,5 @@
-// One HTTP(S) POST on libcurl: a fresh handle per call, redirects never followed, the response
-// body capped, and every failure reported as the step where it happened.
+// One HTTP(S) POST on libcurl (WinHTTP on Windows): fresh handles per call, redirects never
+// followed, the response body capped, and every failure reported as the step where it happened.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +48,9 @@ inline constexpr size_t kHttpBodyLimit = 1048576;
 HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
                     std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit = kHttpBodyLimit);
 
-// True only when the machine has no network interface up other than loopback; false whenever
-// the interfaces cannot be listed.
+// True only when the machine has no network interface up other than loopback (on Windows: when
+// the network list manager answers that the machine is not connected); false whenever that
+// cannot be asked.
 bool isNetworkOffline();
 
 }  // namespace vandrel

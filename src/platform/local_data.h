@@ -6,9 +6,9 @@
 
 namespace vandrel {
 
-// The per-user local data base folder: LOCALAPPDATA when set, else XDG_DATA_HOME when set and
-// absolute, else $HOME/.local/share. None when none of them is usable: storage is then
-// unavailable.
+// The per-user local data base folder: LOCALAPPDATA when set, else (not on Windows)
+// XDG_DATA_HOME when set and absolute, else $HOME/.local/share. None when none of them is
+// usable: storage is then unavailable.
 std::optional<std::filesystem::path> localDataBase();
 
 // The game's data folder, "Vandrel" inside the base folder; none without a base.

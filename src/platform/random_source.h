@@ -6,7 +6,7 @@
 
 namespace vandrel {
 
-// One 32-bit value from getrandom. Throws std::runtime_error when the source cannot answer.
+// One 32-bit value from the system (getrandom, BCryptGenRandom). Throws std::runtime_error when the source cannot answer.
 uint32_t systemRandom32();
 
 // 32 lowercase hexadecimal characters: sixteen draws, each giving the digits of its bits 28-31

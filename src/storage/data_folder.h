@@ -26,7 +26,8 @@ bool createFolders(const std::filesystem::path& folder);
 bool touchFile(const std::filesystem::path& path);
 // Deletes the file; an absent file counts as success.
 bool removeFile(const std::filesystem::path& path);
-// A regular file (not a folder, not a symbolic link). Errors count as false.
+// A regular file (not a folder, not a symbolic link, junction or other reparse point). Errors
+// count as false.
 bool isRegularFile(const std::filesystem::path& path);
 // Anything at all is there (file, folder, link). Errors count as absent. Call it as
 // vandrel::exists: with a std::filesystem::path argument the unqualified name is ambiguous.
@@ -41,7 +42,8 @@ std::filesystem::path temporarySibling(const std::filesystem::path& finalPath, c
 // cut) sees the old file or the new one, never a torn one.
 bool replaceFileAtomically(const std::filesystem::path& finalPath, const std::string& bytes,
                            const std::string& stem = {});
-// Writes the bytes to `temporary` (which must not exist) with the given permissions, flushes
+// Writes the bytes to `temporary` (which must not exist) with the given permissions (on Windows,
+// a mode without group and other bits gives an access list of the current user only), flushes
 // them to disk, then links the file as `target`, which fails when anything is there already,
 // and flushes the folder. The temporary file is removed in every case, so a failure leaves
 // nothing behind and never touches an existing `target`.

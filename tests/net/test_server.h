@@ -1,11 +1,13 @@
 // Small HTTP servers on loopback for the client's tests, each on a free port of its own.
 #pragma once
 
-#include <arpa/inet.h>
 #include <httplib.h>
+#ifndef _WIN32
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -106,9 +108,27 @@ private:
     std::vector<SeenRequest> seen_;
 };
 
+#ifdef _WIN32
+using RawSocket = SOCKET;  // winsock, which cpp-httplib has started
+inline void closeSocket(RawSocket socket) { ::closesocket(socket); }
+constexpr RawSocket kNoSocket = INVALID_SOCKET;
+constexpr int kNoSignal = 0;  // a closed peer gives an error there, never a signal
+// Wakes a thread waiting in accept: only closing the socket does that on Windows.
+inline void stopAccepting(RawSocket& socket) {
+    ::closesocket(socket);
+    socket = kNoSocket;
+}
+#else
+using RawSocket = int;
+inline void closeSocket(RawSocket socket) { ::close(socket); }
+constexpr RawSocket kNoSocket = -1;
+constexpr int kNoSignal = MSG_NOSIGNAL;
+inline void stopAccepting(RawSocket& socket) { ::shutdown(socket, SHUT_RDWR); }
+#endif
+
 // A socket listening on a free loopback port, which is put in `port`.
-inline int listenOnLoopback(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+inline RawSocket listenOnLoopback(int& port) {
+    const RawSocket fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -125,13 +145,13 @@ inline int listenOnLoopback(int& port) {
 class SilentServer {
 public:
     SilentServer() { fd_ = listenOnLoopback(port_); }
-    ~SilentServer() { ::close(fd_); }
+    ~SilentServer() { closeSocket(fd_); }
     ServerTarget target(HttpTimeouts timeouts = {}) const {
         return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
     }
 
 private:
-    int fd_ = -1;
+    RawSocket fd_ {};
     int port_ = 0;
 };
 
@@ -147,10 +167,10 @@ public:
     }
     ~TricklingServer() {
         stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
+        stopAccepting(fd_);
         acceptor_.join();
         for (std::thread& t : connections_) t.join();
-        ::close(fd_);
+        if (fd_ != kNoSocket) closeSocket(fd_);
     }
     ServerTarget target(HttpTimeouts timeouts) const {
         return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
@@ -160,24 +180,24 @@ public:
 private:
     void acceptAll() {
         while (!stop_) {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
+            const RawSocket client = ::accept(fd_, nullptr, nullptr);
+            if (client == kNoSocket) return;
             ++accepted_;
             connections_.emplace_back([this, client] { trickle(client); });
         }
     }
-    void trickle(int client) {
+    void trickle(RawSocket client) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs_);
-        bool sending = ::send(client, start_.data(), start_.size(), MSG_NOSIGNAL) == ssize_t(start_.size());
+        bool sending = ::send(client, start_.data(), int(start_.size()), kNoSignal) == int(start_.size());
         for (size_t i = 0; sending && !stop_ && std::chrono::steady_clock::now() < end; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(everyMs_));
-            sending = ::send(client, &unit_[i % unit_.size()], 1, MSG_NOSIGNAL) == 1;
+            sending = ::send(client, &unit_[i % unit_.size()], 1, kNoSignal) == 1;
         }
-        ::close(client);
+        closeSocket(client);
     }
     std::string start_, unit_;
     int everyMs_, forMs_;
-    int fd_ = -1;
+    RawSocket fd_ = kNoSocket;
     int port_ = 0;
     std::atomic<bool> stop_ = false;
     std::atomic<int> accepted_ = 0;
@@ -194,14 +214,14 @@ inline TricklingServer endlessBody() {
 
 // A loopback port with nothing listening (bound, then closed).
 inline int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const RawSocket fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
+    closeSocket(fd);
     return ntohs(address.sin_port);
 }
 

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "../platform/odd_files.h"
+#ifndef _WIN32
+#include "../platform/odd_files.h"  // FIFOs and Unix sockets: POSIX entries
+#endif
 #include "../platform/test_folder.h"
 #include "replay/replay_file.h"
 #include "sim/snapshot.h"
@@ -171,6 +173,7 @@ TEST_F(ReplayFolderTest, ListIsNewestFirstAndSkipsOtherFiles) {
     EXPECT_FALSE(listReplays(writeFile("plain-file", "x")).has_value());
 }
 
+#ifndef _WIN32
 // A FIFO or socket named like a replay would freeze the list and the player on a plain open.
 TEST_F(ReplayFolderTest, FifoOrSocketNamedLikeAReplayIsLeftOutWithoutWaiting) {
     test::Watchdog watchdog;
@@ -186,6 +189,7 @@ TEST_F(ReplayFolderTest, FifoOrSocketNamedLikeAReplayIsLeftOutWithoutWaiting) {
     EXPECT_FALSE(loadReplay(folder / "1900000000000-3.vdr").has_value());
     EXPECT_TRUE(loadReplay(folder / "1700000000000-5.vdr").has_value());
 }
+#endif
 
 // What a killed save left a minute ago or more goes before the next save; a younger one may be
 // another instance's save in progress.

@@ -47,15 +47,19 @@ TEST_F(StorageTest, OnlyOurTemporariesOlderThanAMinuteAreRemoved) {
     }
     writeFile(maps() / "VD1-1.55.tmp", "a save in progress");
     age(maps() / "VD1-1.55.tmp", std::chrono::seconds(50));
+    removeStaleTemporaries(maps());
+    for (const Entry& entry : kOldEntries) EXPECT_EQ(fs::exists(maps() / entry.name), !entry.removed) << entry.name;
+    EXPECT_TRUE(fs::exists(maps() / "VD1-1.55.tmp"));
+    removeStaleTemporaries(data() / "missing");  // nothing to do, no error
+}
+
+TEST_F(StorageTest, AFolderOrLinkNamedLikeATemporaryStays) {
     fs::create_directories(maps() / "VD1-2.66.tmp");
     age(maps() / "VD1-2.66.tmp", std::chrono::seconds(600));
     fs::create_symlink(base_ / "elsewhere", maps() / "VD1-3.77.tmp");
     removeStaleTemporaries(maps());
-    for (const Entry& entry : kOldEntries) EXPECT_EQ(fs::exists(maps() / entry.name), !entry.removed) << entry.name;
-    EXPECT_TRUE(fs::exists(maps() / "VD1-1.55.tmp"));
     EXPECT_TRUE(fs::is_directory(maps() / "VD1-2.66.tmp"));
     EXPECT_TRUE(fs::is_symlink(maps() / "VD1-3.77.tmp"));
-    removeStaleTemporaries(data() / "missing");  // nothing to do, no error
 }
 
 // (Replay saves: replay_file_test.cpp.)

@@ -3,9 +3,11 @@
 // or not in its canonical form.
 #include <cstdio>
 
+#include "platform/binary_stdio.h"
 #include "tools/mapcode/mapcode_tool.h"
 
 int main() {
+    vandrel::useBinaryStandardStreams();
     const auto line = vandrel::readCodeLine([] { return std::getchar(); });
     if (!line) return 1;
     const auto listing = vandrel::listingForCodeLine(*line);

@@ -11,6 +11,15 @@ GAME_PID=""
 GAME_ARGS=()  # the game's command line, e.g. a map link
 TEST_MAP=""   # a map code the game starts playing at once (VANDREL_TEST_MAP)
 LOG="$WORK/data/Vandrel/startup.log"
+# A Windows game (a GAME ending in .exe) runs under Wine in the prefix of scripts/windows.sh,
+# where Wine sets LOCALAPPDATA itself: its data folder is the prefix's, emptied for each
+# scenario (the Windows scenarios run one at a time).
+GAME_RUNNER=()
+if [[ "$GAME" == *.exe ]]; then
+  GAME_RUNNER=(/usr/lib/wine/wine64)
+  LOG="${VANDREL_WINDOWS_LOCAL_APP_DATA:?run the Windows game through scripts/windows.sh --test}/Vandrel/startup.log"
+  rm -rf "${LOG%/startup.log}"
+fi
 
 cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
@@ -58,7 +67,7 @@ start_game() {
   rm -f "$LOG"
   env "$@" ${TEST_MAP:+VANDREL_TEST_MAP="$TEST_MAP"} VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_RUNTIME_DIR="$WORK/run" \
-    XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
+    XDG_DATA_HOME="$WORK/home/.local/share" "${GAME_RUNNER[@]}" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
 }
 

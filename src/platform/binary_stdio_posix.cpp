@@ -1,0 +1,7 @@
+#include "platform/binary_stdio.h"
+
+namespace vandrel {
+
+void useBinaryStandardStreams() {}
+
+}  // namespace vandrel
