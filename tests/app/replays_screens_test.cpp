@@ -9,6 +9,7 @@
 #include "campaign/campaign_ui.h"
 #include "menus/options_panel.h"
 #include "menus/replays_ui.h"
+#include "menus/widgets.h"
 #include "screens_fixture.h"
 #include "storage/data_folder.h"
 #include "test_folder.h"
@@ -204,6 +205,40 @@ TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMo
     s.game.menus.replays.player.playing = true;
     EXPECT_TRUE(somethingMoves(s.game, true));
     EXPECT_FALSE(somethingMoves(s.game, false)) << "not while the window is elsewhere";
+}
+
+}  // namespace
+}  // namespace vandrel
+
+namespace vandrel {
+namespace {
+
+// The Add-friend panel lies over the "Save replay" button of a finished custom match on a
+// chosen map; a press on one of the panel's buttons where they overlap belongs to the panel.
+TEST_F(ReplaysScreens, TheFriendsPanelOverTheEndOfMatchButtonTakesThePress) {
+    struct Case {
+        const char* what;
+        Vector2 point;
+        FriendsPanel after;
+    };
+    const Case cases[] = {
+        {"Paste code or invite", {420, 300}, kPanelAddFriend},  // nothing to paste: a notice
+        {"Enter friend code", {530, 300}, kPanelEnterCode},
+    };
+    for (const Case& c : cases) {
+        Screens s;
+        finishMatch(s);
+        s.game.menus.replaySetup.chosenMap = MapSpec::fromSettings(defaultMapSettings());
+        ASSERT_EQ(currentScreen(s.game), Screen::MatchEnd) << c.what;
+        const std::optional<Rectangle> button = endOfMatchButtonNow(s.game);
+        ASSERT_TRUE(button.has_value()) << c.what;
+        ASSERT_TRUE(hit(c.point, *button)) << c.what << ": the point is in the overlap";
+        s.game.friends.state = kPanelAddFriend;
+        s.click(c.point);
+        EXPECT_EQ(s.game.friends.state, c.after) << c.what;
+        EXPECT_EQ(s.game.menus.replays.replayStep, 0) << c.what << ": no name dialog behind the panel";
+        EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd) << c.what;
+    }
 }
 
 }  // namespace
