@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/navigation.h"
 #include "app/version.h"
 #include "campaign/campaign_ui.h"
 #include "friends/friends_ui.h"
@@ -24,6 +25,7 @@ namespace vandrel {
 
 struct Game {
     Match match = makeBackgroundMatch();  // first the background match behind the menus
+    Navigation navigation;
     GalaxyView view;
     PlaySettings settings;
     PointerState pointer;      // the play screen's presses and drags

@@ -12,10 +12,10 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     clock.screen = game.match.appScreen;
     clock.paused = game.match.paused;
     clock.elapsedMs = time.elapsedMs;
-    clock.optionsOpen = game.menus.optionsOpen;
-    clock.replaysOpen = game.menus.replays.replayStep != 0;
-    clock.friendsOpen = game.friends.state != kPanelNone;
-    clock.onlineScreenOpen = game.online.screen != 0;
+    clock.optionsOpen = game.navigation.optionsOpen;
+    clock.replaysOpen = game.menus.replays.page != ReplaysPage::Closed;
+    clock.friendsOpen = game.friends.state != FriendsPanel::None;
+    clock.onlineScreenOpen = game.online.page != OnlinePage::None;
     return clock;
 }
 

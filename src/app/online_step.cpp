@@ -20,7 +20,7 @@ void startOnlineMatch(Game& game, const MatchUpdate& update) {
 
 }  // namespace
 
-bool inOnlineRoom(const Game& game) { return game.online.screen == 5; }
+bool inOnlineRoom(const Game& game) { return game.online.page == OnlinePage::Room; }
 
 void updateOnlineMatch(Game& game, int64_t nowMs) {
     OnlineClient& online = game.online;

@@ -91,7 +91,7 @@ void playMap(Game& game, const MapSpec& map) {
 void openFirstScreen(Game& game, const LaunchIntent& intent) {
     if (const std::optional<MapSpec> map = testMap()) playMap(game, *map);
     if (intent.map) game.pendingIntent = intent;
-    if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, kPanelNone);
+    if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, FriendsPanel::None);
 }
 
 void createGame(Game& game, const LaunchIntent& intent) {
@@ -145,7 +145,7 @@ void updateFriends(Game& game, const FrameTime& time) {
     typeFriends(friends);
     const bool toastGone = !friends.toast.empty() && !friends.toastShown(time.nowMs);
     if (toastGone) friends.toast.clear();
-    if (friends.state != kPanelNone || !friends.toast.empty() || toastGone) game.drawNext = true;
+    if (friends.state != FriendsPanel::None || !friends.toast.empty() || toastGone) game.drawNext = true;
 }
 
 void raiseWindow() {
@@ -167,10 +167,10 @@ void takeLaunchIntents(Game& game) {
 void playFriendsMap(Game& game) {
     std::optional<MapSpec> map = game.friends.takeMapToPlay();
     if (!map) return;
-    if (game.online.screen != 0) game.online.leave();
-    game.menus.optionsOpen = false;
+    if (game.online.page != OnlinePage::None) game.online.leave();
+    game.navigation.optionsOpen = false;
     game.menus.setupUi.myMapsOpen = false;
-    game.campaign.step = 0;
+    game.campaign.page = CampaignPage::None;
     playMap(game, *map);
 }
 
@@ -178,7 +178,7 @@ void updateOnline(Game& game, const FrameTime& time) { updateOnlineMatch(game, t
 
 // The room-code entry reads the keyboard while nothing lies over it.
 void typeRoomCode(Game& game) {
-    if (game.online.screen == 4 && !game.menus.optionsOpen) typeOnline(game.online, {});
+    if (game.online.page == OnlinePage::RoomCode && !game.navigation.optionsOpen) typeOnline(game.online, {});
 }
 
 // The replays screen reads the name being typed, and its player runs on while the window keeps
@@ -254,8 +254,8 @@ bool updateNoticeMayShow(const Game& game) {
     const Screen screen = currentScreen(game);
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
-    return (freshMenu || settled) && game.online.screen == 0 && !setupOnScreen(game) && !game.pointer.active() &&
-           game.friends.state == kPanelNone &&
+    return (freshMenu || settled) && game.online.page == OnlinePage::None && !setupOnScreen(game) && !game.pointer.active() &&
+           game.friends.state == FriendsPanel::None &&
            !game.menus.setupUi.densityDragging;
 }
 
@@ -307,8 +307,8 @@ void runFrame(Game& game) {
 int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
-    idle.onReplayScreen = game.menus.replays.replayStep != 0;
-    idle.friendsOpen = game.friends.state != kPanelNone;
+    idle.onReplayScreen = game.menus.replays.page != ReplaysPage::Closed;
+    idle.friendsOpen = game.friends.state != FriendsPanel::None;
     idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);
 }
@@ -339,7 +339,7 @@ int runLoop(const LaunchIntent& intent) {
                 SetTraceLogCallback(nullptr);
                 firstFrame = false;
             }
-            if (game.match.quitRequested || WindowShouldClose() || terminationRequested()) break;
+            if (game.navigation.quitRequested || WindowShouldClose() || terminationRequested()) break;
         }
         shutDown(game);
     }

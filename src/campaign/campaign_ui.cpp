@@ -18,9 +18,14 @@ LevelKey playedKey(const Match& match) { return {match.campaignUniverse, match.c
 
 bool localWon(const Match& match) { return match.state.gameOver && match.state.winner == 1; }
 
-// The result panel is up: no step open over a finished campaign match.
+// The result panel and the first pages sit on the menu panel; the level pages on their own.
+bool menuPanelPage(CampaignPage page) {
+    return page == CampaignPage::None || page == CampaignPage::Difficulty || page == CampaignPage::UniverseHome;
+}
+
+// The result panel is up: no page open over a finished campaign match.
 bool resultShown(const CampaignScreen& screen, const Match& match) {
-    return screen.step == 0 && match.isCampaign && match.appScreen == AppScreen::Playing &&
+    return screen.page == CampaignPage::None && match.isCampaign && match.appScreen == AppScreen::Playing &&
            (match.state.gameOver || match.state.localDefeated) && match.notices.empty();
 }
 
@@ -53,7 +58,7 @@ int32_t pageCount(int32_t entries) { return (entries + kRowsPerPage - 1) / kRows
 
 void beginLevel(CampaignScreen& screen, Match& match, int32_t level) {
     match = startLevel({screen.universe, level}, screen.difficulty);
-    screen.step = 0;
+    screen.page = CampaignPage::None;
 }
 
 // Back to the main menu over a fresh background match.
@@ -238,11 +243,11 @@ void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t univers
     screen.universe = universe;
     screen.progress.load(difficulty, universe);
     screen.summaryLine = universeSummary(universe, screen.progress.nextLevel(difficulty, universe));
-    screen.step = 2;
+    screen.page = CampaignPage::UniverseHome;
 }
 
 bool campaignScreenShown(const CampaignScreen& screen, const Match& match) {
-    return screen.step != 0 || resultShown(screen, match);
+    return screen.page != CampaignPage::None || resultShown(screen, match);
 }
 
 std::vector<int32_t> levelListOrder(const CampaignScreen& screen) {
@@ -264,31 +269,32 @@ std::vector<int32_t> levelListOrder(const CampaignScreen& screen) {
 
 std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const Match& match) {
     std::vector<CampaignButton> buttons;
-    switch (screen.step) {
-        case 0:
+    switch (screen.page) {
+        case CampaignPage::None:
             if (resultShown(screen, match)) resultButtons(screen, match, buttons);
             break;
-        case 1: difficultyButtons(screen, buttons); break;
-        case 2: homeButtons(screen, buttons); break;
-        case 3: listButtons(screen, buttons); break;
-        case 4: detailButtons(screen, buttons); break;
+        case CampaignPage::Difficulty: difficultyButtons(screen, buttons); break;
+        case CampaignPage::UniverseHome: homeButtons(screen, buttons); break;
+        case CampaignPage::LevelList: listButtons(screen, buttons); break;
+        case CampaignPage::LevelDetail: detailButtons(screen, buttons); break;
+        case CampaignPage::Leaderboard: break;  // the leaderboard's own rectangles
     }
     return buttons;
 }
 
 void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 pointer) {
     if (!campaignScreenShown(screen, match)) return;
-    if (screen.step == 5) {
+    if (screen.page == CampaignPage::Leaderboard) {
         drawLeaderboard(screen.records, pointer);
         return;
     }
     dim(0.87f);
-    if (screen.step <= 2) panel(kMenuPanel);
+    if (menuPanelPage(screen.page)) panel(kMenuPanel);
     const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
-    switch (screen.step) {
-        case 0: drawResult(screen, match); break;
-        case 1: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
-        case 2:
+    switch (screen.page) {
+        case CampaignPage::None: drawResult(screen, match); break;
+        case CampaignPage::Difficulty: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
+        case CampaignPage::UniverseHome:
             label(printfText("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
             label(universeSubtitle(screen.universe), 480, 206, 25, palette::text, true);
             label(screen.summaryLine, 480, 240, 17, palette::dimText, true);
@@ -296,19 +302,20 @@ void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 poin
                          levelCount(screen.universe)),
                   480, 271, 19, palette::accent, true);
             break;
-        case 3: drawHeader(screen); break;
-        case 4:
+        case CampaignPage::LevelList: drawHeader(screen); break;
+        case CampaignPage::LevelDetail:
             drawHeader(screen);
             drawDetail(screen);
             break;
+        case CampaignPage::Leaderboard: break;
     }
     for (const CampaignButton& b : buttons) button(b.rect, b.text, b.primary, pointer, b.enabled);
-    if (screen.step == 3) drawListRows(screen, buttons);
+    if (screen.page == CampaignPage::LevelList) drawListRows(screen, buttons);
 }
 
 void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
-    if (screen.step == 5) {
-        if (clickLeaderboard(screen.records, point) == LeaderboardAction::Back) screen.step = 2;
+    if (screen.page == CampaignPage::Leaderboard) {
+        if (clickLeaderboard(screen.records, point) == LeaderboardAction::Back) screen.page = CampaignPage::UniverseHome;
         else dragLeaderboard(screen.records, screen.leaderboardDrag, {PointerEventType::Press, point, 0});
         return;
     }
@@ -319,22 +326,22 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
     const int32_t value = pressed->value;
     switch (pressed->action) {
         case CampaignAction::Difficulty: openUniverse(screen, Difficulty(value), screen.universe); break;
-        case CampaignAction::CloseDifficulty: screen.step = 0; break;
+        case CampaignAction::CloseDifficulty: screen.page = CampaignPage::None; break;
         case CampaignAction::Universe: openUniverse(screen, screen.difficulty, value); break;
         case CampaignAction::PlayLevel:
-            if (screen.step == 0) screen.universe = match.campaignUniverse;
+            if (screen.page == CampaignPage::None) screen.universe = match.campaignUniverse;
             beginLevel(screen, match, value);
             break;
         case CampaignAction::ReplayCleared:
             screen.listPage = 0;
-            screen.step = 3;
+            screen.page = CampaignPage::LevelList;
             screen.records.requestLevelRows(screen.universe, int32_t(screen.difficulty));
             break;
         case CampaignAction::Leaderboard:
-            screen.step = 5;
+            screen.page = CampaignPage::Leaderboard;
             screen.records.requestBoard(screen.universe, int32_t(screen.difficulty), false);
             break;
-        case CampaignAction::BackToDifficulty: screen.step = 1; break;
+        case CampaignAction::BackToDifficulty: screen.page = CampaignPage::Difficulty; break;
         case CampaignAction::LevelOrder:
             screen.bestOpportunities = false;
             screen.listPage = 0;
@@ -345,12 +352,12 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
             break;
         case CampaignAction::PreviousPage: --screen.listPage; break;
         case CampaignAction::NextPage: ++screen.listPage; break;
-        case CampaignAction::BackToHome: screen.step = 2; break;
+        case CampaignAction::BackToHome: screen.page = CampaignPage::UniverseHome; break;
         case CampaignAction::OpenLevel:
             screen.selectedLevel = value;
-            screen.step = 4;
+            screen.page = CampaignPage::LevelDetail;
             break;
-        case CampaignAction::BackToList: screen.step = 3; break;
+        case CampaignAction::BackToList: screen.page = CampaignPage::LevelList; break;
         case CampaignAction::ContinueToNext: {
             const LevelKey key = playedKey(match);
             screen.universe = key.universe;
@@ -358,7 +365,7 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
             break;
         }
         case CampaignAction::Levels:
-            openUniverse(screen, screen.difficulty, screen.step == 0 ? match.campaignUniverse : screen.universe);
+            openUniverse(screen, screen.difficulty, screen.page == CampaignPage::None ? match.campaignUniverse : screen.universe);
             leaveToMainMenu(match);
             break;
         case CampaignAction::MainMenu: leaveToMainMenu(match); break;
@@ -383,10 +390,13 @@ bool reportWonLevel(CampaignScreen& screen, Match& match) {
 }
 
 void dragCampaign(CampaignScreen& screen, const PointerEvent& event) {
-    if (screen.step == 5 && event.type != PointerEventType::Press)
+    if (screen.page == CampaignPage::Leaderboard && event.type != PointerEventType::Press)
         dragLeaderboard(screen.records, screen.leaderboardDrag, event);
 }
 
-bool recordsScreensOpen(const CampaignScreen& screen) { return screen.step >= 3 && screen.step <= 5; }
+bool recordsScreensOpen(const CampaignScreen& screen) { 
+    return screen.page == CampaignPage::LevelList || screen.page == CampaignPage::LevelDetail ||
+           screen.page == CampaignPage::Leaderboard;
+ }
 
 }  // namespace vandrel

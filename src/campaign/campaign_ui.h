@@ -17,9 +17,11 @@
 
 namespace vandrel {
 
+// The campaign page open over the menus or a match; None also under the result panel.
+enum class CampaignPage : int32_t { None, Difficulty, UniverseHome, LevelList, LevelDetail, Leaderboard };
+
 struct CampaignScreen {
-    int32_t step = 0;  // 0 none or the result panel, 1 difficulty, 2 universe home, 3 level list,
-                       // 4 level detail, 5 leaderboard
+    CampaignPage page = CampaignPage::None;
     Difficulty difficulty = Difficulty::Medium;
     int32_t universe = 1;
     int32_t listPage = 0;

@@ -1,5 +1,5 @@
 // The menus' own state, owned by the run loop for the whole run: the three set-up records,
-// the set-up panel's transient state, and the overlays of the main menu.
+// the set-up panel's transient state, the replays screen and the update notice.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,6 @@ struct MenusUi {
     CustomSetup replaySetup;                    // "Play again?": the last started set-up
     CustomSetup roomSetup = roomSetupDefaults();  // the online room form
     SetupUi setupUi;
-    bool optionsOpen = false;
     std::string pendingVersion;      // a newer version announced by the server; empty: none
     bool settingSaveFailed = false;  // the last setting change could not be stored
     bool pointerDown = false;        // between a press and its release, for the planet hold

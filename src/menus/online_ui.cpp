@@ -159,11 +159,11 @@ std::string rosterLine(size_t index, const std::string& name) {
 void drawOnline(const OnlineClient& online, bool victory, Vector2 pointer) {
     dim(0.84f);
     panel({235, 75, 490, 380});
-    switch (online.screen) {
-    case 1: drawMenu(pointer); break;
-    case 3: drawQuickMode(pointer); break;
-    case 4: drawCodeEntry(online, pointer); break;
-    case 5:
+    switch (online.page) {
+    case OnlinePage::Menu: drawMenu(pointer); break;
+    case OnlinePage::QuickMatchMode: drawQuickMode(pointer); break;
+    case OnlinePage::RoomCode: drawCodeEntry(online, pointer); break;
+    case OnlinePage::Room:
         if (lobbyShown(online))
             drawLobby(online, pointer);
         else
@@ -174,28 +174,28 @@ void drawOnline(const OnlineClient& online, bool victory, Vector2 pointer) {
 }
 
 OnlineAction clickOnline(OnlineClient& online, const std::string& pilotName, Vector2 point) {
-    switch (online.screen) {
-    case 1:
-        if (hit(point, kCreateRoom)) online.screen = 2;
+    switch (online.page) {
+    case OnlinePage::Menu:
+        if (hit(point, kCreateRoom)) online.page = OnlinePage::RoomSetup;
         else if (hit(point, kJoinWithCode)) {
             online.typedCode.clear();
-            online.screen = 4;
-        } else if (hit(point, kQuickMatch)) online.screen = 3;
+            online.page = OnlinePage::RoomCode;
+        } else if (hit(point, kQuickMatch)) online.page = OnlinePage::QuickMatchMode;
         else if (hit(point, kMenuBack)) online.leave();
         return OnlineAction::None;
-    case 3:
+    case OnlinePage::QuickMatchMode:
         if (hit(point, kTurnBased)) online.begin("QUICK", "", "");
         else if (hit(point, kRealTime)) online.begin("QUICK", "live", "");
         else if (hit(point, kMenuBack)) online.backToMenu();
         return OnlineAction::None;
-    case 4:
+    case OnlinePage::RoomCode:
         for (int i = 0; i < 10; ++i)
             if (hit(point, keyRect(i))) appendDigit(online, keyDigit(i));
         if (hit(point, kCodeBack)) online.backToMenu();
         if (hit(point, kCodeDelete) && !online.typedCode.empty()) online.typedCode.pop_back();
         if (hit(point, kCodeJoin)) join(online, pilotName);
         return OnlineAction::None;
-    case 5: return clickRoom(online, point);
+    case OnlinePage::Room: return clickRoom(online, point);
     default: return OnlineAction::None;
     }
 }

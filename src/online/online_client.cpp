@@ -40,7 +40,7 @@ void OnlineClient::begin(const std::string& verb, const std::string& param, cons
     }
     queue.push_back(std::move(request));
 
-    screen = 5;
+    page = OnlinePage::Room;
     quick = verb == "QUICK";
     live = false;
     pendingLaunches.clear();
@@ -76,12 +76,12 @@ void OnlineClient::leave() {
     localOrders.clear();
     pendingLaunches.clear();
     live = false;
-    screen = 0;
+    page = OnlinePage::None;
     nextPoll = 0;
 }
 
 void OnlineClient::backToMenu() {
-    screen = 1;
+    page = OnlinePage::Menu;
     typedCode.clear();
     message.clear();
 }
@@ -90,7 +90,7 @@ bool OnlineClient::canStart() const {
     return status == "waiting" && !quick && seat == 1 && players > 1 && !awaiting;
 }
 
-bool OnlineClient::inMatch() const { return screen == 5 && (status == "playing" || status == "finished"); }
+bool OnlineClient::inMatch() const { return page == OnlinePage::Room && (status == "playing" || status == "finished"); }
 
 void OnlineClient::send(std::string request) {
     inFlightText = std::move(request);
@@ -120,7 +120,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
             std::string request = std::move(queue.front());
             queue.pop_front();
             send(std::move(request));
-        } else if (screen == 5 && status != "closed" && !ticket.empty()) {
+        } else if (page == OnlinePage::Room && status != "closed" && !ticket.empty()) {
             send(pollRequest(ticket));
         }
     }

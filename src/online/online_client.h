@@ -41,6 +41,10 @@ inline constexpr const char* kConnectionInterrupted = "Connection interrupted. R
 inline constexpr const char* kLaunchFailed = "Fleet could not launch. Check the source garrison.";
 inline constexpr const char* kTooManyFleets = "Too many fleets for this turn. Select fewer or clear orders.";
 
+// The online screens: none open, the online menu, the room form, the Quick Match mode, the
+// room-code entry, and a room (its lobby, its match and its end).
+enum class OnlinePage : int32_t { None, Menu, RoomSetup, QuickMatchMode, RoomCode, Room };
+
 class OnlineClient {
 public:
     // The real online channel to the server of the current mode.
@@ -66,7 +70,7 @@ public:
     // How many requests have finished, answered or not: the screens showing this client change.
     int64_t finishedRequests() const { return finishedRequests_; }
 
-    int32_t screen = 0;  // 0 none, 1 online menu, 2 room set-up, 3 Quick Match mode, 4 room code, 5 room
+    OnlinePage page = OnlinePage::None;
     int32_t aiRivals = 0;
     std::string typedCode;
     std::string roomCode;

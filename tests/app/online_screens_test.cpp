@@ -82,16 +82,16 @@ TEST_F(OnlineScreens, TheKeypadTypesARoomCodeAndJoinsWithSixDigits) {
     s.click(main_menu::online);
     ASSERT_EQ(currentScreen(s.game), Screen::Online);
     s.click(Rectangle{280, 210, 400, 48});  // "Join with code"
-    ASSERT_EQ(online().screen, 4);
+    ASSERT_EQ(online().page, OnlinePage::RoomCode);
     s.click(keyFor('1'));
     s.click(keyFor('2'));
     EXPECT_EQ(roomCodeLine(online().typedCode), "12----");
     s.click(kJoin);  // disabled
-    EXPECT_EQ(online().screen, 4);
+    EXPECT_EQ(online().page, OnlinePage::RoomCode);
     for (char digit : std::string("34500")) s.click(keyFor(digit));
     EXPECT_EQ(online().typedCode, "123450");  // the seventh digit is ignored
     s.click(kJoin);
-    EXPECT_EQ(online().screen, 5);
+    EXPECT_EQ(online().page, OnlinePage::Room);
     EXPECT_EQ(online().status, "connecting");
     EXPECT_EQ(currentScreen(s.game), Screen::Online);
     step();
@@ -115,7 +115,7 @@ TEST_F(OnlineScreens, TheRoomFormsSettings) {
     EXPECT_EQ(roomSettingsText(mapped), "map " + map.code() + " 0 1");
 
     createRoom(online(), random, "Ann");
-    EXPECT_EQ(online().screen, 5);
+    EXPECT_EQ(online().page, OnlinePage::Room);
     EXPECT_EQ(online().queue.back(), "CREATE " + online().ticket + " random 9 1 40 2 2 live lobby Ann");
 }
 
@@ -153,9 +153,9 @@ TEST_F(OnlineScreens, TheLobbyStartsOnlyWithAGuestAndPagesItsRoster) {
 TEST_F(OnlineScreens, QuickMatchModes) {
     s.click(main_menu::online);
     s.click(Rectangle{280, 269, 400, 48});  // "Quick Match"
-    ASSERT_EQ(online().screen, 3);
+    ASSERT_EQ(online().page, OnlinePage::QuickMatchMode);
     s.click(Rectangle{383, 350, 194, 46});  // "Back"
-    EXPECT_EQ(online().screen, 1);
+    EXPECT_EQ(online().page, OnlinePage::Menu);
     s.click(Rectangle{280, 269, 400, 48});
     s.click(Rectangle{280, 210, 400, 48});  // "Real time"
     EXPECT_EQ(online().queue.back(), "QUICK " + online().ticket + " live");
@@ -316,7 +316,7 @@ TEST_F(OnlineScreens, AFinishedMatchOffersItsReplayUnderTheRoomPanel) {
     EXPECT_EQ(button->x, 387);
     EXPECT_EQ(button->y, 315);
     s.click(*button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 1);
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Online");
     EXPECT_EQ(s.game.menus.replays.savedForMatch, 1);
 }
@@ -331,7 +331,7 @@ TEST_F(OnlineScreens, LeaveInAClosedRoomStillSendsLeave) {
     ASSERT_EQ(currentScreen(s.game), Screen::Online);
     const std::string ticket = online().ticket;
     s.click(kLeave);
-    EXPECT_EQ(online().screen, 0);
+    EXPECT_EQ(online().page, OnlinePage::None);
     step(5000);
     EXPECT_EQ(channel.sent.back(), "LEAVE " + ticket);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);

@@ -42,7 +42,7 @@ TEST_F(ReplaysScreens, MainMenuOpensTheListAndBackReturns) {
     Screens s;
     s.click(main_menu::replays);
     EXPECT_EQ(currentScreen(s.game), Screen::Replays);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 2);
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::List);
     EXPECT_TRUE(s.game.menus.replays.statusText.empty()) << "a missing folder is an empty list";
     EXPECT_FALSE(cornerButtonsShown(s.game));
     s.click(replays_ui::listBack);
@@ -56,32 +56,32 @@ TEST_F(ReplaysScreens, TheEndOfMatchButtonSavesThenViews) {
     const auto button = endOfMatchButtonNow(s.game);
     ASSERT_TRUE(button.has_value());
     EXPECT_EQ(button->y, 487) << "a random map: under the panel";
-    s.game.menus.optionsOpen = true;
+    s.game.navigation.optionsOpen = true;
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
-    s.game.menus.optionsOpen = false;
+    s.game.navigation.optionsOpen = false;
 
     s.click(*button);
     ReplaysScreen& replays = s.game.menus.replays;
-    ASSERT_EQ(replays.replayStep, 1);
+    ASSERT_EQ(replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(replays.replayName, "Custom Game");
     EXPECT_EQ(replays.replaySubtitle, "Custom Game / Medium");
     EXPECT_FALSE(replays.replayVictory);
     EXPECT_EQ(currentScreen(s.game), Screen::Replays);
     s.click(replays_ui::save);
-    EXPECT_EQ(replays.replayStep, 0);
+    EXPECT_EQ(replays.page, ReplaysPage::Closed);
     EXPECT_TRUE(s.game.match.replaySaved);
     const auto listed = listReplays(DataFolder::path("replays"));
     ASSERT_TRUE(listed && listed->size() == 1);
     EXPECT_EQ(listed->front().name, "Custom Game");
 
     s.click(*endOfMatchButtonNow(s.game));  // now "View replays"
-    EXPECT_EQ(replays.replayStep, 2);
+    EXPECT_EQ(replays.page, ReplaysPage::List);
     ASSERT_EQ(replays.headers.size(), 1u);
     s.click(replays_ui::entry(0));
-    EXPECT_EQ(replays.replayStep, 3);
+    EXPECT_EQ(replays.page, ReplaysPage::Player);
     EXPECT_TRUE(replays.statusText.empty());
     s.click(replays_ui::playerBack);
-    EXPECT_EQ(replays.replayStep, 2);
+    EXPECT_EQ(replays.page, ReplaysPage::List);
     EXPECT_EQ(replays.headers.size(), 1u) << "the list is kept";
 }
 
@@ -94,11 +94,11 @@ TEST_F(ReplaysScreens, AFailedSaveKeepsTheDialog) {
     s.click(*endOfMatchButtonNow(s.game));
     s.click(replays_ui::save);
     ReplaysScreen& replays = s.game.menus.replays;
-    EXPECT_EQ(replays.replayStep, 1);
+    EXPECT_EQ(replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(replays.statusText, "Could not save the replay. Please retry.");
     EXPECT_FALSE(s.game.match.replaySaved);
     s.click(replays_ui::cancel);
-    EXPECT_EQ(replays.replayStep, 0);
+    EXPECT_EQ(replays.page, ReplaysPage::Closed);
     EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd);
 }
 
@@ -125,13 +125,13 @@ TEST_F(ReplaysScreens, AWonCampaignLevelOffersSaveReplayOverItsResultPanel) {
 
     s.click(*button);
     ReplaysScreen& replays = s.game.menus.replays;
-    ASSERT_EQ(replays.replayStep, 1);
+    ASSERT_EQ(replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(currentScreen(s.game), Screen::Replays);
     EXPECT_EQ(replays.replayName, "Universe 3 / Level 12");
     EXPECT_EQ(replays.replaySubtitle, "Universe 3 / Level 12 / Hard");
     EXPECT_TRUE(replays.replayVictory);
     s.click(replays_ui::save);
-    EXPECT_EQ(replays.replayStep, 0);
+    EXPECT_EQ(replays.page, ReplaysPage::Closed);
     EXPECT_TRUE(s.game.match.replaySaved);
     EXPECT_EQ(currentScreen(s.game), Screen::Campaign) << "back to the result panel";
     const auto listed = listReplays(DataFolder::path("replays"));
@@ -141,7 +141,7 @@ TEST_F(ReplaysScreens, AWonCampaignLevelOffersSaveReplayOverItsResultPanel) {
     EXPECT_TRUE(listed->front().victory);
 
     s.click(*endOfMatchButtonNow(s.game));  // now "View replays"
-    EXPECT_EQ(replays.replayStep, 2);
+    EXPECT_EQ(replays.page, ReplaysPage::List);
     EXPECT_EQ(replays.headers.size(), 1u);
 }
 
@@ -157,35 +157,35 @@ TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
     s.game.match.notices.push_back({});
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 0);
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed);
     s.game.match.notices.clear();
 
     // A campaign step open over the finished level hides it and takes the press: the
     // difficulty step's second button lies under it.
-    s.game.campaign.step = 1;
+    s.game.campaign.page = CampaignPage::Difficulty;
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 0);
-    EXPECT_EQ(s.game.campaign.step, 2) << "\"Hard\" (315, 300, 330, 50) took it";
-    s.game.campaign.step = 0;
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed);
+    EXPECT_EQ(s.game.campaign.page, CampaignPage::UniverseHome) << "\"Hard\" (315, 300, 330, 50) took it";
+    s.game.campaign.page = CampaignPage::None;
 
     // Options over it: the panel takes every press.
-    s.game.menus.optionsOpen = true;
+    s.game.navigation.optionsOpen = true;
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 0);
-    s.game.menus.optionsOpen = false;
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed);
+    s.game.navigation.optionsOpen = false;
 
     // The friends screen is first in the order when open.
     s.game.friends.start = [](std::string) { return PendingResult<FriendsChannelReply>(); };
-    s.game.friends.state = kPanelFriends;
+    s.game.friends.state = FriendsPanel::Friends;
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 0) << "the friends screen takes presses before it";
-    s.game.friends.state = kPanelNone;
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed) << "the friends screen takes presses before it";
+    s.game.friends.state = FriendsPanel::None;
 
     // Over the result panel it comes first.
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 1);
+    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Universe 1 / Level 2 / Medium");
     EXPECT_FALSE(s.game.menus.replays.replayVictory);
 }
@@ -201,7 +201,7 @@ TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMo
     time.focused = true;
     EXPECT_TRUE(clockConditions(s.game, time).replaysOpen);
     EXPECT_FALSE(somethingMoves(s.game, true)) << "the list is still, and the match under it stopped";
-    s.game.menus.replays.replayStep = 3;
+    s.game.menus.replays.page = ReplaysPage::Player;
     s.game.menus.replays.player.playing = true;
     EXPECT_TRUE(somethingMoves(s.game, true));
     EXPECT_FALSE(somethingMoves(s.game, false)) << "not while the window is elsewhere";
@@ -222,8 +222,8 @@ TEST_F(ReplaysScreens, TheFriendsPanelOverTheEndOfMatchButtonTakesThePress) {
         FriendsPanel after;
     };
     const Case cases[] = {
-        {"Paste code or invite", {420, 300}, kPanelAddFriend},  // nothing to paste: a notice
-        {"Enter friend code", {530, 300}, kPanelEnterCode},
+        {"Paste code or invite", {420, 300}, FriendsPanel::AddFriend},  // nothing to paste: a notice
+        {"Enter friend code", {530, 300}, FriendsPanel::EnterCode},
     };
     for (const Case& c : cases) {
         Screens s;
@@ -233,10 +233,10 @@ TEST_F(ReplaysScreens, TheFriendsPanelOverTheEndOfMatchButtonTakesThePress) {
         const std::optional<Rectangle> button = endOfMatchButtonNow(s.game);
         ASSERT_TRUE(button.has_value()) << c.what;
         ASSERT_TRUE(hit(c.point, *button)) << c.what << ": the point is in the overlap";
-        s.game.friends.state = kPanelAddFriend;
+        s.game.friends.state = FriendsPanel::AddFriend;
         s.click(c.point);
         EXPECT_EQ(s.game.friends.state, c.after) << c.what;
-        EXPECT_EQ(s.game.menus.replays.replayStep, 0) << c.what << ": no name dialog behind the panel";
+        EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed) << c.what << ": no name dialog behind the panel";
         EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd) << c.what;
     }
 }

@@ -36,7 +36,7 @@ protected:
         match_.state.gameOver = won;
         match_.state.winner = won ? 1 : 0;
         match_.state.localDefeated = !won;
-        screen_.step = 0;
+        screen_.page = CampaignPage::None;
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -77,20 +77,20 @@ TEST_F(CampaignUi, StartingALevelPlaysItsPlanetsAsACampaignMatch) {
 }
 
 TEST_F(CampaignUi, DifficultyStepOpensTheUniverseHome) {
-    screen_.step = 1;
+    screen_.page = CampaignPage::Difficulty;
     EXPECT_EQ(texts(), (std::vector<std::string>{"Easy", "Medium", "Hard", "Very Hard", "Back"}));
     EXPECT_TRUE(find("Medium")->primary);
     click("Hard");
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
     EXPECT_EQ(screen_.difficulty, Difficulty::Hard);
     EXPECT_EQ(screen_.summaryLine, "Turn based  /  One rival");
     click("Universe 3");
     EXPECT_EQ(screen_.universe, 3);
     EXPECT_EQ(screen_.summaryLine, "7 planets  /  1 rival  /  0 Crowns");
     click("Back");
-    EXPECT_EQ(screen_.step, 1);
+    EXPECT_EQ(screen_.page, CampaignPage::Difficulty);
     click("Back");
-    EXPECT_EQ(screen_.step, 0);
+    EXPECT_EQ(screen_.page, CampaignPage::None);
     EXPECT_FALSE(campaignScreenShown(screen_, match_));
 }
 
@@ -119,7 +119,7 @@ TEST_F(CampaignUi, UniverseHomeButtons) {
     click("Play level 2");
     EXPECT_EQ(match_.campaignUniverse, 4);
     EXPECT_EQ(match_.campaignLevel, 2);
-    EXPECT_EQ(screen_.step, 0);
+    EXPECT_EQ(screen_.page, CampaignPage::None);
 }
 
 TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse) {
@@ -136,19 +136,19 @@ TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse)
     EXPECT_FALSE(recordsScreensOpen(screen_));
 
     click("Leaderboard");
-    EXPECT_EQ(screen_.step, 5);
+    EXPECT_EQ(screen_.page, CampaignPage::Leaderboard);
     EXPECT_TRUE(recordsScreensOpen(screen_));
     EXPECT_FALSE(screen_.records.wantRows);
     EXPECT_FALSE(screen_.records.nearMe);
     EXPECT_TRUE(screen_.records.requestWanted);
     clickCampaign(screen_, match_, {481 + 5, 438 + 5});  // Back
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
 }
 
 TEST_F(CampaignUi, LevelListPagesAndOrders) {
     openWith(3, "c.ccccccc");  // 8 cleared levels
     click("Replay cleared levels");
-    EXPECT_EQ(screen_.step, 3);
+    EXPECT_EQ(screen_.page, CampaignPage::LevelList);
     EXPECT_EQ(levelListOrder(screen_), (std::vector<int32_t>{1, 3, 4, 5, 6, 7, 8, 9}));
     const auto rows = [&] {
         std::vector<int32_t> levels;
@@ -177,13 +177,13 @@ TEST_F(CampaignUi, LevelListPagesAndOrders) {
     EXPECT_EQ(levelListOrder(screen_).front(), 1);
 
     clickCampaign(screen_, match_, {300, 191 + 44 * 2 + 5});  // the third row
-    EXPECT_EQ(screen_.step, 4);
+    EXPECT_EQ(screen_.page, CampaignPage::LevelDetail);
     EXPECT_EQ(screen_.selectedLevel, 4);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Play level 4", "Back"}));
     click("Back");
-    EXPECT_EQ(screen_.step, 3);
+    EXPECT_EQ(screen_.page, CampaignPage::LevelList);
     click("Back");
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
 }
 
 TEST_F(CampaignUi, ResultPanelAfterALoss) {
@@ -236,7 +236,7 @@ TEST_F(CampaignUi, WonLevelIsReportedOnceAndOffersTheNextOne) {
     EXPECT_FALSE(screen_.scoreSaveFailed);
 
     click("Levels");
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
     EXPECT_EQ(screen_.progress.clearedCount(Difficulty::Hard, 1), 2);
     EXPECT_EQ(match_.appScreen, AppScreen::MainMenu);
     EXPECT_FALSE(match_.canResume);
@@ -257,7 +257,7 @@ TEST_F(CampaignUi, TheResultPanelFollowsTheMatchsOwnDifficulty) {
     openWith(2, "c");
     finish({2, 3}, false);
     openUniverse(screen_, Difficulty::Easy, 3);
-    screen_.step = 0;
+    screen_.page = CampaignPage::None;
     reportWonLevel(screen_, match_);
     EXPECT_EQ(screen_.difficulty, Difficulty::Hard);
     EXPECT_EQ(screen_.universe, 2);
@@ -275,7 +275,7 @@ TEST_F(CampaignUi, ClearingTheLastLevelCompletesTheUniverse) {
     reportWonLevel(screen_, match_);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Choose a level", "Main menu"}));
     click("Main menu");
-    EXPECT_EQ(screen_.step, 0);
+    EXPECT_EQ(screen_.page, CampaignPage::None);
     EXPECT_EQ(match_.appScreen, AppScreen::MainMenu);
     EXPECT_FALSE(campaignScreenShown(screen_, match_));
 }

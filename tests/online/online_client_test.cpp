@@ -72,9 +72,9 @@ protected:
 };
 
 TEST_F(OnlineClientTest, JoinQueuesTheRequestAndShowsConnecting) {
-    client.screen = 4;
+    client.page = OnlinePage::RoomCode;
     client.begin("JOIN", "123456", "Ann");
-    EXPECT_EQ(client.screen, 5);
+    EXPECT_EQ(client.page, OnlinePage::Room);
     EXPECT_EQ(client.status, "connecting");
     EXPECT_EQ(client.message, std::string("Connecting to ") + VANDREL_GAME_SERVER_HOST);
     ASSERT_EQ(client.ticket.size(), 32u);
@@ -155,7 +155,7 @@ TEST_F(OnlineClientTest, LeavingWithAPollInFlight) {
     ASSERT_EQ(verbOfLast(), "POLL");
     const std::string oldTicket = client.ticket;
     client.leave();
-    EXPECT_EQ(client.screen, 0);
+    EXPECT_EQ(client.page, OnlinePage::None);
     reply(writeRoomReply(room("playing")));  // the POLL's answer is dropped unread
     EXPECT_EQ(client.status, "");
     EXPECT_EQ(lastSent(), "LEAVE " + oldTicket);
