@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/navigation.h"
-#include "app/version.h"
+#include "vandrel_version.h"
 #include "campaign/campaign_ui.h"
 #include "friends/friends_ui.h"
 #include "friends/launch_links.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/version.h"
+#include "vandrel_version.h"
 #include "menus/palette.h"
 #include "menus/widgets.h"
 

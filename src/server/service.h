@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "server/store.h"
+#include "vandrel_version.h"
 
 namespace vandrel {
 
 struct ServiceConfig {
-    std::string clientVersion = "0.30.0";  // offered in reply to HELLO
+    std::string clientVersion = kGameVersion;  // offered in reply to HELLO
     // Several processes on one database take "now" from it, so that all agree on it; the
     // time given to handleRequest is then not used.
     bool clockFromDatabase = false;
