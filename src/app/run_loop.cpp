@@ -21,7 +21,7 @@
 #include "app/test_map.h"
 #include "friends/friends_screen.h"
 #include "ai/rival_ai.h"
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"

@@ -9,7 +9,7 @@
 #include "menus/options_panel.h"
 #include "menus/replays_ui.h"
 #include "menus/update_dialog.h"
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "play/celebration.h"
 #include "play/galaxy_draw.h"
 #include "play/play_screen.h"

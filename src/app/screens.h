@@ -9,7 +9,7 @@
 #include "app/game.h"
 #include "app/navigation.h"
 #include "menus/setup_ui.h"
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 
 namespace vandrel {
 

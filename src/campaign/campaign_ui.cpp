@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "menus/palette.h"
-#include "menus/printf_text.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/printf_text.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "friends/launch_links.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 #include "protocol/friends_messages.h"
 #include "storage/saved_maps.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "vandrel_version.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

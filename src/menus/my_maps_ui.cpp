@@ -4,10 +4,10 @@
 #include <string>
 
 #include "menus/map_card.h"
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "menus/setup_layout.h"
-#include "menus/widgets.h"
-#include "play/list_widgets.h"
+#include "ui/widgets.h"
+#include "ui/list_widgets.h"
 #include "storage/saved_maps.h"
 
 namespace vandrel {

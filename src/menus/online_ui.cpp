@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "menus/editing_keys.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/editing_keys.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

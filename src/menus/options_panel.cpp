@@ -1,8 +1,8 @@
 #include "menus/options_panel.h"
 
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "menus/setting_changes.h"
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "storage/saved_maps.h"
 
 namespace vandrel {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/editing_keys.h"
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
-#include "menus/widgets.h"
+#include "ui/editing_keys.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
+#include "ui/widgets.h"
 #include "play/galaxy_draw.h"
 #include "replay/replay_texts.h"
 #include "storage/data_folder.h"

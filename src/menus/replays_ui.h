@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "play/draw_list.h"
-#include "play/letterbox.h"
+#include "ui/draw_list.h"
+#include "ui/letterbox.h"
 #include "play/match.h"
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 #include "play/replay_player.h"
 #include "replay/replay_file.h"
 #include "storage/settings.h"

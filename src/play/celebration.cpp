@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 #include "play/effects.h"
 #include "play/hud_layout.h"
-#include "play/list_widgets.h"
+#include "ui/list_widgets.h"
 
 namespace vandrel {
 

@@ -6,16 +6,16 @@
 #include <optional>
 #include <vector>
 
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
+#include "ui/widgets.h"
 #include "play/arrivals.h"
 #include "play/auto_orders.h"
 #include "play/fleet_geometry.h"
 #include "play/hud_layout.h"
-#include "play/list_widgets.h"
+#include "ui/list_widgets.h"
 #include "play/send_amounts.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "play/fleet_geometry.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "campaign/catalogue.h"
-#include "menus/palette.h"
-#include "menus/printf_text.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/printf_text.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

@@ -9,7 +9,7 @@
 #include "campaign/campaign_ui.h"
 #include "menus/options_panel.h"
 #include "menus/replays_ui.h"
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "screens_fixture.h"
 #include "storage/data_folder.h"
 #include "test_folder.h"

@@ -1,10 +1,10 @@
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "menus/palette.h"
+#include "ui/palette.h"
 
 namespace vandrel {
 

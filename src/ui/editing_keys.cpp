@@ -1,4 +1,4 @@
-#include "menus/editing_keys.h"
+#include "ui/editing_keys.h"
 
 #include <raylib.h>
 

@@ -1,10 +1,10 @@
-#include "play/list_widgets.h"
+#include "ui/list_widgets.h"
 
 #include <string>
 
-#include "menus/palette.h"
-#include "menus/widgets.h"
-#include "play/text_metrics.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 
