@@ -8,7 +8,7 @@
 
 #include "app/navigation.h"
 #include "vandrel_version.h"
-#include "campaign/campaign_ui.h"
+#include "campaign/ui/campaign_ui.h"
 #include "friends/friends_ui.h"
 #include "friends/launch_links.h"
 #include "menus/menus_ui.h"

@@ -6,7 +6,7 @@
 #include "environment.h"
 #include <fstream>
 #include "menus/main_menu.h"
-#include "campaign/campaign_ui.h"
+#include "campaign/ui/campaign_ui.h"
 #include "menus/options_panel.h"
 #include "menus/replays_ui.h"
 #include "ui/widgets.h"

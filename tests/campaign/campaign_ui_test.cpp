@@ -1,5 +1,5 @@
 // The campaign screens' buttons and what their clicks do, on a data folder of the test's own.
-#include "campaign/campaign_ui.h"
+#include "campaign/ui/campaign_ui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "campaign/campaign_ui.h"
+#include "campaign/ui/campaign_ui.h"
 
 #include <algorithm>
 
