@@ -12,6 +12,7 @@
 #include "friends/friends_ui.h"
 #include "friends/launch_links.h"
 #include "menus/menus_ui.h"
+#include "menus/online_ui.h"
 #include "net/presence_client.h"
 #include "online/online_client.h"
 #include "ui/draw_list.h"
@@ -43,6 +44,7 @@ struct Game {
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
     OnlineClient online;
+    OnlineUi onlineUi;  // the online screens' page, typed code and roster page
     int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
     int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};

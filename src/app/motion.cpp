@@ -15,7 +15,7 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     clock.optionsOpen = game.navigation.optionsOpen;
     clock.replaysOpen = game.menus.replays.page != ReplaysPage::Closed;
     clock.friendsOpen = game.friends.state != FriendsPanel::None;
-    clock.onlineScreenOpen = game.online.page != OnlinePage::None;
+    clock.onlineScreenOpen = game.onlineUi.page != OnlinePage::None;
     return clock;
 }
 

@@ -20,7 +20,7 @@ bool replaysOpen(const Game& game) { return game.menus.replays.page != ReplaysPa
 // match starts, and again once a finished match has settled.
 bool onlineScreenShown(const Game& game) {
     const OnlineClient& online = game.online;
-    switch (online.page) {
+    switch (game.onlineUi.page) {
     case OnlinePage::None:
     case OnlinePage::RoomSetup: return false;
     case OnlinePage::Menu:
@@ -38,7 +38,7 @@ Screen currentScreen(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match)) return Screen::Celebration;
     if (replaysOpen(game)) return Screen::Replays;
-    if (game.online.page == OnlinePage::RoomSetup) return Screen::CustomSetup;
+    if (game.onlineUi.page == OnlinePage::RoomSetup) return Screen::CustomSetup;
     if (onlineScreenShown(game)) return Screen::Online;
     if (campaignScreenShown(game.campaign, match)) return Screen::Campaign;
     switch (match.appScreen) {
@@ -83,7 +83,7 @@ bool setupOnScreen(const Game& game) {
 bool cornerButtonsShown(const Game& game) {
     const Match& match = game.match;
     if (celebrationDue(match) || game.navigation.optionsOpen || replaysOpen(game)) return false;
-    if (game.online.page != OnlinePage::None) return false;
+    if (game.onlineUi.page != OnlinePage::None) return false;
     return match.appScreen != AppScreen::Playing || game.campaign.page != CampaignPage::None || matchSettled(match);
 }
 
@@ -117,7 +117,7 @@ bool matchRunning(const Game& game) {
 
 bool friendsWouldCover(const Game& game) {
     return celebrationDue(game.match) || replaysOpen(game) || game.navigation.optionsOpen ||
-           game.online.page == OnlinePage::Room;
+           game.onlineUi.page == OnlinePage::Room;
 }
 
 }  // namespace vandrel

@@ -167,7 +167,7 @@ void takeLaunchIntents(Game& game) {
 void playFriendsMap(Game& game) {
     std::optional<MapSpec> map = game.friends.takeMapToPlay();
     if (!map) return;
-    if (game.online.page != OnlinePage::None) game.online.leave();
+    if (game.onlineUi.page != OnlinePage::None) leaveOnline(game.onlineUi, game.online);
     game.navigation.optionsOpen = false;
     game.menus.setupUi.myMapsOpen = false;
     game.campaign.page = CampaignPage::None;
@@ -178,7 +178,7 @@ void updateOnline(Game& game, const FrameTime& time) { updateOnlineMatch(game, t
 
 // The room-code entry reads the keyboard while nothing lies over it.
 void typeRoomCode(Game& game) {
-    if (game.online.page == OnlinePage::RoomCode && !game.navigation.optionsOpen) typeOnline(game.online, {});
+    if (game.onlineUi.page == OnlinePage::RoomCode && !game.navigation.optionsOpen) typeOnline(game.onlineUi, game.online, {});
 }
 
 // The replays screen reads the name being typed, and its player runs on while the window keeps
@@ -254,7 +254,7 @@ bool updateNoticeMayShow(const Game& game) {
     const Screen screen = currentScreen(game);
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
-    return (freshMenu || settled) && game.online.page == OnlinePage::None && !setupOnScreen(game) && !game.pointer.active() &&
+    return (freshMenu || settled) && game.onlineUi.page == OnlinePage::None && !setupOnScreen(game) && !game.pointer.active() &&
            game.friends.state == FriendsPanel::None &&
            !game.menus.setupUi.densityDragging;
 }

@@ -32,7 +32,7 @@ void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
     switch (choice) {
     case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
     case MainMenuChoice::Campaign: game.campaign.page = CampaignPage::Difficulty; break;
-    case MainMenuChoice::Online: game.online.page = OnlinePage::Menu; break;
+    case MainMenuChoice::Online: game.onlineUi.page = OnlinePage::Menu; break;
     case MainMenuChoice::Replays: openReplayList(game.menus.replays); break;
     case MainMenuChoice::Options: game.navigation.optionsOpen = true; break;
     case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
@@ -50,8 +50,8 @@ void applySetupClick(Game& game, const SetupClick& click) {
         match.appScreen = AppScreen::MainMenu;
         game.navigation.quitRequested = true;
         break;
-    case SetupAction::CreateRoom: createRoom(game.online, game.menus.roomSetup, pilotName(game)); break;
-    case SetupAction::LeaveRoomForm: game.online.page = OnlinePage::Menu; break;
+    case SetupAction::CreateRoom: createRoom(game.onlineUi, game.online, game.menus.roomSetup, pilotName(game)); break;
+    case SetupAction::LeaveRoomForm: game.onlineUi.page = OnlinePage::Menu; break;
     case SetupAction::ShareMap: {
         std::optional<MapSpec> map = click.shareMap ? click.shareMap : match.map;
         if (map) game.friends.openFriends(std::move(map), game.lastFrameMs);
@@ -75,7 +75,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     Match& match = game.match;
     switch (currentScreen(game)) {
     case Screen::Online:
-        if (clickOnline(game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
+        if (clickOnline(game.onlineUi, game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
             match = makeBackgroundMatch();
             endPointerDrags(game.pointer);
         }
@@ -91,6 +91,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     case Screen::PlayScreen:
         if (routePointerEvent(match, game.view, game.pointer, game.settings, {PointerEventType::Press, point, 0}))
             game.navigation.optionsOpen = true;
+        followClient(game.onlineUi, game.online);  // "Leave room"
         break;
     }
 }
@@ -198,7 +199,7 @@ void drawCurrentScreen(Game& game) {
             drawPlayScreen(game);
         else
             starfield(0, 540);
-        drawOnline(game.online, match.state.gameOver && match.state.winner == 1, pointer);
+        drawOnline(game.onlineUi, game.online, match.state.gameOver && match.state.winner == 1, pointer);
         break;
     }
     case Screen::MatchEnd:
@@ -212,7 +213,7 @@ void drawCurrentScreen(Game& game) {
 }  // namespace
 
 CustomSetup& shownSetup(Game& game) {
-    if (game.online.page == OnlinePage::RoomSetup) return game.menus.roomSetup;
+    if (game.onlineUi.page == OnlinePage::RoomSetup) return game.menus.roomSetup;
     return game.match.appScreen == AppScreen::Playing ? game.menus.replaySetup : game.menus.menuSetup;
 }
 

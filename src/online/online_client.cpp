@@ -40,7 +40,6 @@ void OnlineClient::begin(const std::string& verb, const std::string& param, cons
     }
     queue.push_back(std::move(request));
 
-    page = OnlinePage::Room;
     quick = verb == "QUICK";
     live = false;
     pendingLaunches.clear();
@@ -53,7 +52,7 @@ void OnlineClient::begin(const std::string& verb, const std::string& param, cons
     localOrders.clear();
     awaiting = refresh = ownFlag = false;
     active = true;
-    seat = players = capacity = playersLeft = readyCount = rosterPage = matchNumber = turnNumber = aiRivals = 0;
+    seat = players = capacity = playersLeft = readyCount = matchNumber = turnNumber = aiRivals = 0;
     orderLimit = kDefaultOrderLimit;
     names.clear();
     nextPoll = 0;
@@ -76,21 +75,14 @@ void OnlineClient::leave() {
     localOrders.clear();
     pendingLaunches.clear();
     live = false;
-    page = OnlinePage::None;
     nextPoll = 0;
-}
-
-void OnlineClient::backToMenu() {
-    page = OnlinePage::Menu;
-    typedCode.clear();
-    message.clear();
 }
 
 bool OnlineClient::canStart() const {
     return status == "waiting" && !quick && seat == 1 && players > 1 && !awaiting;
 }
 
-bool OnlineClient::inMatch() const { return page == OnlinePage::Room && (status == "playing" || status == "finished"); }
+bool OnlineClient::inMatch() const { return inRoom() && (status == "playing" || status == "finished"); }
 
 void OnlineClient::send(std::string request) {
     inFlightText = std::move(request);
@@ -120,7 +112,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
             std::string request = std::move(queue.front());
             queue.pop_front();
             send(std::move(request));
-        } else if (page == OnlinePage::Room && status != "closed" && !ticket.empty()) {
+        } else if (inRoom() && status != "closed") {
             send(pollRequest(ticket));
         }
     }
@@ -168,7 +160,6 @@ bool OnlineClient::readReply(int64_t now, const std::string& text, MatchUpdate& 
     matchNumber = reply.matchNumber;
     turnNumber = reply.turnNumber;
     names = status == "waiting" && !quick ? roster.names : std::vector<std::string>{};
-    rosterPage = std::min(rosterPage, (players - 1) / 6);
     message = status == "closed" ? "The room closed or expired." : "";
     if (!startsWith(inFlightText, "POLL ")) awaiting = false;
     if (live && status == "playing" && now < launchFailedUntil) message = kLaunchFailed;

@@ -41,10 +41,6 @@ inline constexpr const char* kConnectionInterrupted = "Connection interrupted. R
 inline constexpr const char* kLaunchFailed = "Fleet could not launch. Check the source garrison.";
 inline constexpr const char* kTooManyFleets = "Too many fleets for this turn. Select fewer or clear orders.";
 
-// The online screens: none open, the online menu, the room form, the Quick Match mode, the
-// room-code entry, and a room (its lobby, its match and its end).
-enum class OnlinePage : int32_t { None, Menu, RoomSetup, QuickMatchMode, RoomCode, Room };
-
 class OnlineClient {
 public:
     // The real online channel to the server of the current mode.
@@ -55,7 +51,6 @@ public:
     void begin(const std::string& verb, const std::string& param, const std::string& pilotName);
     void start();
     void leave();
-    void backToMenu();
     // Once per frame with the monotonic clock in milliseconds.
     MatchUpdate update(int64_t now);
 
@@ -64,15 +59,15 @@ public:
     void voteRematch();
 
     bool canStart() const;
+    // Between begin and leave: the client has a room, or is asking for one.
+    bool inRoom() const { return !ticket.empty(); }
     bool inMatch() const;
     bool ordersBlocked() const;
     bool requestInFlight() const { return inFlight_.valid(); }
     // How many requests have finished, answered or not: the screens showing this client change.
     int64_t finishedRequests() const { return finishedRequests_; }
 
-    OnlinePage page = OnlinePage::None;
     int32_t aiRivals = 0;
-    std::string typedCode;
     std::string roomCode;
     std::string message;
     std::string status;
@@ -85,7 +80,6 @@ public:
     int32_t capacity = 0;
     int32_t playersLeft = 0;
     int32_t readyCount = 0;
-    int32_t rosterPage = 0;
     std::vector<std::string> names;
     bool quick = false;
     bool live = false;

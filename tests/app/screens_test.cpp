@@ -34,7 +34,7 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     s.click(Rectangle{280, 151, 400, 48});  // "Create private room": the room form
     EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
     EXPECT_TRUE(shownSetup(s.game).roomMode);
-    s.game.online.page = OnlinePage::Menu;
+    s.game.onlineUi.page = OnlinePage::Menu;
     s.click(Rectangle{383, 350, 194, 46});  // the online menu's "Back"
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     EXPECT_FALSE(s.game.navigation.optionsOpen);

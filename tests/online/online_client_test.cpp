@@ -72,9 +72,9 @@ protected:
 };
 
 TEST_F(OnlineClientTest, JoinQueuesTheRequestAndShowsConnecting) {
-    client.page = OnlinePage::RoomCode;
+    EXPECT_FALSE(client.inRoom());
     client.begin("JOIN", "123456", "Ann");
-    EXPECT_EQ(client.page, OnlinePage::Room);
+    EXPECT_TRUE(client.inRoom());
     EXPECT_EQ(client.status, "connecting");
     EXPECT_EQ(client.message, std::string("Connecting to ") + VANDREL_GAME_SERVER_HOST);
     ASSERT_EQ(client.ticket.size(), 32u);
@@ -155,7 +155,7 @@ TEST_F(OnlineClientTest, LeavingWithAPollInFlight) {
     ASSERT_EQ(verbOfLast(), "POLL");
     const std::string oldTicket = client.ticket;
     client.leave();
-    EXPECT_EQ(client.page, OnlinePage::None);
+    EXPECT_FALSE(client.inRoom());
     reply(writeRoomReply(room("playing")));  // the POLL's answer is dropped unread
     EXPECT_EQ(client.status, "");
     EXPECT_EQ(lastSent(), "LEAVE " + oldTicket);
@@ -206,12 +206,10 @@ TEST_F(OnlineClientTest, ClosedRoomStopsPollingButLeaveStillGoesOut) {
     EXPECT_EQ(lastSent(), "LEAVE " + ticket);
 }
 
-TEST_F(OnlineClientTest, RosterPageIsClampedToTheLastPage) {
+TEST_F(OnlineClientTest, AWaitingRoomListsEveryName) {
     client.begin("JOIN", "123456", "");
-    client.rosterPage = 5;
     frame();
     reply(writeRoomReply(room("waiting", 13)));
-    EXPECT_EQ(client.rosterPage, 2);
     EXPECT_EQ(client.names.size(), 13u);
 }
 
