@@ -4,6 +4,7 @@
 #include <string>
 
 #include "friends/launch_links.h"
+#include "ui/editing_keys.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
 #include "protocol/friends_messages.h"
@@ -378,15 +379,23 @@ void clickFriends(FriendsUi& ui, const FriendsView& view) {
     runPanel(pass);
 }
 
+bool typingPanel(const FriendsUi& ui) {
+    return ui.state == FriendsPanel::EnterCode || ui.state == FriendsPanel::EditName;
+}
+
 void typeFriends(FriendsUi& ui) {
-    if (ui.state != FriendsPanel::EnterCode && ui.state != FriendsPanel::EditName) return;
+    if (typingPanel(ui)) typeFriendsText(ui, takeTyping());
+}
+
+void typeFriendsText(FriendsUi& ui, const Typing& typing) {
+    if (!typingPanel(ui)) return;
     const bool code = ui.state == FriendsPanel::EnterCode;
     const size_t limit = code ? 8 : 16;
-    while (const int c = GetCharPressed()) {
-        const bool allowed = c < 128 && (code ? codeChar(char(c)) : nameChar(char(c)));
+    for (const int c : typing.characters) {
+        const bool allowed = c > 0 && c < 128 && (code ? codeChar(char(c)) : nameChar(char(c)));
         if (allowed && ui.entry.size() < limit) ui.entry += char(c);
     }
-    if ((IsKeyPressed(KEY_BACKSPACE) || IsKeyPressedRepeat(KEY_BACKSPACE)) && !ui.entry.empty()) ui.entry.pop_back();
+    for (int erase = typing.keys.erase; erase > 0 && !ui.entry.empty(); --erase) ui.entry.pop_back();
 }
 
 void drawFriendsNotice(const std::string& text) {

@@ -207,12 +207,11 @@ OnlineAction clickOnline(OnlineUi& ui, OnlineClient& online, const std::string& 
 }
 
 void typeOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
-    while (const int character = GetCharPressed()) {
+    const Typing typing = takeTyping();
+    for (const int character : typing.characters)
         if (character >= '0' && character <= '9') appendDigit(ui, char(character));
-    }
-    const EditingKeys keys = takeEditingKeys();
-    for (int erase = keys.erase; erase > 0 && !ui.typedCode.empty(); --erase) ui.typedCode.pop_back();
-    if (keys.enter) join(ui, online, pilotName);
+    for (int erase = typing.keys.erase; erase > 0 && !ui.typedCode.empty(); --erase) ui.typedCode.pop_back();
+    if (typing.keys.enter) join(ui, online, pilotName);
 }
 
 void enterRoom(OnlineUi& ui, OnlineClient& online, const std::string& verb, const std::string& param,

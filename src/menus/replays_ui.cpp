@@ -255,10 +255,10 @@ void saveTypedReplay(ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
 
 void typeReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
     if (screen.page != ReplaysPage::NameDialog) return;
-    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) typeReplayCharacter(screen, c);
-    const EditingKeys keys = takeEditingKeys();
-    for (int erase = keys.erase; erase > 0; --erase) eraseReplayCharacter(screen);
-    if (keys.enter) saveTypedReplay(screen, match, onlineMatch);
+    const Typing typing = takeTyping();
+    for (const int c : typing.characters) typeReplayCharacter(screen, c);
+    for (int erase = typing.keys.erase; erase > 0; --erase) eraseReplayCharacter(screen);
+    if (typing.keys.enter) saveTypedReplay(screen, match, onlineMatch);
 }
 
 void updateReplays(ReplaysScreen& screen, int64_t elapsedMs) {

@@ -14,4 +14,11 @@ EditingKeys takeEditingKeys() {
     return keys;
 }
 
+Typing takeTyping() {
+    Typing typing;
+    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) typing.characters.push_back(c);
+    typing.keys = takeEditingKeys();
+    return typing;
+}
+
 }  // namespace vandrel

@@ -196,5 +196,19 @@ TEST_F(FriendsScreen, EightDigitsContinueToTheInvite) {
     EXPECT_EQ(ui->inviteReturnState, FriendsPanel::AddFriend);
 }
 
+// Typing reaches the code and name panels as the keyboard queued it: every Backspace pressed
+// between two frames erases, and characters the panel does not take are left out.
+TEST_F(FriendsScreen, TypingKeepsEveryQueuedBackspaceAndOnlyTheCharactersAPanelTakes) {
+    ui->state = FriendsPanel::EnterCode;
+    ui->entry = "1234";
+    typeFriendsText(*ui, {{'5', 'x', '6'}, {3, false}});
+    EXPECT_EQ(ui->entry, "123") << "three Backspaces after the digits";
+    typeFriendsText(*ui, {{'4', '5', '6', '7', '8', '9'}, {}});
+    EXPECT_EQ(ui->entry, "12345678") << "eight digits at most";
+    ui->state = FriendsPanel::Pilot;  // no text on this panel
+    typeFriendsText(*ui, {{'1'}, {2, false}});
+    EXPECT_EQ(ui->entry, "12345678");
+}
+
 }  // namespace
 }  // namespace vandrel
