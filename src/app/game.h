@@ -12,7 +12,8 @@
 #include "friends/friends_ui.h"
 #include "friends/launch_links.h"
 #include "menus/menus_ui.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "net/presence_client.h"
 #include "online/online_client.h"
 #include "ui/draw_list.h"
@@ -31,6 +32,7 @@ struct Game {
     PlaySettings settings;
     PointerState pointer;      // the play screen's presses and drags
     MenusUi menus;
+    ReplaysScreen replays;  // the name dialog, the list and the player
     CampaignScreen campaign;
     Texture2D galaxyIcon = {};
     Texture2D victoryPicture = {};

@@ -14,7 +14,7 @@ bool endOfMatchShown(const Match& match) {
     return matchSettled(match) && !match.isCampaign && !match.serverDriven();
 }
 
-bool replaysOpen(const Game& game) { return game.menus.replays.page != ReplaysPage::Closed; }
+bool replaysOpen(const Game& game) { return game.replays.page != ReplaysPage::Closed; }
 
 // The online play screen, unless the room's match is on the play screen: it is shown until the
 // match starts, and again once a finished match has settled.

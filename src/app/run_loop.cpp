@@ -13,7 +13,7 @@
 #include "app/input_hook.h"
 #include "app/motion.h"
 #include "app/online_step.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 #include "app/screens.h"
 #include "app/startup_log.h"
 #include "app/startup_phases.h"
@@ -184,7 +184,7 @@ void typeRoomCode(Game& game) {
 // The replays screen reads the name being typed, and its player runs on while the window keeps
 // its focus (a frame of a second or more moves nothing there either).
 void updateReplaysScreen(Game& game, const FrameTime& time) {
-    ReplaysScreen& replays = game.menus.replays;
+    ReplaysScreen& replays = game.replays;
     typeReplays(replays, game.match, runningOnlineMatch(game));
     updateReplays(replays, time.focused && game.focusedBefore ? time.elapsedMs : 0);
 }
@@ -307,7 +307,7 @@ void runFrame(Game& game) {
 int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
-    idle.onReplayScreen = game.menus.replays.page != ReplaysPage::Closed;
+    idle.onReplayScreen = game.replays.page != ReplaysPage::Closed;
     idle.friendsOpen = game.friends.state != FriendsPanel::None;
     idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);

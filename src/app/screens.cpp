@@ -5,9 +5,9 @@
 #include "friends/friends_screen.h"
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 #include "menus/options_panel.h"
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "menus/update_dialog.h"
 #include "ui/widgets.h"
 #include "play/celebration.h"
@@ -33,7 +33,7 @@ void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
     case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
     case MainMenuChoice::Campaign: game.campaign.page = CampaignPage::Difficulty; break;
     case MainMenuChoice::Online: game.onlineUi.page = OnlinePage::Menu; break;
-    case MainMenuChoice::Replays: openReplayList(game.menus.replays); break;
+    case MainMenuChoice::Replays: openReplayList(game.replays); break;
     case MainMenuChoice::Options: game.navigation.optionsOpen = true; break;
     case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
     case MainMenuChoice::Exit: game.navigation.quitRequested = true; break;
@@ -81,7 +81,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         }
         break;
     case Screen::Celebration: pressCelebration(match, point); break;
-    case Screen::Replays: clickReplays(game.menus.replays, match, runningOnlineMatch(game), point); break;
+    case Screen::Replays: clickReplays(game.replays, match, runningOnlineMatch(game), point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
     case Screen::Campaign: clickCampaign(game.campaign, match, point); break;
     case Screen::CustomSetup:
@@ -119,8 +119,8 @@ bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
     case Overlay::EndOfMatchButton: {
         const std::optional<Rectangle> endButton = endOfMatchButtonNow(game);
         if (!endButton || !hit(point, *endButton)) return false;
-        if (game.match.replaySaved) openReplayList(menus.replays);
-        else openNameDialog(menus.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
+        if (game.match.replaySaved) openReplayList(game.replays);
+        else openNameDialog(game.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
         endPointerDrags(game.pointer);
         return true;
     }
@@ -176,7 +176,7 @@ void drawCurrentScreen(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     switch (currentScreen(game)) {
     case Screen::Replays:
-        drawReplays(game.menus.replays, game.frame, game.letterbox, game.settings, pointer);
+        drawReplays(game.replays, game.frame, game.letterbox, game.settings, pointer);
         break;
     case Screen::Celebration:
         game.frame.clear();
@@ -252,7 +252,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
         return;
     }
     const Screen screen = currentScreen(game);
-    if (screen == Screen::Replays) dragReplays(menus.replays, event);
+    if (screen == Screen::Replays) dragReplays(game.replays, event);
     if (screen == Screen::Campaign) dragCampaign(game.campaign, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);

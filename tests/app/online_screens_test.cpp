@@ -5,7 +5,7 @@
 #include "app/online_step.h"
 #include "menus/custom_setup.h"
 #include "menus/main_menu.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 #include "play/hud_layout.h"
 #include "play/match_clock.h"
 #include "play/order_input.h"
@@ -323,9 +323,9 @@ TEST_F(OnlineScreens, AFinishedMatchOffersItsReplayUnderTheRoomPanel) {
     EXPECT_EQ(button->x, 387);
     EXPECT_EQ(button->y, 315);
     s.click(*button);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::NameDialog);
-    EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Online");
-    EXPECT_EQ(s.game.menus.replays.savedForMatch, 1);
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::NameDialog);
+    EXPECT_EQ(s.game.replays.replaySubtitle, "Online");
+    EXPECT_EQ(s.game.replays.savedForMatch, 1);
 }
 
 TEST_F(OnlineScreens, LeaveInAClosedRoomStillSendsLeave) {

@@ -8,7 +8,7 @@
 #include "menus/main_menu.h"
 #include "campaign/ui/campaign_ui.h"
 #include "menus/options_panel.h"
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "ui/widgets.h"
 #include "screens_fixture.h"
 #include "storage/data_folder.h"
@@ -42,8 +42,8 @@ TEST_F(ReplaysScreens, MainMenuOpensTheListAndBackReturns) {
     Screens s;
     s.click(main_menu::replays);
     EXPECT_EQ(currentScreen(s.game), Screen::Replays);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::List);
-    EXPECT_TRUE(s.game.menus.replays.statusText.empty()) << "a missing folder is an empty list";
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::List);
+    EXPECT_TRUE(s.game.replays.statusText.empty()) << "a missing folder is an empty list";
     EXPECT_FALSE(cornerButtonsShown(s.game));
     s.click(replays_ui::listBack);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
@@ -61,7 +61,7 @@ TEST_F(ReplaysScreens, TheEndOfMatchButtonSavesThenViews) {
     s.game.navigation.optionsOpen = false;
 
     s.click(*button);
-    ReplaysScreen& replays = s.game.menus.replays;
+    ReplaysScreen& replays = s.game.replays;
     ASSERT_EQ(replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(replays.replayName, "Custom Game");
     EXPECT_EQ(replays.replaySubtitle, "Custom Game / Medium");
@@ -93,7 +93,7 @@ TEST_F(ReplaysScreens, AFailedSaveKeepsTheDialog) {
     std::ofstream(DataFolder::path("replays")) << "x";
     s.click(*endOfMatchButtonNow(s.game));
     s.click(replays_ui::save);
-    ReplaysScreen& replays = s.game.menus.replays;
+    ReplaysScreen& replays = s.game.replays;
     EXPECT_EQ(replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(replays.statusText, "Could not save the replay. Please retry.");
     EXPECT_FALSE(s.game.match.replaySaved);
@@ -124,7 +124,7 @@ TEST_F(ReplaysScreens, AWonCampaignLevelOffersSaveReplayOverItsResultPanel) {
     EXPECT_EQ(button->height, 44);
 
     s.click(*button);
-    ReplaysScreen& replays = s.game.menus.replays;
+    ReplaysScreen& replays = s.game.replays;
     ASSERT_EQ(replays.page, ReplaysPage::NameDialog);
     EXPECT_EQ(currentScreen(s.game), Screen::Replays);
     EXPECT_EQ(replays.replayName, "Universe 3 / Level 12");
@@ -157,7 +157,7 @@ TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
     s.game.match.notices.push_back({});
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed);
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed);
     s.game.match.notices.clear();
 
     // A campaign step open over the finished level hides it and takes the press: the
@@ -165,7 +165,7 @@ TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
     s.game.campaign.page = CampaignPage::Difficulty;
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed);
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed);
     EXPECT_EQ(s.game.campaign.page, CampaignPage::UniverseHome) << "\"Hard\" (315, 300, 330, 50) took it";
     s.game.campaign.page = CampaignPage::None;
 
@@ -173,21 +173,21 @@ TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
     s.game.navigation.optionsOpen = true;
     EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed);
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed);
     s.game.navigation.optionsOpen = false;
 
     // The friends screen is first in the order when open.
     s.game.friends.start = [](std::string) { return PendingResult<FriendsChannelReply>(); };
     s.game.friends.state = FriendsPanel::Friends;
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed) << "the friends screen takes presses before it";
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed) << "the friends screen takes presses before it";
     s.game.friends.state = FriendsPanel::None;
 
     // Over the result panel it comes first.
     s.click(button);
-    EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::NameDialog);
-    EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Universe 1 / Level 2 / Medium");
-    EXPECT_FALSE(s.game.menus.replays.replayVictory);
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::NameDialog);
+    EXPECT_EQ(s.game.replays.replaySubtitle, "Universe 1 / Level 2 / Medium");
+    EXPECT_FALSE(s.game.replays.replayVictory);
 }
 
 TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMoves) {
@@ -196,13 +196,13 @@ TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMo
     s.game.match.canResume = true;
     s.game.match.state.mode = MatchMode::RealTime;
     EXPECT_TRUE(somethingMoves(s.game, true));
-    openReplayList(s.game.menus.replays);
+    openReplayList(s.game.replays);
     FrameTime time;
     time.focused = true;
     EXPECT_TRUE(clockConditions(s.game, time).replaysOpen);
     EXPECT_FALSE(somethingMoves(s.game, true)) << "the list is still, and the match under it stopped";
-    s.game.menus.replays.page = ReplaysPage::Player;
-    s.game.menus.replays.player.playing = true;
+    s.game.replays.page = ReplaysPage::Player;
+    s.game.replays.player.playing = true;
     EXPECT_TRUE(somethingMoves(s.game, true));
     EXPECT_FALSE(somethingMoves(s.game, false)) << "not while the window is elsewhere";
 }
@@ -236,7 +236,7 @@ TEST_F(ReplaysScreens, TheFriendsPanelOverTheEndOfMatchButtonTakesThePress) {
         s.game.friends.state = FriendsPanel::AddFriend;
         s.click(c.point);
         EXPECT_EQ(s.game.friends.state, c.after) << c.what;
-        EXPECT_EQ(s.game.menus.replays.page, ReplaysPage::Closed) << c.what << ": no name dialog behind the panel";
+        EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed) << c.what << ": no name dialog behind the panel";
         EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd) << c.what;
     }
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "environment.h"
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "storage/data_folder.h"
 #include "test_folder.h"
 

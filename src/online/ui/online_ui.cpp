@@ -1,4 +1,4 @@
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "ui/letterbox.h"
 #include "play/match.h"
 #include "ui/pointer_event.h"
-#include "play/replay_player.h"
+#include "replay/ui/replay_player.h"
 #include "replay/replay_file.h"
 #include "storage/settings.h"
 

@@ -1,5 +1,5 @@
 #include "menus/custom_setup.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 
 namespace vandrel {
 
