@@ -34,6 +34,7 @@ struct Game {
     MenusUi menus;
     ReplaysScreen replays;  // the name dialog, the list and the player
     CampaignScreen campaign;
+    RecordsService records;  // level records, score submission, the leaderboards
     Texture2D galaxyIcon = {};
     Texture2D victoryPicture = {};
     bool victoryPictureLoaded = false;  // tried once, from the first victory on

@@ -101,7 +101,7 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.galaxyIcon = loadPicture("galaxy-icon.png");
     game.friends.pilotKey = PilotProfile::loadKey(false);
     openFirstScreen(game, intent);
-    game.campaign.records = RecordsService::create();
+    game.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();
 }
 
@@ -132,7 +132,7 @@ void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.
 // A reply that arrived may change what the campaign screens show: draw this frame.
 void pollRecordsService(Game& game, const FrameTime& time) {
     CampaignScreen& campaign = game.campaign;
-    if (campaign.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
+    if (game.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
 }
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
@@ -204,7 +204,7 @@ void autoplayStep(Game& game) {
     if (const std::optional<Difficulty> level = autoplayLevel()) autoplaySeatOne(game.match, *level);
 }
 
-void reportWonCampaignLevel(Game& game) { reportWonLevel(game.campaign, game.match); }
+void reportWonCampaignLevel(Game& game) { reportWonLevel(game.campaign, game.records, game.match); }
 
 void advanceVictoryCelebration(Game& game, const FrameTime& time) {
     if (!celebrationDue(game.match)) return;

@@ -83,7 +83,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     case Screen::Celebration: pressCelebration(match, point); break;
     case Screen::Replays: clickReplays(game.replays, match, runningOnlineMatch(game), point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
-    case Screen::Campaign: clickCampaign(game.campaign, match, point); break;
+    case Screen::Campaign: clickCampaign(game.campaign, game.records, match, point); break;
     case Screen::CustomSetup:
     case Screen::MatchEnd:
         applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
@@ -190,7 +190,7 @@ void drawCurrentScreen(Game& game) {
         break;
     case Screen::Campaign:
         drawPlayScreen(game);
-        drawCampaign(game.campaign, game.match, pointer);
+        drawCampaign(game.campaign, game.records, game.match, pointer);
         break;
     case Screen::PlayScreen: drawPlayScreen(game); break;
     case Screen::Online: {
@@ -253,7 +253,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     }
     const Screen screen = currentScreen(game);
     if (screen == Screen::Replays) dragReplays(game.replays, event);
-    if (screen == Screen::Campaign) dragCampaign(game.campaign, event);
+    if (screen == Screen::Campaign) dragCampaign(game.campaign, game.records, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
 }

@@ -109,7 +109,7 @@ void winCampaignLevel(Screens& s, LevelKey key, Difficulty difficulty) {
     s.game.match.state.gameOver = true;
     s.game.match.state.winner = 1;
     s.game.match.victoryAcknowledged = true;
-    reportWonLevel(s.game.campaign, s.game.match);
+    reportWonLevel(s.game.campaign, s.game.records, s.game.match);
 }
 
 TEST_F(ReplaysScreens, AWonCampaignLevelOffersSaveReplayOverItsResultPanel) {
