@@ -29,7 +29,7 @@ bool onlineScreenShown(const Game& game) {
     case OnlinePage::Room: break;
     }
     if (!online.inMatch() || !game.match.serverDriven()) return true;
-    return online.status == "finished" && matchSettled(game.match) && !turnResolving(game.match);
+    return online.status == RoomStatus::Finished && matchSettled(game.match) && !turnResolving(game.match);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     const Screen screen = currentScreen(game);
     // A finished online match is under the room panel, on the online screen; a finished
     // campaign level under its result panel, the campaign screen with no page open.
-    const bool finishedRoom = screen == Screen::Online && match.serverDriven() && game.online.status == "finished";
+    const bool finishedRoom = screen == Screen::Online && match.serverDriven() && game.online.status == RoomStatus::Finished;
     const bool campaignResult = screen == Screen::Campaign && match.isCampaign;
     if (screen != Screen::MatchEnd && screen != Screen::PlayScreen && !finishedRoom && !campaignResult)
         return std::nullopt;

@@ -46,7 +46,7 @@ void OnlineClient::begin(const std::string& verb, const std::string& param, cons
     lastImpactTick = -1;
     nextLaunchSeq = 1;
     launchFailedUntil = 0;
-    status = "connecting";
+    status.reset();
     message = "Connecting to " + onlineHostName();
     roomCode.clear();
     localOrders.clear();
@@ -71,7 +71,7 @@ void OnlineClient::leave() {
         queue.push_back(leaveRequest(ticket));
     }
     ticket.clear();
-    status.clear();
+    status.reset();
     localOrders.clear();
     pendingLaunches.clear();
     live = false;
@@ -79,10 +79,10 @@ void OnlineClient::leave() {
 }
 
 bool OnlineClient::canStart() const {
-    return status == "waiting" && !quick && seat == 1 && players > 1 && !awaiting;
+    return status == RoomStatus::Waiting && !quick && seat == 1 && players > 1 && !awaiting;
 }
 
-bool OnlineClient::inMatch() const { return inRoom() && (status == "playing" || status == "finished"); }
+bool OnlineClient::inMatch() const { return inRoom() && (status == RoomStatus::Playing || status == RoomStatus::Finished); }
 
 void OnlineClient::send(std::string request) {
     inFlightText = std::move(request);
@@ -98,7 +98,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
         const bool belongs = !ticket.empty() && inFlightText.find(ticket) != std::string::npos;
         bool failed = outcome->failed;
         if (!failed && belongs) failed = !readReply(now, outcome->text, update);
-        nextPoll = !queue.empty() ? now : now + (live && status == "playing" ? 250 : 1000);
+        nextPoll = !queue.empty() ? now : now + (live && status == RoomStatus::Playing ? 250 : 1000);
         if (failed) {
             if (belongs) {
                 message = kConnectionInterrupted;
@@ -112,7 +112,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
             std::string request = std::move(queue.front());
             queue.pop_front();
             send(std::move(request));
-        } else if (inRoom() && status != "closed") {
+        } else if (inRoom() && status != RoomStatus::Closed) {
             send(pollRequest(ticket));
         }
     }
@@ -129,8 +129,8 @@ void OnlineClient::readError(const std::string& code) {
         refresh = true;
         message = "Orders rejected. Refreshing the board.";
     } else {
-        const bool connecting = status == "connecting";
-        status = "closed";
+        const bool connecting = !status.has_value();
+        status = RoomStatus::Closed;
         message = errorMessage(code, connecting && !quick);
     }
 }
@@ -159,10 +159,10 @@ bool OnlineClient::readReply(int64_t now, const std::string& text, MatchUpdate& 
     live = reply.live;
     matchNumber = reply.matchNumber;
     turnNumber = reply.turnNumber;
-    names = status == "waiting" && !quick ? roster.names : std::vector<std::string>{};
-    message = status == "closed" ? "The room closed or expired." : "";
+    names = status == RoomStatus::Waiting && !quick ? roster.names : std::vector<std::string>{};
+    message = status == RoomStatus::Closed ? "The room closed or expired." : "";
     if (!startsWith(inFlightText, "POLL ")) awaiting = false;
-    if (live && status == "playing" && now < launchFailedUntil) message = kLaunchFailed;
+    if (live && status == RoomStatus::Playing && now < launchFailedUntil) message = kLaunchFailed;
     return true;
 }
 

@@ -70,7 +70,7 @@ public:
     int32_t aiRivals = 0;
     std::string roomCode;
     std::string message;
-    std::string status;
+    std::optional<RoomStatus> status;  // none before the server's first answer and outside a room
     int32_t matchNumber = 0;
     int32_t turnNumber = 0;
     bool ownFlag = false;

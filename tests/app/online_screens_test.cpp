@@ -93,7 +93,7 @@ TEST_F(OnlineScreens, TheKeypadTypesARoomCodeAndJoinsWithSixDigits) {
     EXPECT_EQ(ui().typedCode, "123450");  // the seventh digit is ignored
     s.click(kJoin);
     EXPECT_EQ(ui().page, OnlinePage::Room);
-    EXPECT_EQ(online().status, "connecting");
+    EXPECT_EQ(online().status, std::nullopt);  // connecting
     EXPECT_EQ(currentScreen(s.game), Screen::Online);
     step();
     EXPECT_EQ(channel.sent.back(), "JOIN " + online().ticket + " 123450 lobby");
@@ -173,7 +173,7 @@ TEST_F(OnlineScreens, QuickMatchModes) {
     waiting.status = "waiting";
     waiting.withRoster = false;
     reply(waiting);
-    EXPECT_EQ(online().status, "waiting");
+    EXPECT_EQ(online().status, RoomStatus::Waiting);
     EXPECT_EQ(currentScreen(s.game), Screen::Online);
 }
 

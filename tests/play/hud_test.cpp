@@ -249,7 +249,7 @@ namespace {
 
 TEST(Hud, OnlineRoomButtonsAndLegend) {
     OnlineClient online([](std::string) { return PendingRequest(); });
-    online.status = "playing";
+    online.status = RoomStatus::Playing;
     online.seat = 3;
     online.roomCode = "123456";
     online.readyCount = 1;

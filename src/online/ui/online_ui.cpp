@@ -29,7 +29,7 @@ constexpr size_t kCodeLength = 6;
 Rectangle keyRect(int i) { return {280 + 82.0f * float(i % 5), 234 + 54.0f * float(i / 5), 72, 44}; }
 char keyDigit(int i) { return char('0' + (i + 1) % 10); }
 
-bool lobbyShown(const OnlineClient& online) { return online.status == "waiting" && !online.quick; }
+bool lobbyShown(const OnlineClient& online) { return online.status == RoomStatus::Waiting && !online.quick; }
 bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && online.players > 6; }
 bool nextEnabled(const OnlineUi& ui, const OnlineClient& online) { return 6 * ui.rosterPage + 6 < online.players; }
 
@@ -112,14 +112,14 @@ void drawLobby(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) 
 }
 
 void drawRoomView(const OnlineClient& online, bool victory, Vector2 pointer) {
-    const bool finished = online.status == "finished";
+    const bool finished = online.status == RoomStatus::Finished;
     const char* title = finished ? (victory ? "Victory" : "Defeat")
-                        : online.status == "waiting" ? "Finding a player"
-                        : online.status == "closed"  ? "Room closed"
+                        : online.status == RoomStatus::Waiting ? "Finding a player"
+                        : online.status == RoomStatus::Closed  ? "Room closed"
                                                      : "Connecting";
     label(title, 480, 127, 32, palette::text, true);
     std::string text;
-    if (online.status == "waiting") text = "Waiting for another Quick Match player.";
+    if (online.status == RoomStatus::Waiting) text = "Waiting for another Quick Match player.";
     if (finished) {
         char votes[64];
         std::snprintf(votes, sizeof votes, "Rematch votes: %d / %d", online.readyCount, online.players);
@@ -137,7 +137,7 @@ OnlineAction clickRoom(OnlineUi& ui, OnlineClient& online, Vector2 point) {
         return OnlineAction::Left;
     }
     if (hit(point, kStartOrRematch)) {
-        if (online.status == "waiting")
+        if (online.status == RoomStatus::Waiting)
             online.start();
         else
             online.voteRematch();
