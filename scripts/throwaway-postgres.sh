@@ -22,9 +22,14 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=postgres --regid=postgres --init-groups -- "$@"; else "$@"; fi
 }
 
+# A port below the kernel's range for outgoing connections: under load, the client ends of
+# other tests' connections hold many ports of that range, and the server could not bind one.
 free_port() {
+  local first=20000 count=40000 low=""
+  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  if [ -n "$low" ] && [ "$low" -gt $((first + 1000)) ]; then count=$((low - first)); fi
   for _ in $(seq 1 200); do
-    local port=$((20000 + RANDOM % 40000))
+    local port=$((first + RANDOM % count))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
   done
   echo "throwaway-postgres: no free port found" >&2

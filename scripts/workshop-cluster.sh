@@ -12,6 +12,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 throwaway="$here/throwaway-postgres.sh"
+# Debian puts haproxy in /usr/sbin, which is not on a normal user's PATH.
+haproxy="$(command -v haproxy 2>/dev/null || echo /usr/sbin/haproxy)"
 
 wait_for_file_line() {  # FILE PATTERN: waits (at most 10 s) for a line of FILE to match
   for _ in $(seq 1 100); do
@@ -113,7 +115,7 @@ backend workshops
     balance roundrobin
 $backends
 CFG
-    haproxy -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >"$folder/haproxy.log" 2>&1
+    "$haproxy" -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >"$folder/haproxy.log" 2>&1
     for _ in $(seq 1 100); do
       if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
       sleep 0.1
