@@ -6,6 +6,7 @@
 #include "friends/launch_links.h"
 #include "ui/editing_keys.h"
 #include "ui/palette.h"
+#include "ui/pager.h"
 #include "ui/widgets.h"
 #include "protocol/friends_messages.h"
 #include "storage/saved_maps.h"
@@ -217,7 +218,8 @@ void listPanel(Pass& pass) {
         for (const FriendEntry& entry : ui.friends)
             if (panel == FriendsPanel::Friends || entry.kind == "FRIEND") people.push_back(&entry);
     const int32_t rows = panel == FriendsPanel::Inbox ? int32_t(ui.inbox.size()) : int32_t(people.size());
-    if (ui.listStart >= rows) ui.listStart = rows == 0 ? 0 : (rows - 1) / kRowsPerPage * kRowsPerPage;
+    const Pager pager{rows, kRowsPerPage};
+    if (ui.listStart >= rows) ui.listStart = pager.firstRow(pager.lastPage());
     if (rows == 0) {
         const char* empty = panel == FriendsPanel::Friends ? "Invite your first friend with Add friend."
                             : panel == FriendsPanel::ShareMap ? "Share a link or add a friend from the menu."
@@ -231,11 +233,11 @@ void listPanel(Pass& pass) {
         else friendRow(pass, *people[size_t(start + i)], y, panel == FriendsPanel::ShareMap);
     }
     if (ui.state != panel) return;
-    if (rows >= 4) {
-        if (pass.button({270, 329, 118, 42}, "Previous", false, ui.listStart > 0)) ui.listStart -= kRowsPerPage;
-        const int32_t page = start / kRowsPerPage + 1, pages = (rows + 2) / kRowsPerPage;
-        pass.text(std::to_string(page) + " / " + std::to_string(pages), 480, 342, 18, palette::text, true);
-        if (pass.button({571, 329, 118, 42}, "Next", false, start + kRowsPerPage < rows)) ui.listStart += kRowsPerPage;
+    if (pager.paged()) {
+        const int32_t page = start / kRowsPerPage;
+        if (pass.button({270, 329, 118, 42}, "Previous", false, pager.hasPrevious(page))) ui.listStart -= kRowsPerPage;
+        pass.text(pager.text(page), 480, 342, 18, palette::text, true);
+        if (pass.button({571, 329, 118, 42}, "Next", false, pager.hasNext(page))) ui.listStart += kRowsPerPage;
     }
     statusLine(pass);
     if (panel == FriendsPanel::ShareMap) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +51,10 @@ private:
 // An empty folder of this process and test, under the system's temporary folder, removed when
 // the test program ends.
 inline std::filesystem::path freshTestFolder(const std::string& prefix) {
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');  // a parameterised test's "Name/Case"
     std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (prefix + "-" + std::to_string(::getpid()) + "-" +
-         testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + test);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     TestFolders::instance().keep(folder);

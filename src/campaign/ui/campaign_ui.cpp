@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/palette.h"
+#include "ui/pager.h"
 #include "ui/printf_text.h"
 #include "ui/widgets.h"
 
@@ -53,8 +54,6 @@ int64_t serverTargetOf(const CampaignScreen& screen, const RecordsService& recor
     const LevelRow* row = recordRow(records, level);
     return row ? row->target : 0;
 }
-
-int32_t pageCount(int32_t entries) { return (entries + kRowsPerPage - 1) / kRowsPerPage; }
 
 void beginLevel(CampaignScreen& screen, Match& match, int32_t level) {
     match = startLevel({screen.universe, level}, screen.difficulty);
@@ -107,12 +106,14 @@ void listButtons(const CampaignScreen& screen, const RecordsService& records, st
     addButton(out, {196, 112, 259, 42}, "Level order", !screen.bestOpportunities, CampaignAction::LevelOrder);
     addButton(out, {465, 112, 299, 42}, "Best opportunities", screen.bestOpportunities, CampaignAction::BestOpportunities);
     const std::vector<int32_t> levels = levelListOrder(screen, records);
-    const size_t first = size_t(kRowsPerPage) * size_t(std::max(0, screen.listPage));
-    for (size_t k = 0; k < size_t(kRowsPerPage) && first + k < levels.size(); ++k)
-        addButton(out, {195, 191 + 44.0f * float(k), 570, 40}, "", false, CampaignAction::OpenLevel, levels[first + k]);
-    addButton(out, {196, 438, 150, 46}, "Previous", false, CampaignAction::PreviousPage, 0, screen.listPage > 0);
-    addButton(out, {614, 438, 150, 46}, "Next", false, CampaignAction::NextPage, 0,
-              size_t(kRowsPerPage) * size_t(screen.listPage + 1) < levels.size());
+    const Pager pager{int32_t(levels.size()), kRowsPerPage};
+    const int32_t first = pager.firstRow(std::max(0, screen.listPage));
+    for (int32_t k = 0; k < kRowsPerPage && first + k < pager.rows; ++k)
+        addButton(out, {195, 191 + 44.0f * float(k), 570, 40}, "", false, CampaignAction::OpenLevel,
+                  levels[size_t(first + k)]);
+    addButton(out, {196, 438, 150, 46}, "Previous", false, CampaignAction::PreviousPage, 0,
+              pager.hasPrevious(screen.listPage));
+    addButton(out, {614, 438, 150, 46}, "Next", false, CampaignAction::NextPage, 0, pager.hasNext(screen.listPage));
     addButton(out, {389, 438, 182, 46}, "Back", false, CampaignAction::BackToHome);
 }
 
@@ -172,7 +173,7 @@ void drawListRows(const CampaignScreen& screen, const RecordsService& records, c
     const int32_t entries = int32_t(levelListOrder(screen, records).size());
     const bool deviceOnly = !records.rowsLoaded && !rowsLoading(records);
     label(deviceOnly ? std::string("Showing device records")
-                     : printfText("%d / %d", screen.listPage + 1, pageCount(entries)),
+                     : Pager{entries, kRowsPerPage}.text(screen.listPage),
           480, 414, 15, palette::dimText, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/editing_keys.h"
 #include "ui/palette.h"
+#include "ui/pager.h"
 #include "ui/widgets.h"
 
 namespace vandrel {
@@ -30,8 +31,10 @@ Rectangle keyRect(int i) { return {280 + 82.0f * float(i % 5), 234 + 54.0f * flo
 char keyDigit(int i) { return char('0' + (i + 1) % 10); }
 
 bool lobbyShown(const OnlineClient& online) { return online.status == RoomStatus::Waiting && !online.quick; }
-bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && online.players > 6; }
-bool nextEnabled(const OnlineUi& ui, const OnlineClient& online) { return 6 * ui.rosterPage + 6 < online.players; }
+constexpr int32_t kRosterRowsPerPage = 6;
+Pager rosterPager(const OnlineClient& online) { return {online.players, kRosterRowsPerPage}; }
+bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && rosterPager(online).paged(); }
+bool nextEnabled(const OnlineUi& ui, const OnlineClient& online) { return rosterPager(online).hasNext(ui.rosterPage); }
 
 void appendDigit(OnlineUi& ui, char digit) {
     if (ui.typedCode.size() < kCodeLength) ui.typedCode.push_back(digit);
@@ -103,8 +106,7 @@ void drawLobby(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) 
     label(status, 480, 291, 17, palette::dimText, true);
     if (pagingShown(online)) {
         button(kPrevious, "Previous", false, pointer, ui.rosterPage > 0);
-        std::snprintf(text, sizeof text, "%d / %d", ui.rosterPage + 1, (online.players + 5) / 6);
-        label(text, 480, 329, 17, palette::dimText, true);
+        label(rosterPager(online).text(ui.rosterPage), 480, 329, 17, palette::dimText, true);
         button(kNext, "Next", false, pointer, nextEnabled(ui, online));
     }
     button(kLeave, "Leave", false, pointer, true);
@@ -227,7 +229,7 @@ void leaveOnline(OnlineUi& ui, OnlineClient& online) {
 }
 
 void followClient(OnlineUi& ui, const OnlineClient& online) {
-    ui.rosterPage = std::min(ui.rosterPage, (online.players - 1) / 6);
+    ui.rosterPage = std::min(ui.rosterPage, rosterPager(online).lastPage());
     if (ui.page == OnlinePage::Room && !online.inRoom()) ui.page = OnlinePage::None;
 }
 
