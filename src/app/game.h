@@ -52,6 +52,7 @@ struct Game {
     int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};
     FriendsUi friends;
+    std::string captionsWritten;  // what the captions switch last wrote, when it is on
     LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown
 };
 

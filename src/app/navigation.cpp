@@ -49,6 +49,32 @@ Screen currentScreen(const Game& game) {
     return endOfMatchShown(match) ? Screen::MatchEnd : Screen::PlayScreen;
 }
 
+const char* screenName(Screen screen) {
+    switch (screen) {
+    case Screen::Celebration: return "Celebration";
+    case Screen::Replays: return "Replays";
+    case Screen::CustomSetup: return "CustomSetup";
+    case Screen::MainMenu: return "MainMenu";
+    case Screen::Campaign: return "Campaign";
+    case Screen::PlayScreen: return "PlayScreen";
+    case Screen::MatchEnd: return "MatchEnd";
+    case Screen::Online: return "Online";
+    }
+    return "";
+}
+
+const char* overlayName(Overlay overlay) {
+    switch (overlay) {
+    case Overlay::UpdateDialog: return "UpdateDialog";
+    case Overlay::FriendsPanel: return "FriendsPanel";
+    case Overlay::FriendsNotice: return "FriendsNotice";
+    case Overlay::CornerButtons: return "CornerButtons";
+    case Overlay::EndOfMatchButton: return "EndOfMatchButton";
+    case Overlay::Options: return "Options";
+    }
+    return "";
+}
+
 bool OverlayStack::holds(Overlay overlay) const {
     for (Overlay layer : *this)
         if (layer == overlay) return true;

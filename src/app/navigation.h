@@ -32,6 +32,8 @@ enum class Screen : int32_t {
 };
 
 Screen currentScreen(const Game& game);
+// "MainMenu", "MatchEnd", ...: the enumerator's name.
+const char* screenName(Screen screen);
 
 // What may lie over the current screen.
 enum class Overlay : int32_t {
@@ -53,6 +55,7 @@ struct OverlayStack {
     const Overlay* end() const { return layers.data() + count; }
 };
 OverlayStack overlaysNow(const Game& game);
+const char* overlayName(Overlay overlay);
 // An overlay that takes every press is up: the screen under it gets no drags either.
 bool overlayTakesAllPresses(const OverlayStack& stack);
 

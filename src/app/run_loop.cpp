@@ -18,6 +18,7 @@
 #include "app/startup_log.h"
 #include "app/startup_phases.h"
 #include "app/test_autoplay.h"
+#include "app/test_captions.h"
 #include "app/test_map.h"
 #include "friends/friends_screen.h"
 #include "ai/rival_ai.h"
@@ -279,7 +280,9 @@ void draw(Game& game) {
     BeginDrawing();
     ClearBackground(palette::background);
     BeginMode2D(game.letterbox.camera());
+    beginCaptions();
     drawScreens(game);
+    writeCaptions(game, game.captionsWritten);
     EndMode2D();
 }
 

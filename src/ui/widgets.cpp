@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 
 namespace vandrel {
@@ -60,6 +61,7 @@ ButtonLook buttonLook(bool primary, bool hovered, bool enabled) {
 
 void button(Rectangle rect, const std::string& text, bool primary, Vector2 pointer, bool enabled) {
     ButtonLook look = buttonLook(primary, hit(pointer, rect), enabled);
+    noteCaption(text, rect, enabled);
     DrawRectangleRec(rect, look.fill);
     DrawRectangleLinesEx(rect, 1, look.border);
     label(text, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, look.ink, true);
