@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/rate_limits.h"
 #include "server/store.h"
 #include "vandrel_version.h"
 
@@ -24,10 +25,12 @@ struct Service {
     int64_t lastSweepMs = 0;
 };
 
-inline constexpr int64_t kAttemptWindowMs = 60000;
-inline constexpr int64_t kMaxAttemptsPerWindow = 20;
+// Room entries (QUICK, JOIN, CREATE) one address may make in a window.
+inline constexpr int64_t kAttemptWindowMs = kRoomEntriesPerAddress.windowMs;
+inline constexpr int64_t kMaxAttemptsPerWindow = kRoomEntriesPerAddress.most;
 
-// nowMs: milliseconds of the wall clock since 1970; address: the caller's IP address.
+// nowMs: milliseconds of the wall clock since 1970; address: the caller's IP address (the
+// limits count an IPv6 address by its /64).
 std::string handleRequest(Service& service, std::string_view body, std::string_view address, int64_t nowMs);
 
 }  // namespace vandrel

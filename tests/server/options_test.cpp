@@ -22,6 +22,13 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(given.options.dataFolder, "/srv/w");
     EXPECT_EQ(given.options.clientVersion, "0.31.2");
     EXPECT_EQ(given.options.threads, 2);
+    EXPECT_EQ(defaults.options.requestTimeoutSeconds, 10);
+    EXPECT_EQ(defaults.options.idleTimeoutSeconds, 60);
+    const ParsedWorkshopOptions timed =
+        parseWorkshopOptions({"--request-timeout", "3", "--idle-timeout", "600"}, "", "/h");
+    EXPECT_EQ(timed.error, "");
+    EXPECT_EQ(timed.options.requestTimeoutSeconds, 3);
+    EXPECT_EQ(timed.options.idleTimeoutSeconds, 600);
     EXPECT_TRUE(parseWorkshopOptions({"--help"}, "", "").options.help);
     EXPECT_EQ(defaults.options.database, "");
     const ParsedWorkshopOptions shared = parseWorkshopOptions({"--database", "postgresql:///w?host=/run/pg"}, "", "");
@@ -31,7 +38,8 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     const std::vector<std::vector<std::string>> refused = {
         {"--listen", "8080"}, {"--listen", "host:70000"}, {"--listen", ":1"}, {"--client-version", "1.2"},
         {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
-        {"--database", "/srv/w/workshop.sqlite3"},
+        {"--database", "/srv/w/workshop.sqlite3"}, {"--request-timeout", "0"}, {"--idle-timeout", "3601"},
+        {"--request-timeout", "1s"},
     };
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
 }
