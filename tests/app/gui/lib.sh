@@ -259,7 +259,7 @@ play_map() {
   start_game
   wait_for_log "First game frame displayed." 30
   xdotool windowfocus --sync "$(game_window)"
-  sleep 0.5
+  wait_screen PlayScreen
   screenshot "$WORK/start.png"
   [ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
   tap 180 321
