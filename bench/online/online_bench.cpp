@@ -65,7 +65,7 @@ void BM_FrameReadingALiveBoard(benchmark::State& state) {
         now += 250;
         client.update(now);  // and polls again
     }
-    if (client.status != "playing" || client.message != "") state.SkipWithError("the board was not read");
+    if (client.status != RoomStatus::Playing || client.message != "") state.SkipWithError("the board was not read");
 }
 BENCHMARK(BM_FrameReadingALiveBoard);
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "heavy_state.h"
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "play/fleet_geometry.h"
 #include "play/label_placement.h"
 #include "play/order_input.h"
 #include "play/play_screen.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 #include "sim/random.h"
 
 namespace vandrel {

@@ -76,8 +76,8 @@ void BM_TurnRoundWithAnAi(benchmark::State& state) {
     b.ask(startRequest(ticketOf(1)));
     for (auto _ : state) {
         const auto view = readOnlineReply(b.ask(pollRequest(ticketOf(1))), true);
-        if (!view || view.value->status != "playing") {
-            state.SkipWithError(view ? ("the match ended: " + view.value->status + view.value->errorCode).c_str() : view.error.c_str());
+        if (!view || view.value->status != RoomStatus::Playing) {
+            state.SkipWithError(view ? ("the match ended: " + std::string(roomStatusWord(view.value->status)) + view.value->errorCode).c_str() : view.error.c_str());
             break;
         }
         b.ask(turnRequest(ticketOf(1), view.value->matchNumber, view.value->turnNumber, {}));

@@ -273,7 +273,7 @@ void act(SimClient& c, int port, Samples& samples) {
         return *reply.value;
     };
     const auto poll = post("POLL", pollRequest(c.ticket));
-    if (!poll || poll->status != "playing" || !poll->board || !poll->roster.active) return;
+    if (!poll || poll->status != RoomStatus::Playing || !poll->board || !poll->roster.active) return;
     const GameState& board = *poll->board;
     std::vector<TurnOrder> orders;
     for (size_t i = 0; i < board.planets.size(); ++i)

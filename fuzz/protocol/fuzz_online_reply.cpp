@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(!room.sent || (room.readyCount >= 0 && room.readyCount <= room.players), "ready in range");
     fuzz::require(room.aiRivals >= 0 && room.aiRivals <= 5 && room.capacity + room.aiRivals <= 59, "AI seats");
     fuzz::require(room.sent || !privateRoom, "a private room always has a roster");
-    const bool namesDue = privateRoom && r.status == "waiting";
+    const bool namesDue = privateRoom && r.status == RoomStatus::Waiting;
     fuzz::require(room.names.size() == (namesDue ? size_t(room.players) : 0u), "one name per player when due");
     for (const std::string& name : room.names) fuzz::require(name.size() <= 16, "names of 16 at most");
     fuzz::require(r.board.has_value() == r.boardExpected(), "a board exactly when playing or finished");

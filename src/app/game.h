@@ -6,16 +6,19 @@
 #include <cstdint>
 #include <string>
 
-#include "app/version.h"
-#include "campaign/campaign_ui.h"
+#include "app/navigation.h"
+#include "vandrel_version.h"
+#include "campaign/ui/campaign_ui.h"
 #include "friends/friends_ui.h"
 #include "friends/launch_links.h"
 #include "menus/menus_ui.h"
+#include "online/ui/online_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "net/presence_client.h"
 #include "online/online_client.h"
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "play/galaxy_view.h"
-#include "play/letterbox.h"
+#include "ui/letterbox.h"
 #include "play/match.h"
 #include "play/order_input.h"
 #include "storage/settings.h"
@@ -24,11 +27,14 @@ namespace vandrel {
 
 struct Game {
     Match match = makeBackgroundMatch();  // first the background match behind the menus
+    Navigation navigation;
     GalaxyView view;
     PlaySettings settings;
     PointerState pointer;      // the play screen's presses and drags
     MenusUi menus;
+    ReplaysScreen replays;  // the name dialog, the list and the player
     CampaignScreen campaign;
+    RecordsService records;  // level records, score submission, the leaderboards
     Texture2D galaxyIcon = {};
     Texture2D victoryPicture = {};
     bool victoryPictureLoaded = false;  // tried once, from the first victory on
@@ -41,10 +47,12 @@ struct Game {
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
     OnlineClient online;
+    OnlineUi onlineUi;  // the online screens' page, typed code and roster page
     int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
     int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};
     FriendsUi friends;
+    std::string captionsWritten;  // what the captions switch last wrote, when it is on
     LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown
 };
 

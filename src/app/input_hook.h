@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 
 struct GLFWwindow;
 

@@ -9,7 +9,7 @@
 #include "app/run_loop.h"
 #include "app/startup_phases.h"
 #include "app/startup_log.h"
-#include "app/version.h"
+#include "vandrel_version.h"
 #include "friends/launch_links.h"
 #include "platform/binary_stdio.h"
 #include "platform/command_line.h"

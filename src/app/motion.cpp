@@ -12,10 +12,10 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     clock.screen = game.match.appScreen;
     clock.paused = game.match.paused;
     clock.elapsedMs = time.elapsedMs;
-    clock.optionsOpen = game.menus.optionsOpen;
-    clock.replaysOpen = game.menus.replays.replayStep != 0;
-    clock.friendsOpen = game.friends.state != kPanelNone;
-    clock.onlineScreenOpen = game.online.screen != 0;
+    clock.optionsOpen = game.navigation.optionsOpen;
+    clock.replaysOpen = game.replays.page != ReplaysPage::Closed;
+    clock.friendsOpen = game.friends.state != FriendsPanel::None;
+    clock.onlineScreenOpen = game.onlineUi.page != OnlinePage::None;
     return clock;
 }
 
@@ -29,7 +29,7 @@ bool somethingMoves(const Game& game, bool focused) {
         frameTimeCounts(clock) && celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
     const SetupUi& setup = game.menus.setupUi;
     return matchRuns || celebrating || game.pointer.active() || setup.hold.holding || setup.densityDragging ||
-           (focused && replaysMoving(game.menus.replays));
+           (focused && replaysMoving(game.replays));
 }
 
 }  // namespace vandrel

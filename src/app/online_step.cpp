@@ -20,11 +20,12 @@ void startOnlineMatch(Game& game, const MatchUpdate& update) {
 
 }  // namespace
 
-bool inOnlineRoom(const Game& game) { return game.online.screen == 5; }
+bool inOnlineRoom(const Game& game) { return game.onlineUi.page == OnlinePage::Room; }
 
 void updateOnlineMatch(Game& game, int64_t nowMs) {
     OnlineClient& online = game.online;
     MatchUpdate update = online.update(nowMs);
+    followClient(game.onlineUi, online);
     // A reply may change what the room's screens show, so the frame is drawn again.
     if (online.finishedRequests() != game.onlineRequestsSeen) {
         game.onlineRequestsSeen = online.finishedRequests();

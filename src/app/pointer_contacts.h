@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 
 namespace vandrel {
 

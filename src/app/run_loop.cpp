@@ -15,15 +15,16 @@
 #include "app/input_hook.h"
 #include "app/motion.h"
 #include "app/online_step.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 #include "app/screens.h"
 #include "app/startup_log.h"
 #include "app/startup_phases.h"
 #include "app/test_autoplay.h"
+#include "app/test_captions.h"
 #include "app/test_map.h"
 #include "friends/friends_screen.h"
 #include "ai/rival_ai.h"
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"
@@ -102,7 +103,7 @@ void playMap(Game& game, const MapSpec& map) {
 void openFirstScreen(Game& game, const LaunchIntent& intent) {
     if (const std::optional<MapSpec> map = testMap()) playMap(game, *map);
     if (intent.map) game.pendingIntent = intent;
-    if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, kPanelNone);
+    if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, FriendsPanel::None);
 }
 
 void createGame(Game& game, const LaunchIntent& intent) {
@@ -115,7 +116,7 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.friends.pilotKey = PilotProfile::loadKey(false);
     removeStaleSaveTemporaries();  // what saves killed in an earlier run left behind
     openFirstScreen(game, intent);
-    game.campaign.records = RecordsService::create();
+    game.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();
 }
 
@@ -146,7 +147,7 @@ void greetServer(Game& game, const FrameTime& time) { game.presence.update(time.
 // A reply that arrived may change what the campaign screens show: draw this frame.
 void pollRecordsService(Game& game, const FrameTime& time) {
     CampaignScreen& campaign = game.campaign;
-    if (campaign.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
+    if (game.records.pollRecords(time.nowMs, recordsScreensOpen(campaign))) game.drawNext = true;
 }
 
 void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
@@ -159,7 +160,7 @@ void updateFriends(Game& game, const FrameTime& time) {
     typeFriends(friends);
     const bool toastGone = !friends.toast.empty() && !friends.toastShown(time.nowMs);
     if (toastGone) friends.toast.clear();
-    if (friends.state != kPanelNone || !friends.toast.empty() || toastGone) game.drawNext = true;
+    if (friends.state != FriendsPanel::None || !friends.toast.empty() || toastGone) game.drawNext = true;
 }
 
 void raiseWindow() {
@@ -181,10 +182,10 @@ void takeLaunchIntents(Game& game) {
 void playFriendsMap(Game& game) {
     std::optional<MapSpec> map = game.friends.takeMapToPlay();
     if (!map) return;
-    if (game.online.screen != 0) game.online.leave();
-    game.menus.optionsOpen = false;
+    if (game.onlineUi.page != OnlinePage::None) leaveOnline(game.onlineUi, game.online);
+    game.navigation.optionsOpen = false;
     game.menus.setupUi.myMapsOpen = false;
-    game.campaign.step = 0;
+    game.campaign.page = CampaignPage::None;
     playMap(game, *map);
 }
 
@@ -192,13 +193,13 @@ void updateOnline(Game& game, const FrameTime& time) { updateOnlineMatch(game, t
 
 // The room-code entry reads the keyboard while nothing lies over it.
 void typeRoomCode(Game& game) {
-    if (game.online.screen == 4 && !game.menus.optionsOpen) typeOnline(game.online, {});
+    if (game.onlineUi.page == OnlinePage::RoomCode && !game.navigation.optionsOpen) typeOnline(game.onlineUi, game.online, {});
 }
 
 // The replays screen reads the name being typed, and its player runs on while the window keeps
 // its focus (a frame of a second or more moves nothing there either).
 void updateReplaysScreen(Game& game, const FrameTime& time) {
-    ReplaysScreen& replays = game.menus.replays;
+    ReplaysScreen& replays = game.replays;
     typeReplays(replays, game.match, runningOnlineMatch(game));
     updateReplays(replays, time.focused && game.focusedBefore ? time.elapsedMs : 0);
 }
@@ -218,7 +219,7 @@ void autoplayStep(Game& game) {
     if (const std::optional<Difficulty> level = autoplayLevel()) autoplaySeatOne(game.match, *level);
 }
 
-void reportWonCampaignLevel(Game& game) { reportWonLevel(game.campaign, game.match); }
+void reportWonCampaignLevel(Game& game) { reportWonLevel(game.campaign, game.records, game.match); }
 
 void advanceVictoryCelebration(Game& game, const FrameTime& time) {
     if (!celebrationDue(game.match)) return;
@@ -268,8 +269,8 @@ bool updateNoticeMayShow(const Game& game) {
     const Screen screen = currentScreen(game);
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
-    return (freshMenu || settled) && game.online.screen == 0 && !setupOnScreen(game) && !game.pointer.active() &&
-           game.friends.state == kPanelNone &&
+    return (freshMenu || settled) && game.onlineUi.page == OnlinePage::None && !setupOnScreen(game) && !game.pointer.active() &&
+           game.friends.state == FriendsPanel::None &&
            !game.menus.setupUi.densityDragging;
 }
 
@@ -289,7 +290,9 @@ void draw(Game& game) {
     BeginDrawing();
     ClearBackground(palette::background);
     BeginMode2D(game.letterbox.camera());
+    beginCaptions();
     drawScreens(game);
+    writeCaptions(game, game.captionsWritten);
     EndMode2D();
 }
 
@@ -321,8 +324,8 @@ void runFrame(Game& game) {
 int idleWaitFor(const Game& game) {
     IdleState idle;
     idle.somethingMoves = somethingMoves(game, IsWindowFocused());
-    idle.onReplayScreen = game.menus.replays.replayStep != 0;
-    idle.friendsOpen = game.friends.state != kPanelNone;
+    idle.onReplayScreen = game.replays.page != ReplaysPage::Closed;
+    idle.friendsOpen = game.friends.state != FriendsPanel::None;
     idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);
 }
@@ -353,7 +356,7 @@ int runLoop(const LaunchIntent& intent) {
                 SetTraceLogCallback(nullptr);
                 firstFrame = false;
             }
-            if (game.match.quitRequested || WindowShouldClose() || terminationRequested()) break;
+            if (game.navigation.quitRequested || WindowShouldClose() || terminationRequested()) break;
         }
         shutDown(game);
     }

@@ -5,11 +5,11 @@
 #include "friends/friends_screen.h"
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 #include "menus/options_panel.h"
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "menus/update_dialog.h"
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "play/celebration.h"
 #include "play/galaxy_draw.h"
 #include "play/play_screen.h"
@@ -18,24 +18,8 @@ namespace vandrel {
 
 namespace {
 
-// A custom match that is over for the player offers "Play again?"; campaign levels and online
-// matches end on their own screens.
-bool endOfMatchShown(const Match& match) {
-    return matchSettled(match) && !match.isCampaign && !match.serverDriven();
-}
-
 // The device's pilot name for the lobby, as the friends service last heard it from the server.
 std::string pilotName(const Game& game) { return game.friends.pilotName; }
-
-// The online play screen, unless the room's match is on the play screen: it is shown until the
-// match starts, and again once a finished match has settled.
-bool onlineScreenShown(const Game& game) {
-    const OnlineClient& online = game.online;
-    if (online.screen == 1 || online.screen == 3 || online.screen == 4) return true;
-    if (online.screen != 5) return false;
-    if (!online.inMatch() || !game.match.serverDriven()) return true;
-    return online.status == "finished" && matchSettled(game.match) && !turnResolving(game.match);
-}
 
 void startMatch(Game& game, const CustomSetup& setup) {
     const CustomSetup chosen = setup;  // the set-up may be the replay set-up it overwrites
@@ -47,12 +31,12 @@ void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
     Match& match = game.match;
     switch (choice) {
     case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
-    case MainMenuChoice::Campaign: game.campaign.step = 1; break;
-    case MainMenuChoice::Online: game.online.screen = 1; break;
-    case MainMenuChoice::Replays: openReplayList(game.menus.replays); break;
-    case MainMenuChoice::Options: game.menus.optionsOpen = true; break;
+    case MainMenuChoice::Campaign: game.campaign.page = CampaignPage::Difficulty; break;
+    case MainMenuChoice::Online: game.onlineUi.page = OnlinePage::Menu; break;
+    case MainMenuChoice::Replays: openReplayList(game.replays); break;
+    case MainMenuChoice::Options: game.navigation.optionsOpen = true; break;
     case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
-    case MainMenuChoice::Exit: match.quitRequested = true; break;
+    case MainMenuChoice::Exit: game.navigation.quitRequested = true; break;
     case MainMenuChoice::None: break;
     }
 }
@@ -64,10 +48,10 @@ void applySetupClick(Game& game, const SetupClick& click) {
     case SetupAction::Back: match.appScreen = AppScreen::MainMenu; break;
     case SetupAction::Quit:  // "No" in "Play again?" ends the program
         match.appScreen = AppScreen::MainMenu;
-        match.quitRequested = true;
+        game.navigation.quitRequested = true;
         break;
-    case SetupAction::CreateRoom: createRoom(game.online, game.menus.roomSetup, pilotName(game)); break;
-    case SetupAction::LeaveRoomForm: game.online.screen = 1; break;
+    case SetupAction::CreateRoom: createRoom(game.onlineUi, game.online, game.menus.roomSetup, pilotName(game)); break;
+    case SetupAction::LeaveRoomForm: game.onlineUi.page = OnlinePage::Menu; break;
     case SetupAction::ShareMap: {
         std::optional<MapSpec> map = click.shareMap ? click.shareMap : match.map;
         if (map) game.friends.openFriends(std::move(map), game.lastFrameMs);
@@ -91,66 +75,86 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     Match& match = game.match;
     switch (currentScreen(game)) {
     case Screen::Online:
-        if (clickOnline(game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
+        if (clickOnline(game.onlineUi, game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
             match = makeBackgroundMatch();
             endPointerDrags(game.pointer);
         }
         break;
     case Screen::Celebration: pressCelebration(match, point); break;
-    case Screen::Replays: clickReplays(game.menus.replays, match, runningOnlineMatch(game), point); break;
+    case Screen::Replays: clickReplays(game.replays, match, runningOnlineMatch(game), point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
-    case Screen::Campaign: clickCampaign(game.campaign, match, point); break;
+    case Screen::Campaign: clickCampaign(game.campaign, game.records, match, point); break;
     case Screen::CustomSetup:
     case Screen::MatchEnd:
         applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
         break;
     case Screen::PlayScreen:
         if (routePointerEvent(match, game.view, game.pointer, game.settings, {PointerEventType::Press, point, 0}))
-            game.menus.optionsOpen = true;
+            game.navigation.optionsOpen = true;
+        followClient(game.onlineUi, game.online);  // "Leave room"
         break;
     }
 }
 
-// A press goes to the first taker: the update dialog takes all of them while it is up, the
-// friends screen all of them while it is open, then the end-of-match button, the corner
-// buttons those on them, the Options panel all the others while it is open.
-void press(Game& game, Vector2 point, int64_t nowMs) {
+// One overlay's answer to a press; true when it took the press.
+bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
     MenusUi& menus = game.menus;
-    if (!menus.pendingVersion.empty()) {
-        if (clickUpdateDialog(menus.pendingVersion, point)) OpenURL(downloadsPageUrl().c_str());
-        return;
-    }
-    if (currentScreen(game) == Screen::Replays) {
-        pressScreen(game, point, nowMs);
-        return;
-    }
     FriendsUi& friends = game.friends;
-    if (friends.state != kPanelNone) {
+    switch (overlay) {
+    case Overlay::UpdateDialog:
+        if (clickUpdateDialog(menus.pendingVersion, point)) OpenURL(downloadsPageUrl().c_str());
+        return true;
+    case Overlay::FriendsPanel:
         clickFriends(friends, friendsView(game, point));
         endPointerDrags(game.pointer);
-        return;
-    }
-    if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game); endButton && hit(point, *endButton)) {
-        if (game.match.replaySaved) openReplayList(menus.replays);
-        else openNameDialog(menus.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
-        endPointerDrags(game.pointer);
-        return;
-    }
-    if (cornerButtonsShown(game)) {
+        return true;
+    case Overlay::FriendsNotice: return false;
+    case Overlay::CornerButtons:
         switch (clickCornerButtons(point)) {
-        case CornerButton::Friends: friends.openFriends(std::nullopt, nowMs); return;
-        case CornerButton::Pilot: friends.openPilot(nowMs); return;
-        case CornerButton::None: break;
+        case CornerButton::Friends: friends.openFriends(std::nullopt, nowMs); return true;
+        case CornerButton::Pilot: friends.openPilot(nowMs); return true;
+        case CornerButton::None: return false;
         }
+        return false;
+    case Overlay::EndOfMatchButton: {
+        const std::optional<Rectangle> endButton = endOfMatchButtonNow(game);
+        if (!endButton || !hit(point, *endButton)) return false;
+        if (game.match.replaySaved) openReplayList(game.replays);
+        else openNameDialog(game.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
+        endPointerDrags(game.pointer);
+        return true;
     }
-    if (menus.optionsOpen) {
-        clickOptions({game.settings, game.match, game.view, menus}, point);
+    case Overlay::Options:
+        if (clickOptions({game.settings, game.match, game.view, menus}, point)) game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
             friends.openFriends(std::move(share), nowMs);
         }
-        return;
+        return true;
     }
+    return false;
+}
+
+void drawOverlay(Game& game, Overlay overlay) {
+    const Vector2 pointer = game.pointerPosition;
+    const MenusUi& menus = game.menus;
+    switch (overlay) {
+    case Overlay::UpdateDialog: drawUpdateDialog(menus.pendingVersion, pointer); break;
+    case Overlay::FriendsPanel: drawFriends(game.friends, friendsView(game, pointer)); break;
+    case Overlay::FriendsNotice: drawFriendsNotice(game.friends.toast); break;
+    case Overlay::CornerButtons: drawCornerButtons(pointer, game.friends.badgeCount(), game.friends.pilotName); break;
+    case Overlay::EndOfMatchButton:
+        if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game))
+            drawEndOfMatchButton(*endButton, game.match.replaySaved, pointer);
+        break;
+    case Overlay::Options: drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer); break;
+    }
+}
+
+// A press goes to the overlays front to back until one takes it, then to the current screen.
+void press(Game& game, Vector2 point, int64_t nowMs) {
+    for (Overlay overlay : overlaysNow(game))
+        if (pressOverlay(game, overlay, point, nowMs)) return;
     pressScreen(game, point, nowMs);
 }
 
@@ -172,7 +176,7 @@ void drawCurrentScreen(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     switch (currentScreen(game)) {
     case Screen::Replays:
-        drawReplays(game.menus.replays, game.frame, game.letterbox, game.settings, pointer);
+        drawReplays(game.replays, game.frame, game.letterbox, game.settings, pointer);
         break;
     case Screen::Celebration:
         game.frame.clear();
@@ -186,7 +190,7 @@ void drawCurrentScreen(Game& game) {
         break;
     case Screen::Campaign:
         drawPlayScreen(game);
-        drawCampaign(game.campaign, game.match, pointer);
+        drawCampaign(game.campaign, game.records, game.match, pointer);
         break;
     case Screen::PlayScreen: drawPlayScreen(game); break;
     case Screen::Online: {
@@ -195,7 +199,7 @@ void drawCurrentScreen(Game& game) {
             drawPlayScreen(game);
         else
             starfield(0, 540);
-        drawOnline(game.online, match.state.gameOver && match.state.winner == 1, pointer);
+        drawOnline(game.onlineUi, game.online, match.state.gameOver && match.state.winner == 1, pointer);
         break;
     }
     case Screen::MatchEnd:
@@ -208,23 +212,8 @@ void drawCurrentScreen(Game& game) {
 
 }  // namespace
 
-Screen currentScreen(const Game& game) {
-    const Match& match = game.match;
-    if (celebrationDue(match)) return Screen::Celebration;
-    if (game.menus.replays.replayStep != 0) return Screen::Replays;
-    if (game.online.screen == 2) return Screen::CustomSetup;
-    if (onlineScreenShown(game)) return Screen::Online;
-    if (campaignScreenShown(game.campaign, match)) return Screen::Campaign;
-    switch (match.appScreen) {
-    case AppScreen::MainMenu: return Screen::MainMenu;
-    case AppScreen::GameSetup: return Screen::CustomSetup;
-    case AppScreen::Playing: break;
-    }
-    return endOfMatchShown(match) ? Screen::MatchEnd : Screen::PlayScreen;
-}
-
 CustomSetup& shownSetup(Game& game) {
-    if (game.online.screen == 2) return game.menus.roomSetup;
+    if (game.onlineUi.page == OnlinePage::RoomSetup) return game.menus.roomSetup;
     return game.match.appScreen == AppScreen::Playing ? game.menus.replaySetup : game.menus.menuSetup;
 }
 
@@ -239,58 +228,13 @@ SetupContext setupContext(const Game& game) {
 
 int32_t runningOnlineMatch(const Game& game) { return game.match.serverDriven() ? game.online.matchNumber : 0; }
 
-std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
-    const Match& match = game.match;
-    const Screen screen = currentScreen(game);
-    // A finished online match is under the room panel, on the online screen; a finished
-    // campaign level under its result panel, the campaign screen with no step open.
-    const bool finishedRoom = screen == Screen::Online && match.serverDriven() && game.online.status == "finished";
-    const bool campaignResult = screen == Screen::Campaign && match.isCampaign;
-    if (screen != Screen::MatchEnd && screen != Screen::PlayScreen && !finishedRoom && !campaignResult)
-        return std::nullopt;
-    const MenusUi& menus = game.menus;
-    EndOfMatchView view;
-    view.overlayOpen = menus.optionsOpen || menus.setupUi.myMapsOpen || menus.setupUi.difficultyListOpen ||
-                       game.campaign.step != 0;
-    view.canResume = match.canResume;
-    view.playing = match.appScreen == AppScreen::Playing;
-    view.noticesLeft = !match.notices.empty();
-    view.online = match.serverDriven();
-    view.onlineFinished = finishedRoom;
-    view.campaign = match.isCampaign;
-    view.endedForPlayer = match.state.gameOver || match.state.localDefeated;
-    view.playAgainHasMap = menus.replaySetup.chosenMap.has_value();
-    return endOfMatchButton(view);
-}
-
-bool matchRunning(const Game& game) {
-    return game.match.appScreen == AppScreen::Playing && !matchSettled(game.match);
-}
-
-bool friendsWouldCover(const Game& game) {
-    return celebrationDue(game.match) || game.menus.replays.replayStep != 0 || game.menus.optionsOpen ||
-           game.online.screen == 5;
-}
-
 bool showPendingIntent(Game& game) {
     if (game.pendingIntent.empty() || matchRunning(game) || friendsWouldCover(game)) return false;
     const LaunchIntent intent = std::move(game.pendingIntent);
     game.pendingIntent = {};
     if (intent.map) game.friends.openSharedMap(*intent.map);
-    else game.friends.openInvite(intent.friendCode, kPanelNone);
+    else game.friends.openInvite(intent.friendCode, FriendsPanel::None);
     return true;
-}
-
-bool setupOnScreen(const Game& game) {
-    const Screen screen = currentScreen(game);
-    return screen == Screen::CustomSetup || screen == Screen::MatchEnd;
-}
-
-bool cornerButtonsShown(const Game& game) {
-    const Match& match = game.match;
-    if (celebrationDue(match) || game.menus.optionsOpen || game.menus.replays.replayStep != 0) return false;
-    if (game.online.screen != 0) return false;
-    return match.appScreen != AppScreen::Playing || game.campaign.step != 0 || matchSettled(match);
 }
 
 void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
@@ -301,37 +245,30 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
         return;
     }
     if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;
-    // Drags belong to the screen under the overlays; an overlay ends them.
-    if (!menus.pendingVersion.empty() || menus.optionsOpen || game.friends.state != kPanelNone) {
+    // Drags belong to the screen under the overlays; an overlay that takes every press ends them.
+    if (overlayTakesAllPresses(overlaysNow(game))) {
         endPointerDrags(game.pointer);
         menus.setupUi.densityDragging = false;
         return;
     }
     const Screen screen = currentScreen(game);
-    if (screen == Screen::Replays) dragReplays(menus.replays, event);
-    if (screen == Screen::Campaign) dragCampaign(game.campaign, event);
+    if (screen == Screen::Replays) dragReplays(game.replays, event);
+    if (screen == Screen::Campaign) dragCampaign(game.campaign, game.records, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
 }
 
 void stepScreens(Game& game, const FrameTime& time) {
     const MenusUi& menus = game.menus;
-    const bool mayGoOn = setupOnScreen(game) && !menus.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
+    const bool mayGoOn = setupOnScreen(game) && !game.navigation.optionsOpen && !menus.setupUi.myMapsOpen && time.focused &&
                          time.elapsedMs <= 999 && menus.pointerDown;
     holdStep(shownSetup(game), game.menus.setupUi, time.nowMs, mayGoOn);
 }
 
 void drawScreens(Game& game) {
-    const Vector2 pointer = game.pointerPosition;
-    const MenusUi& menus = game.menus;
     drawCurrentScreen(game);
-    if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game))
-        drawEndOfMatchButton(*endButton, game.match.replaySaved, pointer);
-    if (menus.optionsOpen) drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer);
-    if (cornerButtonsShown(game)) drawCornerButtons(pointer, game.friends.badgeCount(), game.friends.pilotName);
-    if (game.friends.state != kPanelNone) drawFriends(game.friends, friendsView(game, pointer));
-    else if (game.friends.toastShown(game.lastFrameMs)) drawFriendsNotice(game.friends.toast);
-    if (!menus.pendingVersion.empty()) drawUpdateDialog(menus.pendingVersion, pointer);
+    const OverlayStack overlays = overlaysNow(game);
+    for (int32_t i = overlays.count - 1; i >= 0; --i) drawOverlay(game, overlays.layers[size_t(i)]);
 }
 
 }  // namespace vandrel

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "friends/launch_links.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/editing_keys.h"
+#include "ui/palette.h"
+#include "ui/pager.h"
+#include "ui/widgets.h"
 #include "protocol/friends_messages.h"
 #include "storage/saved_maps.h"
 
@@ -49,7 +51,7 @@ void statusLine(Pass& pass) {
     pass.text(ui.statusLine(), 480, 387, 18, ui.statusIsWarning() ? palette::warning : palette::text, true);
 }
 
-void done(Pass& pass, const char* text = "Done", int32_t next = kPanelNone) {
+void done(Pass& pass, const char* text = "Done", FriendsPanel next = FriendsPanel::None) {
     if (pass.button({611, 440, 183, 48}, text, false)) pass.ui.state = next;
 }
 
@@ -67,7 +69,7 @@ void pilotPanel(Pass& pass) {
     pass.text(known ? ui.friendCode : "--------", 193, 245, 31, palette::accent);
     if (pass.button({592, 119, 178, 48}, "Edit name", false, known)) {
         ui.entry = ui.pilotName;
-        ui.state = kPanelEditName;
+        ui.state = FriendsPanel::EditName;
     }
     if (pass.button({592, 235, 178, 48}, "Copy code", false, known))
         ui.notice = copyLink(ui.friendCode) ? "Friend code ready to share." : "Could not share the code.";
@@ -85,16 +87,16 @@ void addFriendPanel(Pass& pass) {
                                                         : "Could not copy the invite.";
     if (pass.button({187, 270, 279, 48}, "Paste code or invite", false)) {
         if (std::optional<std::string> code = parseFriendLink(clipboardText(), true))
-            ui.openInvite(*code, kPanelAddFriend);
+            ui.openInvite(*code, FriendsPanel::AddFriend);
         else
             ui.notice = "Copy an eight-digit friend code or a friend invite first.";
     }
     if (pass.button({494, 270, 279, 48}, "Enter friend code", false)) {
         ui.entry.clear();
-        ui.state = kPanelEnterCode;
+        ui.state = FriendsPanel::EnterCode;
     }
     statusLine(pass);
-    done(pass, "Back", kPanelFriends);
+    done(pass, "Back", FriendsPanel::Friends);
 }
 
 // --- Panel 4.
@@ -160,7 +162,7 @@ void friendRow(Pass& pass, const FriendEntry& entry, float y, bool sharing) {
         if (pass.button({616, y, 178, 44}, "Details", false)) {
             ui.selectedCode = entry.friendCode;
             ui.selectedName = entry.pilotName;
-            ui.state = kPanelFriendDetails;
+            ui.state = FriendsPanel::FriendDetails;
         }
     } else if (pass.button({580, y, 214, 44}, "Send map", true, ui.idle() && ui.mapToShare.has_value())) {
         ui.sendSocial(friendsSendRequest(entry.friendCode, ui.mapToShare->code()), "Map sent to " + entry.pilotName + ".", now);
@@ -175,15 +177,15 @@ void inboxRow(Pass& pass, const InboxEntry& entry, float y) {
         const InboxEntry chosen = entry;  // the inbox may change under the panel later
         ui.shownMap = chosen.map;
         ui.mailId = chosen.mailId;
-        ui.returnState = kPanelInbox;
-        ui.state = kPanelSharedMap;
+        ui.returnState = FriendsPanel::Inbox;
+        ui.state = FriendsPanel::SharedMap;
     }
 }
 
 void pasteMapLink(FriendsUi& ui) {
     if (std::optional<MapSpec> map = parseMapLink(clipboardText())) {
         ui.openSharedMap(*map);
-        ui.returnState = kPanelFriends;
+        ui.returnState = FriendsPanel::Friends;
     } else {
         ui.notice = "Copy a Vandrel map link or map code first.";
     }
@@ -191,53 +193,54 @@ void pasteMapLink(FriendsUi& ui) {
 
 void listPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
-    const int32_t panel = ui.state;
-    if (panel == kPanelShareMap) {
+    const FriendsPanel panel = ui.state;
+    if (panel == FriendsPanel::ShareMap) {
         title(pass, "Share map");
         if (ui.mapToShare) pass.text(ui.mapToShare->name, 167, 106, 22, palette::accent);
     } else {
-        if (pass.button({488, 36, 148, 44}, "Friends", panel == kPanelFriends)) {
-            ui.state = kPanelFriends;
+        if (pass.button({488, 36, 148, 44}, "Friends", panel == FriendsPanel::Friends)) {
+            ui.state = FriendsPanel::Friends;
             ui.listStart = 0;
         }
-        if (pass.button({646, 36, 148, 44}, "Inbox " + std::to_string(ui.inbox.size()), panel == kPanelInbox)) {
-            ui.state = kPanelInbox;
+        if (pass.button({646, 36, 148, 44}, "Inbox " + std::to_string(ui.inbox.size()), panel == FriendsPanel::Inbox)) {
+            ui.state = FriendsPanel::Inbox;
             ui.listStart = 0;
         }
-        if (panel == kPanelFriends && pass.button({167, 96, 193, 44}, "Add friend", true)) {
-            ui.state = kPanelAddFriend;
+        if (panel == FriendsPanel::Friends && pass.button({167, 96, 193, 44}, "Add friend", true)) {
+            ui.state = FriendsPanel::AddFriend;
             ui.notice.clear();
         }
     }
     if (ui.state != panel) return;
 
     std::vector<const FriendEntry*> people;
-    if (panel != kPanelInbox)
+    if (panel != FriendsPanel::Inbox)
         for (const FriendEntry& entry : ui.friends)
-            if (panel == kPanelFriends || entry.kind == "FRIEND") people.push_back(&entry);
-    const int32_t rows = panel == kPanelInbox ? int32_t(ui.inbox.size()) : int32_t(people.size());
-    if (ui.listStart >= rows) ui.listStart = rows == 0 ? 0 : (rows - 1) / kRowsPerPage * kRowsPerPage;
+            if (panel == FriendsPanel::Friends || entry.kind == "FRIEND") people.push_back(&entry);
+    const int32_t rows = panel == FriendsPanel::Inbox ? int32_t(ui.inbox.size()) : int32_t(people.size());
+    const Pager pager{rows, kRowsPerPage};
+    if (ui.listStart >= rows) ui.listStart = pager.firstRow(pager.lastPage());
     if (rows == 0) {
-        const char* empty = panel == kPanelFriends ? "Invite your first friend with Add friend."
-                            : panel == kPanelShareMap ? "Share a link or add a friend from the menu."
+        const char* empty = panel == FriendsPanel::Friends ? "Invite your first friend with Add friend."
+                            : panel == FriendsPanel::ShareMap ? "Share a link or add a friend from the menu."
                                                       : "Maps from friends appear here.";
         pass.text(empty, 480, 206, 21, palette::dimText, true);
     }
     const int32_t start = ui.listStart;
     for (int32_t i = 0; i < kRowsPerPage && start + i < rows && ui.state == panel; ++i) {
         const float y = 161 + 55 * float(i);
-        if (panel == kPanelInbox) inboxRow(pass, ui.inbox[size_t(start + i)], y);
-        else friendRow(pass, *people[size_t(start + i)], y, panel == kPanelShareMap);
+        if (panel == FriendsPanel::Inbox) inboxRow(pass, ui.inbox[size_t(start + i)], y);
+        else friendRow(pass, *people[size_t(start + i)], y, panel == FriendsPanel::ShareMap);
     }
     if (ui.state != panel) return;
-    if (rows >= 4) {
-        if (pass.button({270, 329, 118, 42}, "Previous", false, ui.listStart > 0)) ui.listStart -= kRowsPerPage;
-        const int32_t page = start / kRowsPerPage + 1, pages = (rows + 2) / kRowsPerPage;
-        pass.text(std::to_string(page) + " / " + std::to_string(pages), 480, 342, 18, palette::text, true);
-        if (pass.button({571, 329, 118, 42}, "Next", false, start + kRowsPerPage < rows)) ui.listStart += kRowsPerPage;
+    if (pager.paged()) {
+        const int32_t page = start / kRowsPerPage;
+        if (pass.button({270, 329, 118, 42}, "Previous", false, pager.hasPrevious(page))) ui.listStart -= kRowsPerPage;
+        pass.text(pager.text(page), 480, 342, 18, palette::text, true);
+        if (pass.button({571, 329, 118, 42}, "Next", false, pager.hasNext(page))) ui.listStart += kRowsPerPage;
     }
     statusLine(pass);
-    if (panel == kPanelShareMap) {
+    if (panel == FriendsPanel::ShareMap) {
         if (pass.button({167, 440, 196, 48}, "Copy link", false) && ui.mapToShare)
             ui.notice = copyLink(ui.mapToShare->shareLink()) ? "Link copied. Paste it in a message."
                                                              : "Could not copy this link.";
@@ -256,7 +259,7 @@ bool nameChar(char c) {
 
 void typingPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
-    const bool code = ui.state == kPanelEnterCode;
+    const bool code = ui.state == FriendsPanel::EnterCode;
     pass.text(code ? "Add a friend by code" : "Choose your pilot name", 480, 48, 32, palette::text, true);
     if (ui.entry.empty()) pass.text(code ? "8-digit friend code" : "Pilot name", 480, 122, 30, palette::dimText, true);
     else pass.text(ui.entry, 480, 122, 30, palette::text, true);
@@ -267,15 +270,15 @@ void typingPanel(Pass& pass) {
                                     : Rectangle{195 + 57 * float(k % 10), 180 + 53 * float(k / 10), 52, 48};
         if (pass.button(rect, std::string(1, keys[k]), false) && ui.entry.size() < limit) ui.entry += keys[k];
     }
-    if (pass.button({185, 413, 145, 48}, "Cancel", false)) ui.state = code ? kPanelAddFriend : kPanelPilot;
+    if (pass.button({185, 413, 145, 48}, "Cancel", false)) ui.state = code ? FriendsPanel::AddFriend : FriendsPanel::Pilot;
     if (pass.button({340, 413, 125, 48}, "Delete", false, !ui.entry.empty())) ui.entry.pop_back();
     if (pass.button({475, 413, 120, 48}, "Clear", false, !ui.entry.empty())) ui.entry.clear();
     const Rectangle primary{605, 413, 170, 48};
     if (code) {
-        if (pass.button(primary, "Continue", true, ui.entry.size() == 8)) ui.openInvite(ui.entry, kPanelAddFriend);
+        if (pass.button(primary, "Continue", true, ui.entry.size() == 8)) ui.openInvite(ui.entry, FriendsPanel::AddFriend);
     } else if (pass.button(primary, "Save name", true, ui.idle() && !ui.entry.empty())) {
         ui.sendSocial(friendsNameRequest(ui.entry), "Pilot name saved.", pass.now());
-        ui.state = kPanelPilot;
+        ui.state = FriendsPanel::Pilot;
     }
 }
 
@@ -283,11 +286,11 @@ void typingPanel(Pass& pass) {
 void sharedMapPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
     if (!ui.shownMap) {
-        ui.state = kPanelNone;
+        ui.state = FriendsPanel::None;
         return;
     }
     const MapSpec& map = *ui.shownMap;
-    const bool asking = ui.state == kPanelReplaceGame;
+    const bool asking = ui.state == FriendsPanel::ReplaceGame;
     pass.text(asking ? "Replace your current game?" : "Shared map", 480, 68, 32, palette::text, true);
     pass.text(map.name, 480, 155, 26, palette::accent, true);
     pass.text(std::to_string(map.planetCount) + " planets   /   " + std::to_string(map.crownCount) + " crowns   /   " +
@@ -298,21 +301,21 @@ void sharedMapPanel(Pass& pass) {
     pass.text(mode + "   /   " + difficultyName(map.difficulty) + "   /   " + kind, 480, 255, 19, palette::dimText, true);
     if (pass.button({184, 324, 180, 50}, asking ? "Replace & play" : "Play map", true)) {
         if (!asking && pass.view.matchInProgress) {
-            ui.state = kPanelReplaceGame;
+            ui.state = FriendsPanel::ReplaceGame;
         } else {
             ui.mapToPlay = map;
-            ui.state = kPanelNone;
+            ui.state = FriendsPanel::None;
         }
         return;
     }
     if (pass.button({390, 324, 180, 50}, "Save map", false)) saveShown(ui, map);
     if (pass.button({596, 324, 180, 50}, "Back", false)) {
-        ui.state = asking ? kPanelSharedMap : ui.returnState;
+        ui.state = asking ? FriendsPanel::SharedMap : ui.returnState;
         ui.notice.clear();
     }
     if (!ui.mailId.empty() && pass.button({390, 392, 180, 44}, "Dismiss mail", false, ui.idle())) {
         ui.sendSocial(friendsDismissRequest(ui.mailId), "Map removed from inbox.", pass.now());
-        ui.state = kPanelInbox;
+        ui.state = FriendsPanel::Inbox;
     }
     pass.text(ui.notice, 480, 459, 18, palette::accent, true);
 }
@@ -323,35 +326,35 @@ void friendPanel(Pass& pass) {
     title(pass, "Friend");
     pass.text(ui.selectedName, 480, 139, 30, palette::text, true);
     pass.text(ui.selectedCode, 480, 201, 23, palette::accent, true);
-    if (pass.button({266, 319, 202, 48}, "Back", false)) ui.state = kPanelFriends;
-    if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) ui.state = kPanelRemoveFriend;
+    if (pass.button({266, 319, 202, 48}, "Back", false)) ui.state = FriendsPanel::Friends;
+    if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) ui.state = FriendsPanel::RemoveFriend;
 }
 
 void removePanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
     pass.text("Remove " + ui.selectedName + "?", 480, 148, 30, palette::text, true);
     pass.text("You can exchange friend codes again later.", 480, 221, 20, palette::dimText, true);
-    if (pass.button({266, 319, 202, 48}, "Cancel", false)) ui.state = kPanelFriendDetails;
+    if (pass.button({266, 319, 202, 48}, "Cancel", false)) ui.state = FriendsPanel::FriendDetails;
     if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) {
         ui.sendSocial(friendsRemoveRequest(ui.selectedCode), "Friend removed.", pass.now());
-        ui.state = kPanelFriends;
+        ui.state = FriendsPanel::Friends;
     }
 }
 
 void runPanel(Pass& pass) {
     switch (pass.ui.state) {
-    case kPanelFriends:
-    case kPanelInbox:
-    case kPanelShareMap: listPanel(pass); break;
-    case kPanelPilot: pilotPanel(pass); break;
-    case kPanelAddFriend: addFriendPanel(pass); break;
-    case kPanelInvite: invitePanel(pass); break;
-    case kPanelEnterCode:
-    case kPanelEditName: typingPanel(pass); break;
-    case kPanelSharedMap:
-    case kPanelReplaceGame: sharedMapPanel(pass); break;
-    case kPanelFriendDetails: friendPanel(pass); break;
-    case kPanelRemoveFriend: removePanel(pass); break;
+    case FriendsPanel::Friends:
+    case FriendsPanel::Inbox:
+    case FriendsPanel::ShareMap: listPanel(pass); break;
+    case FriendsPanel::Pilot: pilotPanel(pass); break;
+    case FriendsPanel::AddFriend: addFriendPanel(pass); break;
+    case FriendsPanel::Invite: invitePanel(pass); break;
+    case FriendsPanel::EnterCode:
+    case FriendsPanel::EditName: typingPanel(pass); break;
+    case FriendsPanel::SharedMap:
+    case FriendsPanel::ReplaceGame: sharedMapPanel(pass); break;
+    case FriendsPanel::FriendDetails: friendPanel(pass); break;
+    case FriendsPanel::RemoveFriend: removePanel(pass); break;
     default: break;
     }
 }
@@ -366,7 +369,7 @@ std::string clipboardText() {
 }
 
 void drawFriends(FriendsUi& ui, const FriendsView& view) {
-    if (ui.state == kPanelNone) return;
+    if (ui.state == FriendsPanel::None) return;
     DrawRectangle(0, 0, int(kCanvasWidth), int(kCanvasHeight), Color{8, 16, 29, 245});
     panel({137, 20, 686, 500});
     Pass pass{ui, view, true};
@@ -378,15 +381,23 @@ void clickFriends(FriendsUi& ui, const FriendsView& view) {
     runPanel(pass);
 }
 
+bool typingPanel(const FriendsUi& ui) {
+    return ui.state == FriendsPanel::EnterCode || ui.state == FriendsPanel::EditName;
+}
+
 void typeFriends(FriendsUi& ui) {
-    if (ui.state != kPanelEnterCode && ui.state != kPanelEditName) return;
-    const bool code = ui.state == kPanelEnterCode;
+    if (typingPanel(ui)) typeFriendsText(ui, takeTyping());
+}
+
+void typeFriendsText(FriendsUi& ui, const Typing& typing) {
+    if (!typingPanel(ui)) return;
+    const bool code = ui.state == FriendsPanel::EnterCode;
     const size_t limit = code ? 8 : 16;
-    while (const int c = GetCharPressed()) {
-        const bool allowed = c < 128 && (code ? codeChar(char(c)) : nameChar(char(c)));
+    for (const int c : typing.characters) {
+        const bool allowed = c > 0 && c < 128 && (code ? codeChar(char(c)) : nameChar(char(c)));
         if (allowed && ui.entry.size() < limit) ui.entry += char(c);
     }
-    if ((IsKeyPressed(KEY_BACKSPACE) || IsKeyPressedRepeat(KEY_BACKSPACE)) && !ui.entry.empty()) ui.entry.pop_back();
+    for (int erase = typing.keys.erase; erase > 0 && !ui.entry.empty(); --erase) ui.entry.pop_back();
 }
 
 void drawFriendsNotice(const std::string& text) {

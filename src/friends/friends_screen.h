@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "friends/friends_ui.h"
+#include "ui/editing_keys.h"
 
 namespace vandrel {
 
@@ -20,8 +21,9 @@ struct FriendsView {
 void drawFriends(FriendsUi& ui, const FriendsView& view);
 // A press while a panel is open; the panels take every press.
 void clickFriends(FriendsUi& ui, const FriendsView& view);
-// Typed characters and Backspace on the code and name panels.
+// Typed characters and Backspace on the code and name panels: this frame's typing, applied.
 void typeFriends(FriendsUi& ui);
+void typeFriendsText(FriendsUi& ui, const Typing& typing);
 // The one-line notice or the toast in its box, while no panel is open.
 void drawFriendsNotice(const std::string& text);
 

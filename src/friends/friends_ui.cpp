@@ -21,9 +21,9 @@ int kindOrder(const std::string& kind) {
     return 2;
 }
 
-bool isListPanel(int32_t state) {
-    return state == kPanelFriends || state == kPanelPilot || state == kPanelAddFriend || state == kPanelInbox ||
-           state == kPanelShareMap;
+bool isListPanel(FriendsPanel state) {
+    return state == FriendsPanel::Friends || state == FriendsPanel::Pilot || state == FriendsPanel::AddFriend || state == FriendsPanel::Inbox ||
+           state == FriendsPanel::ShareMap;
 }
 
 }  // namespace
@@ -57,17 +57,17 @@ bool FriendsUi::readBody(const std::string& body, int64_t nowMs) {
     friends = std::move(reply->friends);
     inbox = std::move(reply->inbox);
     for (const InviterLine& inviter : reply->inviters)
-        if (state == kPanelInvite && inviter.friendCode == inviteCode) inviterName = inviter.pilotName;
+        if (state == FriendsPanel::Invite && inviter.friendCode == inviteCode) inviterName = inviter.pilotName;
     lastUpdate = nowMs;
     std::stable_sort(friends.begin(), friends.end(), [](const FriendEntry& a, const FriendEntry& b) {
         return kindOrder(a.kind) < kindOrder(b.kind);
     });
     if (!pendingNotice.empty()) notice = pendingNotice;
     else if (notice == kProfileFailure) notice.clear();
-    if (closeAfterSend && state == kPanelShareMap) {
+    if (closeAfterSend && state == FriendsPanel::ShareMap) {
         toast = pendingNotice;
         toastUntil = nowMs + kToastMs;
-        state = kPanelNone;
+        state = FriendsPanel::None;
     }
     return true;
 }
@@ -79,11 +79,11 @@ void FriendsUi::update(int64_t nowMs, bool mayRefresh) {
         closeAfterSend = false;
         if (lastStatus != 1) {
             notice.clear();
-            if (state == kPanelInvite) inviteLookup = true;
+            if (state == FriendsPanel::Invite) inviteLookup = true;
         }
-        nextRefresh = nowMs + (state == kPanelNone ? kClosedRefreshMs : kPanelRefreshMs);
+        nextRefresh = nowMs + (state == FriendsPanel::None ? kClosedRefreshMs : kPanelRefreshMs);
     }
-    if (state == kPanelInvite && !inFlight() && inviteLookup) {
+    if (state == FriendsPanel::Invite && !inFlight() && inviteLookup) {
         if (lastStatus == 1 && !friendCode.empty()) {
             inviteLookup = false;
             sendSocial(friendsInviteRequest(inviteCode), "", nowMs);
@@ -96,7 +96,7 @@ void FriendsUi::update(int64_t nowMs, bool mayRefresh) {
             }
         }
     }
-    const bool listDue = isListPanel(state) || (state == kPanelNone && mayRefresh && !pilotKey.empty());
+    const bool listDue = isListPanel(state) || (state == FriendsPanel::None && mayRefresh && !pilotKey.empty());
     if (!inFlight() && nowMs >= nextRefresh && listDue) sendSocial(friendsListRequest(), "", nowMs);
 }
 
@@ -126,7 +126,7 @@ int32_t FriendsUi::shownPresence(const FriendEntry& entry, int64_t nowMs) const 
 }
 
 void FriendsUi::openFriends(std::optional<MapSpec> share, int64_t nowMs) {
-    state = share ? kPanelShareMap : kPanelFriends;
+    state = share ? FriendsPanel::ShareMap : FriendsPanel::Friends;
     mapToShare = std::move(share);
     notice.clear();
     listStart = 0;
@@ -134,13 +134,13 @@ void FriendsUi::openFriends(std::optional<MapSpec> share, int64_t nowMs) {
 }
 
 void FriendsUi::openPilot(int64_t nowMs) {
-    state = kPanelPilot;
+    state = FriendsPanel::Pilot;
     notice.clear();
     sendSocial(friendsListRequest(), "", nowMs);
 }
 
-void FriendsUi::openInvite(const std::string& code, int32_t fromState) {
-    state = kPanelInvite;
+void FriendsUi::openInvite(const std::string& code, FriendsPanel fromState) {
+    state = FriendsPanel::Invite;
     inviteCode = code;
     inviteReturnState = fromState;
     inviterName.clear();
@@ -149,10 +149,10 @@ void FriendsUi::openInvite(const std::string& code, int32_t fromState) {
 }
 
 void FriendsUi::openSharedMap(const MapSpec& map) {
-    state = kPanelSharedMap;
+    state = FriendsPanel::SharedMap;
     shownMap = map;
     mailId.clear();
-    returnState = kPanelNone;
+    returnState = FriendsPanel::None;
     notice.clear();
 }
 

@@ -16,20 +16,20 @@
 namespace vandrel {
 
 // The panels of the friends screen; None when it is closed.
-enum FriendsPanel : int32_t {
-    kPanelNone = 0,
-    kPanelFriends = 1,
-    kPanelPilot = 2,
-    kPanelAddFriend = 3,
-    kPanelInvite = 4,
-    kPanelInbox = 5,
-    kPanelShareMap = 6,
-    kPanelEnterCode = 7,
-    kPanelEditName = 8,
-    kPanelSharedMap = 10,
-    kPanelReplaceGame = 11,
-    kPanelFriendDetails = 12,
-    kPanelRemoveFriend = 13,
+enum class FriendsPanel : int32_t {
+    None,
+    Friends,
+    Pilot,
+    AddFriend,
+    Invite,
+    Inbox,
+    ShareMap,
+    EnterCode,
+    EditName,
+    SharedMap,
+    ReplaceGame,
+    FriendDetails,
+    RemoveFriend,
 };
 
 // A friend, request or pending request, and a map received, as the friends reply lists them.
@@ -46,7 +46,7 @@ struct FriendsUi {
     // starter runs a request on the friends channel; tests give their own.
     explicit FriendsUi(std::string key = {}, Starter starter = {});
 
-    int32_t state = kPanelNone;
+    FriendsPanel state = FriendsPanel::None;
     std::string pilotKey;
     std::string friendCode;
     std::string pilotName;
@@ -57,7 +57,7 @@ struct FriendsUi {
     std::string inviteCode;
     std::string inviterName;
     bool inviteLookup = false;
-    int32_t inviteReturnState = kPanelNone;
+    FriendsPanel inviteReturnState = FriendsPanel::None;
     bool closeAfterSend = false;
     std::string toast;
     int64_t toastUntil = 0;
@@ -68,7 +68,7 @@ struct FriendsUi {
     int32_t lastStatus = 0;  // 0 none yet, 1 good, 2 offline, 3 unreachable, 4 unexpected reply
 
     // The panels' own fields.
-    int32_t returnState = kPanelNone;
+    FriendsPanel returnState = FriendsPanel::None;
     std::string entry;
     std::string mailId;
     std::string selectedCode;
@@ -101,7 +101,7 @@ struct FriendsUi {
 
     void openFriends(std::optional<MapSpec> share, int64_t nowMs);
     void openPilot(int64_t nowMs);
-    void openInvite(const std::string& code, int32_t fromState);
+    void openInvite(const std::string& code, FriendsPanel fromState);
     void openSharedMap(const MapSpec& map);
 
     // The map the player chose to play, once.

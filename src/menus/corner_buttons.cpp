@@ -1,7 +1,7 @@
 #include "menus/corner_buttons.h"
 
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/version.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "vandrel_version.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "mapgen/seat_rgb.h"
-#include "menus/seat_colour.h"
+#include "ui/seat_colour.h"
 #include "menus/setup_layout.h"
-#include "menus/widgets.h"
-#include "play/list_widgets.h"
-#include "play/text_metrics.h"
+#include "ui/widgets.h"
+#include "ui/list_widgets.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mapgen/map_spec.h"
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "sim/records.h"
 
 namespace vandrel {

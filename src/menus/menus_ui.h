@@ -1,12 +1,11 @@
 // The menus' own state, owned by the run loop for the whole run: the three set-up records,
-// the set-up panel's transient state, and the overlays of the main menu.
+// the set-up panel's transient state and the update notice.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "menus/custom_setup.h"
-#include "menus/replays_ui.h"
 #include "menus/setup_ui.h"
 
 namespace vandrel {
@@ -16,11 +15,9 @@ struct MenusUi {
     CustomSetup replaySetup;                    // "Play again?": the last started set-up
     CustomSetup roomSetup = roomSetupDefaults();  // the online room form
     SetupUi setupUi;
-    bool optionsOpen = false;
     std::string pendingVersion;      // a newer version announced by the server; empty: none
     bool settingSaveFailed = false;  // the last setting change could not be stored
     bool pointerDown = false;        // between a press and its release, for the planet hold
-    ReplaysScreen replays;
     std::optional<MapSpec> mapToShare;  // "Share map" was pressed: the friends screen opens with it
 };
 

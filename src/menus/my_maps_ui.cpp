@@ -4,10 +4,11 @@
 #include <string>
 
 #include "menus/map_card.h"
-#include "menus/palette.h"
+#include "ui/pager.h"
+#include "ui/palette.h"
 #include "menus/setup_layout.h"
-#include "menus/widgets.h"
-#include "play/list_widgets.h"
+#include "ui/widgets.h"
+#include "ui/list_widgets.h"
 #include "storage/saved_maps.h"
 
 namespace vandrel {
@@ -64,9 +65,7 @@ void buildMyMaps(DrawList& list, const CustomSetup& setup, const SetupUi& ui, Ve
     }
 
     if (l.paging) {
-        char page[32];
-        std::snprintf(page, sizeof page, "%d / %d", ui.myMapsFirst / kMapsPerPage + 1,
-                      (mapCount(ui) + kMapsPerPage - 1) / kMapsPerPage);
+        const std::string page = Pager{mapCount(ui), kMapsPerPage}.text(ui.myMapsFirst / kMapsPerPage);
         listLabel(list, page, 480, 403, 16, palette::dimText, true);
         listButton(list, l.previous, "Previous", {false, hit(pointer, l.previous), l.previousEnabled});
         listButton(list, l.next, "Next", {false, hit(pointer, l.next), l.nextEnabled});
@@ -86,7 +85,7 @@ SetupClick clickMyMaps(CustomSetup& setup, SetupUi& ui, Vector2 point) {
         return {};
     }
     if (l.paging && hit(point, l.previous)) {
-        if (ui.myMapsFirst >= kMapsPerPage) showPage(ui, ui.myMapsFirst - kMapsPerPage);
+        if (l.previousEnabled) showPage(ui, ui.myMapsFirst - kMapsPerPage);
         return {};
     }
     if (l.paging && hit(point, l.next)) {

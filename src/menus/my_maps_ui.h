@@ -5,7 +5,7 @@
 
 #include "menus/custom_setup.h"
 #include "menus/setup_ui.h"
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 
 namespace vandrel {
 

@@ -1,8 +1,8 @@
 #include "menus/options_panel.h"
 
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "menus/setting_changes.h"
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "storage/saved_maps.h"
 
 namespace vandrel {
@@ -58,23 +58,21 @@ void drawOptions(const PlaySettings& settings, const Match& match, bool settingS
     }
 }
 
-void clickOptions(const OptionsTarget& target, Vector2 point) {
+bool clickOptions(const OptionsTarget& target, Vector2 point) {
     using namespace options_panel;
     Match& match = target.match;
     MenusUi& menus = target.menus;
     const bool saveRow = mapCanBeSaved(match);
     if (saveRow && hit(point, saveMapButton)) {
         if (match.mapSaveState != 1) match.mapSaveState = saveMap(*match.map) ? 1 : 2;
-        return;
+        return false;
     }
     if (saveRow && hit(point, shareMapButton)) {
-        menus.optionsOpen = false;
         menus.mapToShare = *match.map;
-        return;
+        return true;
     }
     if (hit(point, saveRow ? doneBeside : doneAlone)) {
-        menus.optionsOpen = false;
-        return;
+        return true;
     }
     bool saved;
     if (hit(point, sliderChoice) || hit(point, presetChoice))
@@ -84,8 +82,9 @@ void clickOptions(const OptionsTarget& target, Vector2 point) {
     else if (hit(point, hidePathRow))
         saved = toggleHidePathBehindShips(target.settings);
     else
-        return;
+        return false;
     menus.settingSaveFailed = !saved;
+    return false;
 }
 
 }  // namespace vandrel

@@ -37,6 +37,7 @@ struct OptionsTarget {
     GalaxyView& view;
     MenusUi& menus;
 };
-void clickOptions(const OptionsTarget& target, Vector2 point);
+// True when the click closes the panel ("Done", or "Share map", which hands the map on).
+bool clickOptions(const OptionsTarget& target, Vector2 point);
 
 }  // namespace vandrel

@@ -1,5 +1,7 @@
 #include "menus/setup_layout.h"
 
+#include "ui/pager.h"
+
 #include <algorithm>
 
 namespace vandrel {
@@ -62,9 +64,11 @@ MyMapsLayout myMapsLayout(const SetupUi& ui) {
     int count = ui.myMaps ? int(ui.myMaps->size()) : 0;
     for (int i = 0; i < kMapsPerPage; ++i) l.cards[size_t(i)] = {212, 150 + 82 * float(i), 536, 74};
     l.cardsShown = std::max(0, std::min(kMapsPerPage, count - ui.myMapsFirst));
-    l.paging = count > kMapsPerPage;
-    l.previousEnabled = ui.myMapsFirst > 0;
-    l.nextEnabled = ui.myMapsFirst + kMapsPerPage < count;
+    const Pager pager{count, kMapsPerPage};
+    const int32_t page = ui.myMapsFirst / kMapsPerPage;  // the first card is always a page's first
+    l.paging = pager.paged();
+    l.previousEnabled = pager.hasPrevious(page);
+    l.nextEnabled = pager.hasNext(page);
     l.previous = {212, 430, 130, 46};
     l.next = {618, 430, 130, 46};
     l.back = {390, 430, 180, 46};

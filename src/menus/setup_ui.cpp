@@ -6,11 +6,11 @@
 #include "mapgen/generator.h"
 #include "menus/map_card.h"
 #include "menus/my_maps_ui.h"
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "menus/setup_layout.h"
-#include "menus/widgets.h"
-#include "play/list_widgets.h"
-#include "play/text_metrics.h"
+#include "ui/widgets.h"
+#include "ui/list_widgets.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "menus/custom_setup.h"
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "play/match.h"
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 
 namespace vandrel {
 

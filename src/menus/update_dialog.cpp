@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 
 #ifndef VANDREL_PUBLIC_WEB_HOST
 #error "VANDREL_PUBLIC_WEB_HOST must name the public web host"

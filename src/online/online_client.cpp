@@ -40,20 +40,19 @@ void OnlineClient::begin(const std::string& verb, const std::string& param, cons
     }
     queue.push_back(std::move(request));
 
-    screen = 5;
     quick = verb == "QUICK";
     live = false;
     pendingLaunches.clear();
     lastImpactTick = -1;
     nextLaunchSeq = 1;
     launchFailedUntil = 0;
-    status = "connecting";
+    status.reset();
     message = "Connecting to " + onlineHostName();
     roomCode.clear();
     localOrders.clear();
     awaiting = refresh = ownFlag = false;
     active = true;
-    seat = players = capacity = playersLeft = readyCount = rosterPage = matchNumber = turnNumber = aiRivals = 0;
+    seat = players = capacity = playersLeft = readyCount = matchNumber = turnNumber = aiRivals = 0;
     orderLimit = kDefaultOrderLimit;
     names.clear();
     nextPoll = 0;
@@ -72,25 +71,18 @@ void OnlineClient::leave() {
         queue.push_back(leaveRequest(ticket));
     }
     ticket.clear();
-    status.clear();
+    status.reset();
     localOrders.clear();
     pendingLaunches.clear();
     live = false;
-    screen = 0;
     nextPoll = 0;
 }
 
-void OnlineClient::backToMenu() {
-    screen = 1;
-    typedCode.clear();
-    message.clear();
-}
-
 bool OnlineClient::canStart() const {
-    return status == "waiting" && !quick && seat == 1 && players > 1 && !awaiting;
+    return status == RoomStatus::Waiting && !quick && seat == 1 && players > 1 && !awaiting;
 }
 
-bool OnlineClient::inMatch() const { return screen == 5 && (status == "playing" || status == "finished"); }
+bool OnlineClient::inMatch() const { return inRoom() && (status == RoomStatus::Playing || status == RoomStatus::Finished); }
 
 void OnlineClient::send(std::string request) {
     inFlightText = std::move(request);
@@ -106,7 +98,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
         const bool belongs = !ticket.empty() && inFlightText.find(ticket) != std::string::npos;
         bool failed = outcome->failed;
         if (!failed && belongs) failed = !readReply(now, outcome->text, update);
-        nextPoll = !queue.empty() ? now : now + (live && status == "playing" ? 250 : 1000);
+        nextPoll = !queue.empty() ? now : now + (live && status == RoomStatus::Playing ? 250 : 1000);
         if (failed) {
             if (belongs) {
                 message = kConnectionInterrupted;
@@ -120,7 +112,7 @@ MatchUpdate OnlineClient::update(int64_t now) {
             std::string request = std::move(queue.front());
             queue.pop_front();
             send(std::move(request));
-        } else if (screen == 5 && status != "closed" && !ticket.empty()) {
+        } else if (inRoom() && status != RoomStatus::Closed) {
             send(pollRequest(ticket));
         }
     }
@@ -137,8 +129,8 @@ void OnlineClient::readError(const std::string& code) {
         refresh = true;
         message = "Orders rejected. Refreshing the board.";
     } else {
-        const bool connecting = status == "connecting";
-        status = "closed";
+        const bool connecting = !status.has_value();
+        status = RoomStatus::Closed;
         message = errorMessage(code, connecting && !quick);
     }
 }
@@ -167,11 +159,10 @@ bool OnlineClient::readReply(int64_t now, const std::string& text, MatchUpdate& 
     live = reply.live;
     matchNumber = reply.matchNumber;
     turnNumber = reply.turnNumber;
-    names = status == "waiting" && !quick ? roster.names : std::vector<std::string>{};
-    rosterPage = std::min(rosterPage, (players - 1) / 6);
-    message = status == "closed" ? "The room closed or expired." : "";
+    names = status == RoomStatus::Waiting && !quick ? roster.names : std::vector<std::string>{};
+    message = status == RoomStatus::Closed ? "The room closed or expired." : "";
     if (!startsWith(inFlightText, "POLL ")) awaiting = false;
-    if (live && status == "playing" && now < launchFailedUntil) message = kLaunchFailed;
+    if (live && status == RoomStatus::Playing && now < launchFailedUntil) message = kLaunchFailed;
     return true;
 }
 

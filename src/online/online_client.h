@@ -51,7 +51,6 @@ public:
     void begin(const std::string& verb, const std::string& param, const std::string& pilotName);
     void start();
     void leave();
-    void backToMenu();
     // Once per frame with the monotonic clock in milliseconds.
     MatchUpdate update(int64_t now);
 
@@ -60,18 +59,18 @@ public:
     void voteRematch();
 
     bool canStart() const;
+    // Between begin and leave: the client has a room, or is asking for one.
+    bool inRoom() const { return !ticket.empty(); }
     bool inMatch() const;
     bool ordersBlocked() const;
     bool requestInFlight() const { return inFlight_.valid(); }
     // How many requests have finished, answered or not: the screens showing this client change.
     int64_t finishedRequests() const { return finishedRequests_; }
 
-    int32_t screen = 0;  // 0 none, 1 online menu, 2 room set-up, 3 Quick Match mode, 4 room code, 5 room
     int32_t aiRivals = 0;
-    std::string typedCode;
     std::string roomCode;
     std::string message;
-    std::string status;
+    std::optional<RoomStatus> status;  // none before the server's first answer and outside a room
     int32_t matchNumber = 0;
     int32_t turnNumber = 0;
     bool ownFlag = false;
@@ -81,7 +80,6 @@ public:
     int32_t capacity = 0;
     int32_t playersLeft = 0;
     int32_t readyCount = 0;
-    int32_t rosterPage = 0;
     std::vector<std::string> names;
     bool quick = false;
     bool live = false;

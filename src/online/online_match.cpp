@@ -23,14 +23,14 @@ void OnlineClient::sendLaunches(const std::vector<TurnOrder>& orders) {
 }
 
 void OnlineClient::voteRematch() {
-    if (status != "finished" || players <= 1 || awaiting || ownFlag) return;
+    if (status != RoomStatus::Finished || players <= 1 || awaiting || ownFlag) return;
     awaiting = true;
     queue.push_back(againRequest(ticket, matchNumber));
     nextPoll = 0;
 }
 
 bool OnlineClient::ordersBlocked() const {
-    if (status != "playing" || !active) return true;
+    if (status != RoomStatus::Playing || !active) return true;
     return live ? pendingLaunches.size() >= 8 : ownFlag || awaiting;
 }
 
@@ -56,7 +56,7 @@ bool OnlineClient::readBoard(int64_t now, const OnlineReply& reply, MatchUpdate&
                 launchFailedUntil = now + 2000;
             pendingLaunches.pop_front();
         }
-        if (reply.status == "finished") pendingLaunches.clear();
+        if (reply.status == RoomStatus::Finished) pendingLaunches.clear();
         update.present = true;
         update.continuing = continuing;
         return true;
@@ -65,7 +65,7 @@ bool OnlineClient::readBoard(int64_t now, const OnlineReply& reply, MatchUpdate&
     const bool sameTurn = turnNumber == reply.turnNumber;
     if (!refresh && sameMatch && sameTurn && players == reply.roster.players && status == reply.status) return true;
     update.snapshot = *reply.board;
-    update.keepLocalOrders = !refresh && sameMatch && sameTurn && reply.status == "playing";
+    update.keepLocalOrders = !refresh && sameMatch && sameTurn && reply.status == RoomStatus::Playing;
     if (!refresh && sameMatch && reply.turnNumber == turnNumber + 1 && reply.turnStart)
         update.turnStart = *reply.turnStart;
     if (!update.keepLocalOrders) localOrders.clear();

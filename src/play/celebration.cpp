@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 #include "play/effects.h"
 #include "play/hud_layout.h"
-#include "play/list_widgets.h"
+#include "ui/list_widgets.h"
 
 namespace vandrel {
 
@@ -14,7 +14,7 @@ bool celebrationDue(const Match& match) {
     const GameState& state = match.state;
     return match.canResume && match.appScreen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
            state.resolveTicksLeft == 0 && match.notices.empty() && !match.victoryAcknowledged &&
-           (!match.online || match.online->status == "finished");
+           (!match.online || match.online->status == RoomStatus::Finished);
 }
 
 void advanceCelebration(Match& match, int64_t elapsedMs) {

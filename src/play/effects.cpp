@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "play/match_clock.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "play/match.h"
 
 namespace vandrel {

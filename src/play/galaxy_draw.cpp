@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
+#include "ui/widgets.h"
 #include "play/effects.h"
 #include "play/fleet_geometry.h"
 #include "play/hit_test.h"
@@ -20,7 +20,7 @@
 #include "play/match_clock.h"
 #include "play/path_focus.h"
 #include "play/send_amounts.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 

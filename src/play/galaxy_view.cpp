@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

@@ -6,16 +6,17 @@
 #include <optional>
 #include <vector>
 
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/pager.h"
+#include "ui/seat_colour.h"
+#include "ui/widgets.h"
 #include "play/arrivals.h"
 #include "play/auto_orders.h"
 #include "play/fleet_geometry.h"
 #include "play/hud_layout.h"
-#include "play/list_widgets.h"
+#include "ui/list_widgets.h"
 #include "play/send_amounts.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 
@@ -316,9 +317,7 @@ void buildArrivalsButton(DrawList& list, Match& match, int32_t planet, Vector2 p
     }
 }
 
-int32_t arrivalsPages(size_t groups) {
-    return std::max<int32_t>(1, (int32_t(groups) + hud::arrivalsRowsPerPage - 1) / hud::arrivalsRowsPerPage);
-}
+Pager arrivalsPager(size_t groups) { return {int32_t(groups), int32_t(hud::arrivalsRowsPerPage)}; }
 
 struct ArrivalsPage {
     std::vector<ArrivalGroup> groups;  // of the page
@@ -330,10 +329,10 @@ struct ArrivalsPage {
 ArrivalsPage arrivalsPage(Match& match, int32_t planet) {
     ArrivalsPage p;
     std::vector<ArrivalGroup> all = arrivalGroups(match, planet);
-    p.pages = arrivalsPages(all.size());
-    p.page = std::clamp(match.arrivalsPage, 0, p.pages - 1);
-    size_t first = size_t(p.page) * hud::arrivalsRowsPerPage;
-    size_t last = std::min(all.size(), first + hud::arrivalsRowsPerPage);
+    const Pager pager = arrivalsPager(all.size());
+    p.pages = std::max(1, pager.pageCount());
+    p.page = pager.clamp(match.arrivalsPage);
+    const size_t first = size_t(pager.firstRow(p.page)), last = size_t(pager.endRow(p.page));
     if (first < last) p.groups.assign(all.begin() + ptrdiff_t(first), all.begin() + ptrdiff_t(last));
     p.layout = hud::arrivalsPanelLayout(int32_t(p.groups.size()), p.pages > 1);
     return p;

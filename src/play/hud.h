@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "play/galaxy_view.h"
 #include "play/match.h"
 #include "play/order_input.h"

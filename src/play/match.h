@@ -60,7 +60,6 @@ struct Match {
     AppScreen appScreen = AppScreen::MainMenu;
     bool canResume = false;
     bool paused = false;
-    bool quitRequested = false;
     int32_t campaignUniverse = 0;
     int32_t campaignLevel = 0;
     bool isCampaign = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "play/auto_orders.h"
 #include "play/hit_test.h"
 #include "play/hud.h"

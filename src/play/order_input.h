@@ -10,7 +10,7 @@
 #include "play/galaxy_view.h"
 #include "play/match.h"
 #include "storage/settings.h"
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 
 namespace vandrel {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "play/hit_test.h"
 #include "play/hud_layout.h"
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "menus/widgets.h"
+#include "ui/pager.h"
+#include "ui/widgets.h"
 #include "play/fleet_geometry.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 
@@ -64,10 +65,10 @@ PathFocusBox pathFocusBox(Match& match, const GalaxyView& view) {
     int32_t perPage = int32_t(all.size());
     if (float(all.size()) * kPathFocusLineHeight > room)
         perPage = std::max(1, int32_t(std::floor((room - kPagerHeight) / kPathFocusLineHeight)));
-    focus.pages = (int32_t(all.size()) + perPage - 1) / perPage;
-    focus.page = std::clamp(match.pathFocusIndex, 0, focus.pages - 1);
-    size_t first = size_t(focus.page) * size_t(perPage);
-    size_t last = std::min(all.size(), first + size_t(perPage));
+    const Pager pager{int32_t(all.size()), perPage};
+    focus.pages = pager.pageCount();
+    focus.page = pager.clamp(match.pathFocusIndex);
+    const size_t first = size_t(pager.firstRow(focus.page)), last = size_t(pager.endRow(focus.page));
     focus.lines.assign(all.begin() + ptrdiff_t(first), all.begin() + ptrdiff_t(last));
 
     float width = 0;

@@ -3,7 +3,7 @@
 
 #include <raylib.h>
 
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "play/galaxy_view.h"
 #include "play/match.h"
 #include "play/order_input.h"

@@ -7,6 +7,22 @@
 
 namespace vandrel {
 
+const char* roomStatusWord(RoomStatus status) {
+    switch (status) {
+    case RoomStatus::Waiting: return "waiting";
+    case RoomStatus::Playing: return "playing";
+    case RoomStatus::Finished: return "finished";
+    case RoomStatus::Closed: return "closed";
+    }
+    return "closed";
+}
+
+std::optional<RoomStatus> roomStatusFromWord(std::string_view word) {
+    for (RoomStatus status : {RoomStatus::Waiting, RoomStatus::Playing, RoomStatus::Finished, RoomStatus::Closed})
+        if (word == roomStatusWord(status)) return status;
+    return std::nullopt;
+}
+
 std::string quickRequest(std::string_view ticket, bool live) {
     return RequestText("QUICK").field(ticket).optionalField(live ? "live" : "").text();
 }
@@ -74,7 +90,9 @@ const char* readFirstLine(const std::vector<std::string_view>& words, OnlineRepl
     r.seat = *seat;
     r.matchNumber = *match;
     r.turnNumber = *turn;
-    r.status = std::string(words[5]);
+    const std::optional<RoomStatus> status = roomStatusFromWord(words[5]);
+    if (!status) return "Invalid match response";
+    r.status = *status;
     r.ownFlag = *own != 0;
     r.othersCount = *others;
     if (words.size() > 8 && words[8] == "live") {
@@ -96,7 +114,7 @@ const char* readRoster(const std::vector<std::string_view>& words, bool privateR
     RoomRoster& roster = r.roster;
     if (words.empty()) {
         if (privateRoom) return "Missing room roster";
-        roster.players = r.status == "waiting" ? 1 : 2;
+        roster.players = r.status == RoomStatus::Waiting ? 1 : 2;
         roster.capacity = 2;
         roster.playersLeft = roster.players;
         roster.readyCount = (r.ownFlag ? 1 : 0) + r.othersCount;
@@ -116,7 +134,7 @@ const char* readRoster(const std::vector<std::string_view>& words, bool privateR
         return "Invalid room roster";
     roster = RoomRoster{players, capacity, left, ready, active == 1, {}, 0, true};
     size_t next = 6;
-    if (r.status == "waiting" && privateRoom) {
+    if (r.status == RoomStatus::Waiting && privateRoom) {
         for (int32_t p = 0; p < players; ++p, ++next) {
             if (next >= words.size() || words[next].size() > 16) return "Missing player name";
             roster.names.emplace_back(words[next] == "." ? std::string_view() : words[next]);

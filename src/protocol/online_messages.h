@@ -56,13 +56,18 @@ struct RoomRoster {
     bool operator==(const RoomRoster&) const = default;
 };
 
+// A room's state, as the server keeps it and reports it in the reply's status word.
+enum class RoomStatus : int32_t { Waiting, Playing, Finished, Closed };
+const char* roomStatusWord(RoomStatus status);
+std::optional<RoomStatus> roomStatusFromWord(std::string_view word);
+
 struct OnlineReply {
     std::string errorCode;  // set for "ERR"; nothing below is meaningful then
     std::string roomCode;
     int32_t seat = 0;
     int32_t matchNumber = 0;
     int32_t turnNumber = 0;
-    std::string status;
+    RoomStatus status = RoomStatus::Waiting;
     bool ownFlag = false;
     int32_t othersCount = 0;
     bool live = false;
@@ -77,7 +82,7 @@ struct OnlineReply {
     std::optional<GameState> turnStart;
     std::vector<Impact> impacts;
 
-    bool boardExpected() const { return status == "playing" || status == "finished"; }
+    bool boardExpected() const { return status == RoomStatus::Playing || status == RoomStatus::Finished; }
 };
 
 // privateRoom: the reply belongs to a JOIN or CREATE room (names and a roster are due).

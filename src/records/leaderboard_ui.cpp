@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "campaign/catalogue.h"
-#include "menus/palette.h"
-#include "menus/printf_text.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/pager.h"
+#include "ui/printf_text.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 
@@ -22,7 +23,7 @@ bool hasRows(const RecordsService& records) { return records.board && !records.b
 
 void turnPage(RecordsService& records, int32_t by) {
     if (!hasRows(records)) return;
-    records.boardPage = std::clamp(records.boardPage + by, 0, lastBoardPage(*records.board));
+    records.boardPage = Pager{int32_t(records.board->rows.size()), kBoardRowsPerPage}.clamp(records.boardPage + by);
 }
 
 void rerequest(RecordsService& records, bool nearMe) {
@@ -68,8 +69,9 @@ std::vector<LeaderboardButton> leaderboardButtons(const RecordsService& records)
     } else if (!records.errorText.empty()) {
         buttons.push_back({kBar, "Try again", true, LeaderboardAction::Bar});
     }
-    const bool more = records.board && records.board->rows.size() > size_t(kBoardRowsPerPage) * size_t(page + 1);
-    buttons.push_back({{162, 438, 140, 44}, "Previous", page > 0, LeaderboardAction::Previous});
+    const Pager pager{records.board ? int32_t(records.board->rows.size()) : 0, kBoardRowsPerPage};
+    const bool more = pager.hasNext(page);
+    buttons.push_back({{162, 438, 140, 44}, "Previous", pager.hasPrevious(page), LeaderboardAction::Previous});
     buttons.push_back({{314, 438, 155, 44}, "Top 100", records.nearMe, LeaderboardAction::TopHundred});
     buttons.push_back({{481, 438, 155, 44}, "Back", true, LeaderboardAction::Back});
     buttons.push_back({{648, 438, 150, 44}, "Next", more, LeaderboardAction::Next});

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "play/pointer_event.h"
+#include "ui/pointer_event.h"
 #include "records/records_service.h"
 
 namespace vandrel {

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     }
     const WorkshopOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(workshopUsage(), stdout);
+        std::fputs(workshopUsage().c_str(), stdout);
         return 0;
     }
     raiseDescriptorLimit();

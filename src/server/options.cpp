@@ -84,8 +84,8 @@ std::string callerAddress(const std::string& peer, const std::string& forwardedF
     return last.empty() ? peer : last;
 }
 
-const char* workshopUsage() {
-    return R"(Usage: vandrel-workshop [options]
+const std::string& workshopUsage() {
+    static const std::string usage = R"(Usage: vandrel-workshop [options]
 
 The game's workshop server: presence, rooms, Quick Match and refereed online matches,
 friends, campaign records and leaderboards, in plain HTTP POSTs to /vandrel/v1, one request
@@ -97,7 +97,8 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
   --database URL          a PostgreSQL database instead of the SQLite file, for example
                           postgresql:///vandrel?host=/run/postgresql; several servers may share
                           it (give a password in PGPASSWORD or ~/.pgpass, not in the URL)
-  --client-version X.Y.Z  the client version offered to HELLO (default 0.30.0)
+  --client-version X.Y.Z  the client version offered to HELLO (default )" +
+                                     std::string(kGameVersion) + R"()
   --trusted-proxy ADDR    the address of a load balancer in front; for its requests the caller's
                           address is the last one in X-Forwarded-For (the room limit counts it)
   --threads N             threads for the requests' database work (default 8; on PostgreSQL each
@@ -108,6 +109,7 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
 
 The address it listens on is printed once it is ready. SIGTERM or SIGINT stops it cleanly.
 )";
+    return usage;
 }
 
 }  // namespace vandrel

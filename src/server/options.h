@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "vandrel_version.h"
+
 namespace vandrel {
 
 struct WorkshopOptions {
@@ -11,7 +13,7 @@ struct WorkshopOptions {
     int port = 47832;  // 0: any free port (the chosen one is printed)
     std::string dataFolder;
     std::string database;  // a postgresql:// URL; empty: the SQLite file in the data folder
-    std::string clientVersion = "0.30.0";
+    std::string clientVersion = kGameVersion;
     int threads = 8;
     // Seconds from a request's first byte to the end of its reply, and how long a kept-alive
     // connection may wait for its next request.
@@ -30,7 +32,7 @@ struct ParsedWorkshopOptions {
 // environmentDataHome: $XDG_DATA_HOME, home: $HOME (either may be empty).
 ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args, const std::string& environmentDataHome,
                                            const std::string& home);
-const char* workshopUsage();
+const std::string& workshopUsage();
 
 // The caller's address: the peer's, or, when the peer is the trusted balancer, the last address
 // it appended to X-Forwarded-For (anything a caller wrote before it is not believed).

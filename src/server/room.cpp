@@ -6,16 +6,6 @@
 
 namespace vandrel {
 
-const char* roomStatusWord(RoomStatus status) {
-    switch (status) {
-    case RoomStatus::Waiting: return "waiting";
-    case RoomStatus::Playing: return "playing";
-    case RoomStatus::Finished: return "finished";
-    case RoomStatus::Closed: return "closed";
-    }
-    return "closed";
-}
-
 int32_t Room::humanCount() const {
     int32_t count = 0;
     for (const RoomSeat& s : seats) count += s.human() ? 1 : 0;

@@ -13,8 +13,6 @@
 
 namespace vandrel {
 
-enum class RoomStatus { Waiting, Playing, Finished, Closed };
-const char* roomStatusWord(RoomStatus status);
 
 struct RoomSeat {
     std::string ticket;  // the ticket's stored id; empty once the seat went to an AI

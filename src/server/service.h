@@ -8,11 +8,12 @@
 
 #include "server/rate_limits.h"
 #include "server/store.h"
+#include "vandrel_version.h"
 
 namespace vandrel {
 
 struct ServiceConfig {
-    std::string clientVersion = "0.30.0";  // offered in reply to HELLO
+    std::string clientVersion = kGameVersion;  // offered in reply to HELLO
     // Several processes on one database take "now" from it, so that all agree on it; the
     // time given to handleRequest is then not used.
     bool clockFromDatabase = false;

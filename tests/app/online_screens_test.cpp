@@ -5,7 +5,7 @@
 #include "app/online_step.h"
 #include "menus/custom_setup.h"
 #include "menus/main_menu.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 #include "play/hud_layout.h"
 #include "play/match_clock.h"
 #include "play/order_input.h"
@@ -34,6 +34,7 @@ protected:
 
     OnlineScreens() { s.game.online = OnlineClient(channel.sender()); }
     OnlineClient& online() { return s.game.online; }
+    OnlineUi& ui() { return s.game.onlineUi; }
     // One run-loop online step `ms` after the previous one.
     void step(int64_t ms = 16) {
         s.now += ms;
@@ -57,7 +58,7 @@ protected:
     }
     // In a turn-based room's match 1, turn 1.
     void joinMatch() {
-        online().begin("JOIN", "123456", "");
+        enterRoom(ui(), online(), "JOIN", "123456", "");
         step();
         reply(board(1, 1));
     }
@@ -82,17 +83,17 @@ TEST_F(OnlineScreens, TheKeypadTypesARoomCodeAndJoinsWithSixDigits) {
     s.click(main_menu::online);
     ASSERT_EQ(currentScreen(s.game), Screen::Online);
     s.click(Rectangle{280, 210, 400, 48});  // "Join with code"
-    ASSERT_EQ(online().screen, 4);
+    ASSERT_EQ(ui().page, OnlinePage::RoomCode);
     s.click(keyFor('1'));
     s.click(keyFor('2'));
-    EXPECT_EQ(roomCodeLine(online().typedCode), "12----");
+    EXPECT_EQ(roomCodeLine(ui().typedCode), "12----");
     s.click(kJoin);  // disabled
-    EXPECT_EQ(online().screen, 4);
+    EXPECT_EQ(ui().page, OnlinePage::RoomCode);
     for (char digit : std::string("34500")) s.click(keyFor(digit));
-    EXPECT_EQ(online().typedCode, "123450");  // the seventh digit is ignored
+    EXPECT_EQ(ui().typedCode, "123450");  // the seventh digit is ignored
     s.click(kJoin);
-    EXPECT_EQ(online().screen, 5);
-    EXPECT_EQ(online().status, "connecting");
+    EXPECT_EQ(ui().page, OnlinePage::Room);
+    EXPECT_EQ(online().status, std::nullopt);  // connecting
     EXPECT_EQ(currentScreen(s.game), Screen::Online);
     step();
     EXPECT_EQ(channel.sent.back(), "JOIN " + online().ticket + " 123450 lobby");
@@ -114,13 +115,13 @@ TEST_F(OnlineScreens, TheRoomFormsSettings) {
     mapped.aiPlayers = 0;
     EXPECT_EQ(roomSettingsText(mapped), "map " + map.code() + " 0 1");
 
-    createRoom(online(), random, "Ann");
-    EXPECT_EQ(online().screen, 5);
+    createRoom(ui(), online(), random, "Ann");
+    EXPECT_EQ(ui().page, OnlinePage::Room);
     EXPECT_EQ(online().queue.back(), "CREATE " + online().ticket + " random 9 1 40 2 2 live lobby Ann");
 }
 
 TEST_F(OnlineScreens, TheLobbyStartsOnlyWithAGuestAndPagesItsRoster) {
-    createRoom(online(), roomSetupDefaults(), "");
+    createRoom(ui(), online(), roomSetupDefaults(), "");
     step();
     RoomReplyFields waiting;
     waiting.roomCode = "123456";
@@ -139,13 +140,19 @@ TEST_F(OnlineScreens, TheLobbyStartsOnlyWithAGuestAndPagesItsRoster) {
     reply(waiting);
     const Rectangle next{571, 317, 112, 41}, previous{277, 317, 112, 41};
     s.click(previous);
-    EXPECT_EQ(online().rosterPage, 0);
+    EXPECT_EQ(ui().rosterPage, 0);
     s.click(next);
-    EXPECT_EQ(online().rosterPage, 1);
+    EXPECT_EQ(ui().rosterPage, 1);
     s.click(next);  // there is no third page
-    EXPECT_EQ(online().rosterPage, 1);
+    EXPECT_EQ(ui().rosterPage, 1);
     s.click(previous);
-    EXPECT_EQ(online().rosterPage, 0);
+    EXPECT_EQ(ui().rosterPage, 0);
+    // A shorter roster brings the page back onto its last one.
+    ui().rosterPage = 5;
+    step(1000);
+    reply(waiting);
+    EXPECT_EQ(ui().rosterPage, 1);
+    ui().rosterPage = 0;
     s.click(kRematch);  // "Start"
     EXPECT_EQ(online().queue.back(), "START " + online().ticket);
 }
@@ -153,9 +160,9 @@ TEST_F(OnlineScreens, TheLobbyStartsOnlyWithAGuestAndPagesItsRoster) {
 TEST_F(OnlineScreens, QuickMatchModes) {
     s.click(main_menu::online);
     s.click(Rectangle{280, 269, 400, 48});  // "Quick Match"
-    ASSERT_EQ(online().screen, 3);
+    ASSERT_EQ(ui().page, OnlinePage::QuickMatchMode);
     s.click(Rectangle{383, 350, 194, 46});  // "Back"
-    EXPECT_EQ(online().screen, 1);
+    EXPECT_EQ(ui().page, OnlinePage::Menu);
     s.click(Rectangle{280, 269, 400, 48});
     s.click(Rectangle{280, 210, 400, 48});  // "Real time"
     EXPECT_EQ(online().queue.back(), "QUICK " + online().ticket + " live");
@@ -166,7 +173,7 @@ TEST_F(OnlineScreens, QuickMatchModes) {
     waiting.status = "waiting";
     waiting.withRoster = false;
     reply(waiting);
-    EXPECT_EQ(online().status, "waiting");
+    EXPECT_EQ(online().status, RoomStatus::Waiting);
     EXPECT_EQ(currentScreen(s.game), Screen::Online);
 }
 
@@ -258,7 +265,7 @@ TEST_F(OnlineScreens, RealTimeSendsGoOutAsLaunchesAndStayDrawnUntilAcknowledged)
     RoomReplyFields live = board(1, 0, "0");
     live.live = true;
     live.ackSequence = 0;
-    online().begin("QUICK", "live", "");
+    enterRoom(ui(), online(), "QUICK", "live", "");
     step();
     reply(live);
     Match& match = s.game.match;
@@ -316,13 +323,13 @@ TEST_F(OnlineScreens, AFinishedMatchOffersItsReplayUnderTheRoomPanel) {
     EXPECT_EQ(button->x, 387);
     EXPECT_EQ(button->y, 315);
     s.click(*button);
-    EXPECT_EQ(s.game.menus.replays.replayStep, 1);
-    EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Online");
-    EXPECT_EQ(s.game.menus.replays.savedForMatch, 1);
+    EXPECT_EQ(s.game.replays.page, ReplaysPage::NameDialog);
+    EXPECT_EQ(s.game.replays.replaySubtitle, "Online");
+    EXPECT_EQ(s.game.replays.savedForMatch, 1);
 }
 
 TEST_F(OnlineScreens, LeaveInAClosedRoomStillSendsLeave) {
-    online().begin("JOIN", "123456", "");
+    enterRoom(ui(), online(), "JOIN", "123456", "");
     step();
     RoomReplyFields closed = board(0, 0);
     closed.status = "closed";
@@ -331,7 +338,7 @@ TEST_F(OnlineScreens, LeaveInAClosedRoomStillSendsLeave) {
     ASSERT_EQ(currentScreen(s.game), Screen::Online);
     const std::string ticket = online().ticket;
     s.click(kLeave);
-    EXPECT_EQ(online().screen, 0);
+    EXPECT_EQ(ui().page, OnlinePage::None);
     step(5000);
     EXPECT_EQ(channel.sent.back(), "LEAVE " + ticket);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);

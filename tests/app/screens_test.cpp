@@ -24,7 +24,7 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::campaign);
     EXPECT_EQ(currentScreen(s.game), Screen::Campaign);
-    EXPECT_EQ(s.game.campaign.step, 1);
+    EXPECT_EQ(s.game.campaign.page, CampaignPage::Difficulty);
     EXPECT_TRUE(cornerButtonsShown(s.game));
     s.click(Rectangle{390, 445, 180, 44});  // the difficulty step's "Back"
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
@@ -34,19 +34,19 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     s.click(Rectangle{280, 151, 400, 48});  // "Create private room": the room form
     EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
     EXPECT_TRUE(shownSetup(s.game).roomMode);
-    s.game.online.screen = 1;
+    s.game.onlineUi.page = OnlinePage::Menu;
     s.click(Rectangle{383, 350, 194, 46});  // the online menu's "Back"
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
-    EXPECT_FALSE(s.game.menus.optionsOpen);
+    EXPECT_FALSE(s.game.navigation.optionsOpen);
     s.click(main_menu::customGame);
     EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
     s.game.match.appScreen = AppScreen::MainMenu;
     s.click(main_menu::options);
-    EXPECT_TRUE(s.game.menus.optionsOpen);
+    EXPECT_TRUE(s.game.navigation.optionsOpen);
     s.click(options_panel::doneAlone);
-    EXPECT_FALSE(s.game.menus.optionsOpen);
+    EXPECT_FALSE(s.game.navigation.optionsOpen);
     s.click(main_menu::exit);
-    EXPECT_TRUE(s.game.match.quitRequested);
+    EXPECT_TRUE(s.game.navigation.quitRequested);
 }
 
 TEST(Screens, MainMenuFromThePlayScreenKeepsTheMatchAndBackToGameResumesIt) {
@@ -62,7 +62,7 @@ TEST(Screens, MainMenuFromThePlayScreenKeepsTheMatchAndBackToGameResumesIt) {
     EXPECT_EQ(s.game.match.state.tick, 60);
     EXPECT_EQ(s.game.match.selection, std::vector<int32_t>{0});
     s.click(hud::optionsButton);
-    EXPECT_TRUE(s.game.menus.optionsOpen);
+    EXPECT_TRUE(s.game.navigation.optionsOpen);
 }
 
 TEST(Screens, TheUpdateDialogTakesEveryClickBeforeAnythingElse) {
@@ -72,8 +72,8 @@ TEST(Screens, TheUpdateDialogTakesEveryClickBeforeAnythingElse) {
                                    Rectangle{810, 10, 66, 52}};
     for (Rectangle r : elsewhere) s.click(r);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
-    EXPECT_FALSE(s.game.match.quitRequested);
-    EXPECT_FALSE(s.game.menus.optionsOpen);
+    EXPECT_FALSE(s.game.navigation.quitRequested);
+    EXPECT_FALSE(s.game.navigation.optionsOpen);
     EXPECT_EQ(s.game.menus.pendingVersion, "0.31.0");
     s.click(Vector2{500, 320});  // "Later"
     EXPECT_TRUE(s.game.menus.pendingVersion.empty());
@@ -83,13 +83,13 @@ TEST(Screens, TheUpdateDialogTakesEveryClickBeforeAnythingElse) {
 
 TEST(Screens, TheOptionsPanelKeepsClicksFromTheScreenBelow) {
     Screens s;
-    s.game.menus.optionsOpen = true;
+    s.game.navigation.optionsOpen = true;
     EXPECT_FALSE(cornerButtonsShown(s.game));
     s.click(main_menu::exit);        // inside the panel, on nothing of it
     s.click(main_menu::customGame);  // outside the panel
-    EXPECT_FALSE(s.game.match.quitRequested);
+    EXPECT_FALSE(s.game.navigation.quitRequested);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
-    EXPECT_TRUE(s.game.menus.optionsOpen);
+    EXPECT_TRUE(s.game.navigation.optionsOpen);
 }
 
 TEST(Screens, CornerButtonsOnTheMenusAndOverASettledMatchOnly) {
@@ -134,7 +134,7 @@ TEST(Screens, AHeldPlanetButtonStepsUntilReleasedOrTheFocusGoes) {
         {"released", [](Screens& s, FrameTime&) { s.game.menus.pointerDown = false; }},
         {"focus lost", [](Screens&, FrameTime& t) { t.focused = false; }},
         {"a slow frame", [](Screens&, FrameTime& t) { t.elapsedMs = 1000; }},
-        {"Options open", [](Screens& s, FrameTime&) { s.game.menus.optionsOpen = true; }},
+        {"Options open", [](Screens& s, FrameTime&) { s.game.navigation.optionsOpen = true; }},
         {"main menu", [](Screens& s, FrameTime&) { s.game.match.appScreen = AppScreen::MainMenu; }},
     };
     for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST(Screens, AHeldPlanetButtonStepsUntilReleasedOrTheFocusGoes) {
         stepScreens(s.game, t);
         s.game.menus.pointerDown = true;
         s.game.match.appScreen = AppScreen::GameSetup;
-        s.game.menus.optionsOpen = false;
+        s.game.navigation.optionsOpen = false;
         stepScreens(s.game, {3000, 16, true});
         EXPECT_EQ(s.game.menus.menuSetup.planetCount, 9) << c.what;
         EXPECT_FALSE(s.game.menus.setupUi.hold.holding) << c.what;
@@ -163,9 +163,9 @@ TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     s.play(MatchMode::RealTime);
     EXPECT_TRUE(somethingMoves(s.game, true));
     EXPECT_FALSE(somethingMoves(s.game, false));
-    s.game.menus.optionsOpen = true;  // the clock stops under the Options panel
+    s.game.navigation.optionsOpen = true;  // the clock stops under the Options panel
     EXPECT_FALSE(somethingMoves(s.game, true));
-    s.game.menus.optionsOpen = false;
+    s.game.navigation.optionsOpen = false;
     s.game.match.paused = true;
     EXPECT_FALSE(somethingMoves(s.game, true));
 
@@ -174,9 +174,9 @@ TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     s.game.match.state.winner = 1;
     EXPECT_TRUE(somethingMoves(s.game, true));  // the celebration runs
     EXPECT_FALSE(somethingMoves(s.game, false));
-    s.game.menus.optionsOpen = true;  // on under the Options panel
+    s.game.navigation.optionsOpen = true;  // on under the Options panel
     EXPECT_TRUE(somethingMoves(s.game, true));
-    s.game.menus.optionsOpen = false;
+    s.game.navigation.optionsOpen = false;
     s.game.match.victoryTime = 5;
     EXPECT_FALSE(somethingMoves(s.game, true));
 
@@ -198,14 +198,14 @@ TEST(Screens, AHandedOverLinkWaitsForTheRunningMatchToEnd) {
     screens.play();
     game.pendingIntent.friendCode = "12345678";
     EXPECT_FALSE(showPendingIntent(game));
-    EXPECT_EQ(game.friends.state, kPanelNone);
+    EXPECT_EQ(game.friends.state, FriendsPanel::None);
     game.match.state.gameOver = true;
     game.match.notices.clear();
-    game.menus.optionsOpen = true;
+    game.navigation.optionsOpen = true;
     EXPECT_FALSE(showPendingIntent(game));
-    game.menus.optionsOpen = false;
+    game.navigation.optionsOpen = false;
     EXPECT_TRUE(showPendingIntent(game));
-    EXPECT_EQ(game.friends.state, kPanelInvite);
+    EXPECT_EQ(game.friends.state, FriendsPanel::Invite);
     EXPECT_EQ(game.friends.inviteCode, "12345678");
     EXPECT_TRUE(game.pendingIntent.empty());
 }
@@ -222,13 +222,13 @@ TEST(Screens, TheCornerButtonsOpenTheFriendsScreenWhichTakesTheClicks) {
         return PendingResult<FriendsChannelReply>();
     };
     screens.click(corner_buttons::pilot);
-    EXPECT_EQ(game.friends.state, kPanelPilot);
+    EXPECT_EQ(game.friends.state, FriendsPanel::Pilot);
     screens.click(main_menu::customGame);  // under the panel: nothing happens there
     EXPECT_EQ(game.match.appScreen, AppScreen::MainMenu);
     screens.click(Rectangle{611, 440, 183, 48});  // Done
-    EXPECT_EQ(game.friends.state, kPanelNone);
+    EXPECT_EQ(game.friends.state, FriendsPanel::None);
     screens.click(corner_buttons::friends);
-    EXPECT_EQ(game.friends.state, kPanelFriends);
+    EXPECT_EQ(game.friends.state, FriendsPanel::Friends);
     EXPECT_EQ(sent.size(), 2u);  // each panel asks for the list
     std::filesystem::remove_all(folder);
 }

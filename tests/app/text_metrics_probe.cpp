@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 int main() {
     SetTraceLogLevel(LOG_WARNING);

@@ -1,5 +1,5 @@
 // The campaign screens' buttons and what their clicks do, on a data folder of the test's own.
-#include "campaign/campaign_ui.h"
+#include "campaign/ui/campaign_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +36,15 @@ protected:
         match_.state.gameOver = won;
         match_.state.winner = won ? 1 : 0;
         match_.state.localDefeated = !won;
-        screen_.step = 0;
+        screen_.page = CampaignPage::None;
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const CampaignButton& b : campaignButtons(screen_, match_)) out.push_back(b.text);
+        for (const CampaignButton& b : campaignButtons(screen_, records_, match_)) out.push_back(b.text);
         return out;
     }
     const CampaignButton* find(const std::string& text) const {
-        buttons_ = campaignButtons(screen_, match_);
+        buttons_ = campaignButtons(screen_, records_, match_);
         const auto found =
             std::find_if(buttons_.begin(), buttons_.end(), [&](const CampaignButton& b) { return b.text == text; });
         return found == buttons_.end() ? nullptr : &*found;
@@ -52,12 +52,13 @@ protected:
     void click(const std::string& text) {
         const CampaignButton* b = find(text);
         ASSERT_NE(b, nullptr) << text;
-        clickCampaign(screen_, match_, {b->rect.x + 2, b->rect.y + 2});
+        clickCampaign(screen_, records_, match_, {b->rect.x + 2, b->rect.y + 2});
     }
 
     std::filesystem::path root_;
     test::ScopedEnvironment env_;
     CampaignScreen screen_;
+    RecordsService records_;
     Match match_ = makeBackgroundMatch();
     mutable std::vector<CampaignButton> buttons_;
 };
@@ -77,20 +78,20 @@ TEST_F(CampaignUi, StartingALevelPlaysItsPlanetsAsACampaignMatch) {
 }
 
 TEST_F(CampaignUi, DifficultyStepOpensTheUniverseHome) {
-    screen_.step = 1;
+    screen_.page = CampaignPage::Difficulty;
     EXPECT_EQ(texts(), (std::vector<std::string>{"Easy", "Medium", "Hard", "Very Hard", "Back"}));
     EXPECT_TRUE(find("Medium")->primary);
     click("Hard");
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
     EXPECT_EQ(screen_.difficulty, Difficulty::Hard);
     EXPECT_EQ(screen_.summaryLine, "Turn based  /  One rival");
     click("Universe 3");
     EXPECT_EQ(screen_.universe, 3);
     EXPECT_EQ(screen_.summaryLine, "7 planets  /  1 rival  /  0 Crowns");
     click("Back");
-    EXPECT_EQ(screen_.step, 1);
+    EXPECT_EQ(screen_.page, CampaignPage::Difficulty);
     click("Back");
-    EXPECT_EQ(screen_.step, 0);
+    EXPECT_EQ(screen_.page, CampaignPage::None);
     EXPECT_FALSE(campaignScreenShown(screen_, match_));
 }
 
@@ -119,7 +120,7 @@ TEST_F(CampaignUi, UniverseHomeButtons) {
     click("Play level 2");
     EXPECT_EQ(match_.campaignUniverse, 4);
     EXPECT_EQ(match_.campaignLevel, 2);
-    EXPECT_EQ(screen_.step, 0);
+    EXPECT_EQ(screen_.page, CampaignPage::None);
 }
 
 TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse) {
@@ -128,31 +129,31 @@ TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse)
     openWith(3, "cc");
     click("Replay cleared levels");
     EXPECT_TRUE(recordsScreensOpen(screen_));
-    EXPECT_TRUE(screen_.records.wantRows && screen_.records.requestWanted);
-    EXPECT_EQ(screen_.records.boardUniverse, 3);
-    EXPECT_EQ(screen_.records.boardDifficulty, int32_t(Difficulty::Hard));
-    EXPECT_EQ(screen_.records.levelRows[2].bestTurns, 30);  // the device's best before any answer
+    EXPECT_TRUE(records_.wantRows && records_.requestWanted);
+    EXPECT_EQ(records_.boardUniverse, 3);
+    EXPECT_EQ(records_.boardDifficulty, int32_t(Difficulty::Hard));
+    EXPECT_EQ(records_.levelRows[2].bestTurns, 30);  // the device's best before any answer
     click("Back");
     EXPECT_FALSE(recordsScreensOpen(screen_));
 
     click("Leaderboard");
-    EXPECT_EQ(screen_.step, 5);
+    EXPECT_EQ(screen_.page, CampaignPage::Leaderboard);
     EXPECT_TRUE(recordsScreensOpen(screen_));
-    EXPECT_FALSE(screen_.records.wantRows);
-    EXPECT_FALSE(screen_.records.nearMe);
-    EXPECT_TRUE(screen_.records.requestWanted);
-    clickCampaign(screen_, match_, {481 + 5, 438 + 5});  // Back
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_FALSE(records_.wantRows);
+    EXPECT_FALSE(records_.nearMe);
+    EXPECT_TRUE(records_.requestWanted);
+    clickCampaign(screen_, records_, match_, {481 + 5, 438 + 5});  // Back
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
 }
 
 TEST_F(CampaignUi, LevelListPagesAndOrders) {
     openWith(3, "c.ccccccc");  // 8 cleared levels
     click("Replay cleared levels");
-    EXPECT_EQ(screen_.step, 3);
-    EXPECT_EQ(levelListOrder(screen_), (std::vector<int32_t>{1, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(screen_.page, CampaignPage::LevelList);
+    EXPECT_EQ(levelListOrder(screen_, records_), (std::vector<int32_t>{1, 3, 4, 5, 6, 7, 8, 9}));
     const auto rows = [&] {
         std::vector<int32_t> levels;
-        for (const CampaignButton& b : campaignButtons(screen_, match_))
+        for (const CampaignButton& b : campaignButtons(screen_, records_, match_))
             if (b.action == CampaignAction::OpenLevel) levels.push_back(b.value);
         return levels;
     };
@@ -166,24 +167,24 @@ TEST_F(CampaignUi, LevelListPagesAndOrders) {
     EXPECT_EQ(screen_.listPage, 1);
 
     // Best opportunities: levels without a best first, then by gain; ties keep level order.
-    screen_.records.levelRows[1].bestTurns = 15;  // reference 14: gain of 14 over 15
-    screen_.records.levelRows[3].bestTurns = 40;  // reference 22: much to gain
-    screen_.records.levelRows[4].bestTurns = 1;   // nothing to gain
-    screen_.records.levelRows[5].bestTurns = 1;
+    records_.levelRows[1].bestTurns = 15;  // reference 14: gain of 14 over 15
+    records_.levelRows[3].bestTurns = 40;  // reference 22: much to gain
+    records_.levelRows[4].bestTurns = 1;   // nothing to gain
+    records_.levelRows[5].bestTurns = 1;
     click("Best opportunities");
     EXPECT_EQ(screen_.listPage, 0);
-    EXPECT_EQ(levelListOrder(screen_), (std::vector<int32_t>{6, 7, 8, 9, 3, 1, 4, 5}));
+    EXPECT_EQ(levelListOrder(screen_, records_), (std::vector<int32_t>{6, 7, 8, 9, 3, 1, 4, 5}));
     click("Level order");
-    EXPECT_EQ(levelListOrder(screen_).front(), 1);
+    EXPECT_EQ(levelListOrder(screen_, records_).front(), 1);
 
-    clickCampaign(screen_, match_, {300, 191 + 44 * 2 + 5});  // the third row
-    EXPECT_EQ(screen_.step, 4);
+    clickCampaign(screen_, records_, match_, {300, 191 + 44 * 2 + 5});  // the third row
+    EXPECT_EQ(screen_.page, CampaignPage::LevelDetail);
     EXPECT_EQ(screen_.selectedLevel, 4);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Play level 4", "Back"}));
     click("Back");
-    EXPECT_EQ(screen_.step, 3);
+    EXPECT_EQ(screen_.page, CampaignPage::LevelList);
     click("Back");
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
 }
 
 TEST_F(CampaignUi, ResultPanelAfterALoss) {
@@ -223,20 +224,20 @@ TEST_F(CampaignUi, WonLevelIsReportedOnceAndOffersTheNextOne) {
     openWith(1, "c");
     finish({1, 2}, true);
     match_.state.tick = 250;
-    EXPECT_TRUE(reportWonLevel(screen_, match_));
-    EXPECT_FALSE(reportWonLevel(screen_, match_));
+    EXPECT_TRUE(reportWonLevel(screen_, records_, match_));
+    EXPECT_FALSE(reportWonLevel(screen_, records_, match_));
     EXPECT_TRUE(match_.campaignReported);
     EXPECT_TRUE(std::filesystem::is_regular_file(marker("campaign-v1-u1-l2-hard")));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Play level 3", "Levels"}));
     // Its score is queued for the server and shown at once.
-    ASSERT_EQ(screen_.records.queue.size(), 1u);
-    EXPECT_EQ(screen_.records.queue[0].level, 2);
-    EXPECT_TRUE(std::filesystem::is_regular_file(marker("pending-scores") / (scoreKey(screen_.records.queue[0]) + ".score")));
-    EXPECT_EQ(screen_.records.resultLine.rfind("First score! ", 0), 0u) << screen_.records.resultLine;
+    ASSERT_EQ(records_.queue.size(), 1u);
+    EXPECT_EQ(records_.queue[0].level, 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(marker("pending-scores") / (scoreKey(records_.queue[0]) + ".score")));
+    EXPECT_EQ(records_.resultLine.rfind("First score! ", 0), 0u) << records_.resultLine;
     EXPECT_FALSE(screen_.scoreSaveFailed);
 
     click("Levels");
-    EXPECT_EQ(screen_.step, 2);
+    EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
     EXPECT_EQ(screen_.progress.clearedCount(Difficulty::Hard, 1), 2);
     EXPECT_EQ(match_.appScreen, AppScreen::MainMenu);
     EXPECT_FALSE(match_.canResume);
@@ -245,11 +246,11 @@ TEST_F(CampaignUi, WonLevelIsReportedOnceAndOffersTheNextOne) {
 
     // A lost or unfinished match reports nothing.
     finish({1, 3}, false);
-    EXPECT_FALSE(reportWonLevel(screen_, match_));
+    EXPECT_FALSE(reportWonLevel(screen_, records_, match_));
     match_ = makeBackgroundMatch();
     match_.state.gameOver = true;
     match_.state.winner = 1;
-    EXPECT_FALSE(reportWonLevel(screen_, match_));
+    EXPECT_FALSE(reportWonLevel(screen_, records_, match_));
 }
 
 // The player left a Hard match of universe 2 for the menu and looked at universe 3 on Easy.
@@ -257,8 +258,8 @@ TEST_F(CampaignUi, TheResultPanelFollowsTheMatchsOwnDifficulty) {
     openWith(2, "c");
     finish({2, 3}, false);
     openUniverse(screen_, Difficulty::Easy, 3);
-    screen_.step = 0;
-    reportWonLevel(screen_, match_);
+    screen_.page = CampaignPage::None;
+    reportWonLevel(screen_, records_, match_);
     EXPECT_EQ(screen_.difficulty, Difficulty::Hard);
     EXPECT_EQ(screen_.universe, 2);
     click("Continue to next level");
@@ -272,10 +273,10 @@ TEST_F(CampaignUi, TheResultPanelFollowsTheMatchsOwnDifficulty) {
 TEST_F(CampaignUi, ClearingTheLastLevelCompletesTheUniverse) {
     openWith(2, "ccccccccc");
     finish({2, 10}, true);
-    reportWonLevel(screen_, match_);
+    reportWonLevel(screen_, records_, match_);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Choose a level", "Main menu"}));
     click("Main menu");
-    EXPECT_EQ(screen_.step, 0);
+    EXPECT_EQ(screen_.page, CampaignPage::None);
     EXPECT_EQ(match_.appScreen, AppScreen::MainMenu);
     EXPECT_FALSE(campaignScreenShown(screen_, match_));
 }

@@ -87,24 +87,24 @@ TEST_F(FriendsScreen, RowButtonsSendTheirRequestsOnlyWhenIdle) {
     answer("PILOT 12345678 Ann\nFRIEND 20000003 Fri online\n");
     EXPECT_EQ(ui->notice, "Request canceled.");
     click({616, 161, 178, 44});  // Details, then Remove friend, and confirm
-    EXPECT_EQ(ui->state, kPanelFriendDetails);
+    EXPECT_EQ(ui->state, FriendsPanel::FriendDetails);
     EXPECT_EQ(ui->selectedName, "Fri");
     click({491, 319, 202, 48});
-    EXPECT_EQ(ui->state, kPanelRemoveFriend);
+    EXPECT_EQ(ui->state, FriendsPanel::RemoveFriend);
     click({491, 319, 202, 48});
     EXPECT_EQ(lastRequest(), "REMOVE 20000003");
-    EXPECT_EQ(ui->state, kPanelFriends);
+    EXPECT_EQ(ui->state, FriendsPanel::Friends);
 }
 
 TEST_F(FriendsScreen, OwnInviteCannotBeSentAndOthersCan) {
     ui->openFriends(std::nullopt, now);
     answer("PILOT 12345678 Ann\nREQUEST 55555555 Bo\n");
-    ui->openInvite("12345678", kPanelAddFriend);
+    ui->openInvite("12345678", FriendsPanel::AddFriend);
     ui->inviterName = "Ann";
     const Rectangle right{495, 309, 195, 48};
     click(right);
     EXPECT_EQ(sent.size(), 1u);
-    ui->openInvite("55555555", kPanelAddFriend);
+    ui->openInvite("55555555", FriendsPanel::AddFriend);
     ui->inviterName = "Bo";
     ui->inviteLookup = false;
     click(right);  // "Accept request"
@@ -112,7 +112,7 @@ TEST_F(FriendsScreen, OwnInviteCannotBeSentAndOthersCan) {
     answer("PILOT 12345678 Ann\nFRIEND 55555555 Bo online\n");
     EXPECT_EQ(ui->notice, "Friend added.");
     click({282, 309, 195, 48});  // Back to where the invite came from
-    EXPECT_EQ(ui->state, kPanelAddFriend);
+    EXPECT_EQ(ui->state, FriendsPanel::AddFriend);
 }
 
 TEST_F(FriendsScreen, PlayMapAsksFirstWhileAMatchRuns) {
@@ -120,16 +120,16 @@ TEST_F(FriendsScreen, PlayMapAsksFirstWhileAMatchRuns) {
     const Rectangle play{184, 324, 180, 50};
     ui->openSharedMap(map);
     click(play, false);
-    EXPECT_EQ(ui->state, kPanelNone);
+    EXPECT_EQ(ui->state, FriendsPanel::None);
     EXPECT_EQ(ui->takeMapToPlay(), map);
     EXPECT_FALSE(ui->takeMapToPlay());
 
     ui->openSharedMap(map);
     click(play, true);
-    EXPECT_EQ(ui->state, kPanelReplaceGame);
+    EXPECT_EQ(ui->state, FriendsPanel::ReplaceGame);
     EXPECT_FALSE(ui->mapToPlay);
     click({596, 324, 180, 50});  // Back to the map
-    EXPECT_EQ(ui->state, kPanelSharedMap);
+    EXPECT_EQ(ui->state, FriendsPanel::SharedMap);
     click(play, true);
     click(play, true);  // "Replace & play"
     EXPECT_EQ(ui->takeMapToPlay(), map);
@@ -142,31 +142,31 @@ TEST_F(FriendsScreen, DismissOnlyForAMapFromTheInboxAndSaveStoresIt) {
     answer("PILOT 12345678 Ann\nMAP mail7 Bo " + map.code() + "\n");
     EXPECT_EQ(ui->badgeCount(), 1);
     click({646, 36, 148, 44});  // the Inbox tab
-    EXPECT_EQ(ui->state, kPanelInbox);
+    EXPECT_EQ(ui->state, FriendsPanel::Inbox);
     click({596, 161, 198, 44});  // Open map
-    EXPECT_EQ(ui->state, kPanelSharedMap);
+    EXPECT_EQ(ui->state, FriendsPanel::SharedMap);
     EXPECT_EQ(ui->shownMap, map);
     click({390, 324, 180, 50});  // Save map
     EXPECT_EQ(ui->notice, "Saved to My Maps.");
     EXPECT_TRUE(holdsSameMap(maps() / (mapFileName(map) + ".vndmap"), map));
     click(dismiss);
     EXPECT_EQ(lastRequest(), "DISMISS mail7");
-    EXPECT_EQ(ui->state, kPanelInbox);
+    EXPECT_EQ(ui->state, FriendsPanel::Inbox);
 
     answer("PILOT 12345678 Ann\n");
     ui->openSharedMap(map);  // pasted or linked: nothing to dismiss
     click(dismiss);
     EXPECT_EQ(sent.size(), 2u);
-    EXPECT_EQ(ui->state, kPanelSharedMap);
+    EXPECT_EQ(ui->state, FriendsPanel::SharedMap);
     click({596, 324, 180, 50});
-    EXPECT_EQ(ui->state, kPanelNone);
+    EXPECT_EQ(ui->state, FriendsPanel::None);
 }
 
 TEST_F(FriendsScreen, KeysTypeUpperCaseUpToTheLimitAndSaveTheName) {
     ui->openPilot(now);
     answer("PILOT 12345678 ann\n");
     click({592, 119, 178, 48});  // Edit name
-    EXPECT_EQ(ui->state, kPanelEditName);
+    EXPECT_EQ(ui->state, FriendsPanel::EditName);
     EXPECT_EQ(ui->entry, "ann");
     click({475, 413, 120, 48});  // Clear
     const Rectangle keyB{195 + 57, 180, 52, 48}, keyUnderscore{195 + 57 * 7, 180 + 53 * 3, 52, 48};
@@ -175,7 +175,7 @@ TEST_F(FriendsScreen, KeysTypeUpperCaseUpToTheLimitAndSaveTheName) {
     click({340, 413, 125, 48});  // Delete
     click({605, 413, 170, 48});  // Save name
     EXPECT_EQ(lastRequest(), "NAME B_B_B_B_B_B_B_B");
-    EXPECT_EQ(ui->state, kPanelPilot);
+    EXPECT_EQ(ui->state, FriendsPanel::Pilot);
 }
 
 TEST_F(FriendsScreen, EightDigitsContinueToTheInvite) {
@@ -183,17 +183,31 @@ TEST_F(FriendsScreen, EightDigitsContinueToTheInvite) {
     answer("PILOT 12345678 Ann\n");
     click({167, 96, 193, 44});  // Add friend
     click({494, 270, 279, 48});  // Enter friend code
-    EXPECT_EQ(ui->state, kPanelEnterCode);
+    EXPECT_EQ(ui->state, FriendsPanel::EnterCode);
     const Rectangle continueButton{605, 413, 170, 48};
     for (int k = 0; k < 7; ++k) click({290 + 76 * float(k % 5), 180 + 53 * float(k / 5), 71, 48});
     click(continueButton);
-    EXPECT_EQ(ui->state, kPanelEnterCode);
+    EXPECT_EQ(ui->state, FriendsPanel::EnterCode);
     click({290 + 76 * 4, 233, 71, 48});  // "0"
     EXPECT_EQ(ui->entry, "12345670");
     click(continueButton);
-    EXPECT_EQ(ui->state, kPanelInvite);
+    EXPECT_EQ(ui->state, FriendsPanel::Invite);
     EXPECT_EQ(ui->inviteCode, "12345670");
-    EXPECT_EQ(ui->inviteReturnState, kPanelAddFriend);
+    EXPECT_EQ(ui->inviteReturnState, FriendsPanel::AddFriend);
+}
+
+// Typing reaches the code and name panels as the keyboard queued it: every Backspace pressed
+// between two frames erases, and characters the panel does not take are left out.
+TEST_F(FriendsScreen, TypingKeepsEveryQueuedBackspaceAndOnlyTheCharactersAPanelTakes) {
+    ui->state = FriendsPanel::EnterCode;
+    ui->entry = "1234";
+    typeFriendsText(*ui, {{'5', 'x', '6'}, {3, false}});
+    EXPECT_EQ(ui->entry, "123") << "three Backspaces after the digits";
+    typeFriendsText(*ui, {{'4', '5', '6', '7', '8', '9'}, {}});
+    EXPECT_EQ(ui->entry, "12345678") << "eight digits at most";
+    ui->state = FriendsPanel::Pilot;  // no text on this panel
+    typeFriendsText(*ui, {{'1'}, {2, false}});
+    EXPECT_EQ(ui->entry, "12345678");
 }
 
 }  // namespace

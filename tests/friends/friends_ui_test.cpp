@@ -216,7 +216,7 @@ TEST_F(FriendsService, SecondActionInFlightDoesNothingAndStatusSaysWhy) {
 
 TEST_F(FriendsService, InviteLookupListsFirstThenAsksForTheInviter) {
     FriendsUi ui = withKey();
-    ui.openInvite("87654321", kPanelNone);
+    ui.openInvite("87654321", FriendsPanel::None);
     channel.reply("PILOT 12345678 Ann\n");
     ui.update(0, false);
     ASSERT_EQ(channel.sent.size(), 1u);
@@ -235,12 +235,12 @@ TEST_F(FriendsService, SentMapClosesTheShareToPanelWithAToast) {
     channel.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
     ui.openFriends(test::generatedMap(3), 0);
     ui.update(0, false);
-    EXPECT_EQ(ui.state, kPanelShareMap);
+    EXPECT_EQ(ui.state, FriendsPanel::ShareMap);
     channel.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
     ui.sendSocial(friendsSendRequest("10000002", test::generatedMap(3).code()), "Map sent to B.", 10);
     ui.closeAfterSend = ui.inFlight();
     ui.update(20, false);
-    EXPECT_EQ(ui.state, kPanelNone);
+    EXPECT_EQ(ui.state, FriendsPanel::None);
     EXPECT_TRUE(ui.toastShown(3019));
     EXPECT_FALSE(ui.toastShown(3020));
     EXPECT_EQ(ui.toast, "Map sent to B.");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "colour_eq.h"
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
 #include "setup_fixture.h"
 
 namespace vandrel {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../storage/storage_fixture.h"
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "menus/setup_ui.h"
 #include "setup_fixture.h"
 #include "storage/saved_maps.h"

@@ -34,9 +34,11 @@ struct OptionsScreen {
         match.canResume = true;
         view.floating = settings.fleetFloating;
         view.reset(match.state.planets, match.state.fields);
-        menus.optionsOpen = true;
     }
-    void click(Rectangle r) { clickOptions({settings, match, view, menus}, centre(r)); }
+    bool open = true;  // the panel, until a click closes it
+    void click(Rectangle r) {
+        if (clickOptions({settings, match, view, menus}, centre(r))) open = false;
+    }
 };
 
 // The data folder's place is taken by a file: nothing can be stored.
@@ -73,7 +75,7 @@ TEST(Options, EveryChangeAppliesAndShowsTheMessageWhenItCannotBeStored) {
     screen.click(options_panel::hidePathRow);
     EXPECT_TRUE(screen.settings.hidePathBehindShips);
     EXPECT_TRUE(screen.menus.settingSaveFailed);
-    EXPECT_TRUE(screen.menus.optionsOpen);
+    EXPECT_TRUE(screen.open);
 }
 
 // A data folder of this test's own.
@@ -162,11 +164,11 @@ TEST(Options, TheSaveRowOnlyForAMatchFromAMap) {
         // "Done" is where the row puts it; without the row the other rectangle does nothing.
         if (!c.saveRow) {
             screen.click(options_panel::doneBeside);
-            EXPECT_TRUE(screen.menus.optionsOpen) << c.what;
+            EXPECT_TRUE(screen.open) << c.what;
         }
         screen.click(c.saveRow ? options_panel::doneBeside : options_panel::doneAlone);
         EXPECT_FALSE(screen.menus.mapToShare) << c.what;
-        EXPECT_FALSE(screen.menus.optionsOpen) << c.what;
+        EXPECT_FALSE(screen.open) << c.what;
     }
 }
 
@@ -179,7 +181,7 @@ TEST(Options, AFailedSaveOffersARetryAndSharingHandsTheMapOn) {
     screen.click(options_panel::saveMapButton);
     EXPECT_EQ(screen.match.mapSaveState, 1);
     screen.click(options_panel::shareMapButton);
-    EXPECT_FALSE(screen.menus.optionsOpen);
+    EXPECT_FALSE(screen.open);
     EXPECT_EQ(screen.menus.mapToShare, screen.match.map);
 }
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "environment.h"
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 #include "storage/data_folder.h"
 #include "test_folder.h"
 
@@ -28,7 +28,7 @@ TEST(ReplaysUi, NameDialogPrefillsAndTypingReplacesByCharacter) {
     ReplaysScreen screen;
     const Match match = finishedCampaignMatch();
     openNameDialog(screen, match, false, 0);
-    EXPECT_EQ(screen.replayStep, 1);
+    EXPECT_EQ(screen.page, ReplaysPage::NameDialog);
     EXPECT_EQ(screen.replayName, "Universe 3 / Level 12");
     EXPECT_EQ(screen.replaySubtitle, "Universe 3 / Level 12 / Hard");
     EXPECT_TRUE(screen.replayVictory);
@@ -116,13 +116,13 @@ TEST(ReplaysUi, SavingAndTheListPages) {
         openNameDialog(screen, match, false, 0);
         typeReplayCharacter(screen, 'A' + i);
         saveTypedReplay(screen, match, 0);
-        EXPECT_EQ(screen.replayStep, 0);
+        EXPECT_EQ(screen.page, ReplaysPage::Closed);
     }
     EXPECT_TRUE(match.replaySaved);
     openNameDialog(screen, match, false, 0);
     screen.replayName = "   ";
     saveTypedReplay(screen, match, 0);
-    EXPECT_EQ(screen.replayStep, 1) << "an invalid name does nothing";
+    EXPECT_EQ(screen.page, ReplaysPage::NameDialog) << "an invalid name does nothing";
     EXPECT_TRUE(screen.statusText.empty());
 
     openReplayList(screen);
@@ -135,16 +135,16 @@ TEST(ReplaysUi, SavingAndTheListPages) {
     clickReplays(screen, ignored, 0, {replays_ui::next.x + 5, replays_ui::next.y + 5});
     EXPECT_EQ(screen.listFirst, 4) << "the fifth is shown alone";
     clickReplays(screen, ignored, 0, {replays_ui::entry(1).x + 5, replays_ui::entry(1).y + 5});
-    EXPECT_EQ(screen.replayStep, 2) << "no second entry on this page";
+    EXPECT_EQ(screen.page, ReplaysPage::List) << "no second entry on this page";
 
     // A replay that no longer loads stays in the list with the message.
     std::ofstream(screen.headers[4].path, std::ios::trunc) << "VDR1\nA\nB\n1 1 0 0\n";
     clickReplays(screen, ignored, 0, {replays_ui::entry(0).x + 5, replays_ui::entry(0).y + 5});
-    EXPECT_EQ(screen.replayStep, 2);
+    EXPECT_EQ(screen.page, ReplaysPage::List);
     EXPECT_EQ(screen.statusText, "This replay could not be opened.");
     clickReplays(screen, ignored, 0, {replays_ui::previous.x + 5, replays_ui::previous.y + 5});
     clickReplays(screen, ignored, 0, {replays_ui::entry(0).x + 5, replays_ui::entry(0).y + 5});
-    EXPECT_EQ(screen.replayStep, 3);
+    EXPECT_EQ(screen.page, ReplaysPage::Player);
     EXPECT_TRUE(screen.statusText.empty());
     EXPECT_EQ(screen.player.name, screen.headers[0].name);
 
@@ -152,7 +152,7 @@ TEST(ReplaysUi, SavingAndTheListPages) {
     Match next = finishedCampaignMatch();
     openNameDialog(screen, next, true, 4);
     saveTypedReplay(screen, next, 5);
-    EXPECT_EQ(screen.replayStep, 0);
+    EXPECT_EQ(screen.page, ReplaysPage::Closed);
     EXPECT_FALSE(next.replaySaved);
     std::filesystem::remove_all(folder);
 }

@@ -10,7 +10,7 @@
 #include "../play/draw_fixture.h"
 #include "mapgen/map_spec.h"
 #include "menus/setup_ui.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel::testing {
 

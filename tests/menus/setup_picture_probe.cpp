@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "menus/setup_ui.h"
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 #include "storage/saved_maps.h"
 
 using namespace vandrel;

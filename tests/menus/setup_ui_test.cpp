@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/palette.h"
+#include "ui/palette.h"
 #include "setup_fixture.h"
 
 namespace vandrel {

@@ -72,10 +72,10 @@ protected:
 };
 
 TEST_F(OnlineClientTest, JoinQueuesTheRequestAndShowsConnecting) {
-    client.screen = 4;
+    EXPECT_FALSE(client.inRoom());
     client.begin("JOIN", "123456", "Ann");
-    EXPECT_EQ(client.screen, 5);
-    EXPECT_EQ(client.status, "connecting");
+    EXPECT_TRUE(client.inRoom());
+    EXPECT_EQ(client.status, std::nullopt);  // connecting
     EXPECT_EQ(client.message, std::string("Connecting to ") + VANDREL_GAME_SERVER_HOST);
     ASSERT_EQ(client.ticket.size(), 32u);
     frame();
@@ -87,7 +87,7 @@ TEST_F(OnlineClientTest, JoinQueuesTheRequestAndShowsConnecting) {
     const std::string quickTicket = client.ticket;
     channel.answer(writeErrorReply("expired"));  // the JOIN's reply no longer belongs
     frame();
-    EXPECT_EQ(client.status, "connecting");
+    EXPECT_EQ(client.status, std::nullopt);  // connecting
     frame(1000);
     EXPECT_EQ(lastSent(), "QUICK " + quickTicket + " live");
 }
@@ -117,7 +117,8 @@ TEST_F(OnlineClientTest, ErrorCodesAndTheirMessages) {
             frame(1000);
         }
         reply(writeErrorReply(c.code));
-        EXPECT_EQ(client.status, c.status) << c.code;
+        EXPECT_EQ(roomStatusWord(client.status.value_or(RoomStatus::Closed)), std::string(c.status)) << c.code;
+        EXPECT_TRUE(client.status.has_value()) << c.code;
         EXPECT_EQ(client.message, c.message) << c.code;
     }
 }
@@ -155,9 +156,9 @@ TEST_F(OnlineClientTest, LeavingWithAPollInFlight) {
     ASSERT_EQ(verbOfLast(), "POLL");
     const std::string oldTicket = client.ticket;
     client.leave();
-    EXPECT_EQ(client.screen, 0);
+    EXPECT_FALSE(client.inRoom());
     reply(writeRoomReply(room("playing")));  // the POLL's answer is dropped unread
-    EXPECT_EQ(client.status, "");
+    EXPECT_EQ(client.status, std::nullopt);
     EXPECT_EQ(lastSent(), "LEAVE " + oldTicket);
     channel.fail();  // a failed LEAVE is not retried
     frame();
@@ -206,12 +207,10 @@ TEST_F(OnlineClientTest, ClosedRoomStopsPollingButLeaveStillGoesOut) {
     EXPECT_EQ(lastSent(), "LEAVE " + ticket);
 }
 
-TEST_F(OnlineClientTest, RosterPageIsClampedToTheLastPage) {
+TEST_F(OnlineClientTest, AWaitingRoomListsEveryName) {
     client.begin("JOIN", "123456", "");
-    client.rosterPage = 5;
     frame();
     reply(writeRoomReply(room("waiting", 13)));
-    EXPECT_EQ(client.rosterPage, 2);
     EXPECT_EQ(client.names.size(), 13u);
 }
 

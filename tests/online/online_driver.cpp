@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     else
         client.begin("QUICK", "live", "");
 
-    std::string lastRoom, lastStatus;
+    std::string lastRoom;
+    std::optional<RoomStatus> lastStatus;
     int32_t lastPlayers = 0, lastMatch = 0, finishedMatches = 0;
     GameState board;
     bool haveBoard = false;
@@ -69,13 +70,13 @@ int main(int argc, char** argv) {
         if (client.status != lastStatus || client.matchNumber != lastMatch) {
             lastStatus = client.status;
             lastMatch = client.matchNumber;
-            if (lastStatus == "playing" || lastStatus == "finished")
-                say("match " + std::to_string(lastMatch) + " " + lastStatus);
-            if (lastStatus == "finished") ++finishedMatches;
-            if (lastStatus == "closed") say("closed: " + client.message);
+            if (lastStatus == RoomStatus::Playing || lastStatus == RoomStatus::Finished)
+                say("match " + std::to_string(lastMatch) + " " + roomStatusWord(*lastStatus));
+            if (lastStatus == RoomStatus::Finished) ++finishedMatches;
+            if (lastStatus == RoomStatus::Closed) say("closed: " + client.message);
         }
         if (host && client.canStart()) client.start();
-        if (client.status == "playing" && haveBoard && !client.ordersBlocked()) {
+        if (client.status == RoomStatus::Playing && haveBoard && !client.ordersBlocked()) {
             if (!client.live) {
                 client.localOrders = test::greedyOrders(board, size_t(client.orderLimit));
                 client.sendTurn();
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
                 client.sendLaunches(test::greedyOrders(board, 4));
             }
         }
-        if (host && client.status == "finished" && finishedMatches == 1) client.voteRematch();
+        if (host && client.status == RoomStatus::Finished && finishedMatches == 1) client.voteRematch();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     client.leave();

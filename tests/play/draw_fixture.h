@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 #include "sim/records.h"
 
 namespace vandrel::testing {

@@ -17,7 +17,7 @@
 #include "input_fixture.h"
 #include "play/fleet_geometry.h"
 #include "play/galaxy_draw.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 #include "sim/random.h"
 
 namespace vandrel {

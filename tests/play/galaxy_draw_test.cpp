@@ -6,7 +6,7 @@
 
 #include "draw_fixture.h"
 #include "input_fixture.h"
-#include "menus/seat_colour.h"
+#include "ui/seat_colour.h"
 #include "play/label_placement.h"
 #include "play/path_focus.h"
 

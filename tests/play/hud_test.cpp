@@ -4,8 +4,8 @@
 
 #include "draw_fixture.h"
 #include "input_fixture.h"
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
 #include "play/celebration.h"
 #include "play/hud_layout.h"
 #include "play/play_screen.h"
@@ -249,7 +249,7 @@ namespace {
 
 TEST(Hud, OnlineRoomButtonsAndLegend) {
     OnlineClient online([](std::string) { return PendingRequest(); });
-    online.status = "playing";
+    online.status = RoomStatus::Playing;
     online.seat = 3;
     online.roomCode = "123456";
     online.readyCount = 1;

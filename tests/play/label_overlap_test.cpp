@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "input_fixture.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
 #include "play/fleet_geometry.h"
 #include "play/galaxy_draw.h"
 #include "play/label_placement.h"
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/test_folder.h"
-#include "play/replay_player.h"
+#include "replay/ui/replay_player.h"
 #include "replay/replay_texts.h"
 
 namespace vandrel {

@@ -26,7 +26,7 @@ TEST(OnlineReply, FirstLineFailures) {
         "", "\nOK 123456 1 1 1 waiting 0 0", "ERR", "NOPE 1", "ok 123456 1 1 1 waiting 0 0",
         "OK 123456 1 1 1 waiting 0", "OK 123456 x 1 1 waiting 0 0", "OK 123456 1 1 1 waiting no 0",
         "OK 123456 1 1 1 waiting 0 2147483648", "OK 123456 0 1 1 waiting 0 0", "OK 123456 60 1 1 waiting 0 0",
-        "OK 123456 -1 1 1 waiting 0 0",
+        "OK 123456 -1 1 1 waiting 0 0", "OK 123456 1 1 1 lobby 0 0", "OK 123456 1 1 1 Waiting 0 0",
     };
     for (const char* text : invalid) {
         const auto read = readOnlineReply(text, false);
@@ -35,6 +35,15 @@ TEST(OnlineReply, FirstLineFailures) {
     }
     EXPECT_TRUE(readOnlineReply("OK 123456 1 1 1 waiting 0 0", false));
     EXPECT_TRUE(readOnlineReply("OK 123456 59 1 1 waiting 0 0", false));
+    for (RoomStatus status : {RoomStatus::Waiting, RoomStatus::Playing, RoomStatus::Finished, RoomStatus::Closed}) {
+        const auto read = readOnlineReply(std::string("OK 123456 1 1 1 ") + roomStatusWord(status) + " 0 0" +
+                                              (status == RoomStatus::Playing || status == RoomStatus::Finished
+                                                   ? std::string(" turn 20\n") + kBoard + "\n-\n"
+                                                   : std::string()),
+                                          false);
+        ASSERT_TRUE(read) << roomStatusWord(status) << ": " << read.error;
+        EXPECT_EQ(read.value->status, status);
+    }
 }
 
 TEST(OnlineReply, ModeWordsAndTheTurnLimitClamp) {

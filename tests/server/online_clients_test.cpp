@@ -31,7 +31,7 @@ struct Player {
     }
     // Commits greedy orders whenever the player may.
     void play() {
-        if (client.status == "playing" && !client.ordersBlocked()) {
+        if (client.status == RoomStatus::Playing && !client.ordersBlocked()) {
             client.localOrders = greedyOrders(board, size_t(client.orderLimit));
             client.sendTurn();
         }
@@ -65,7 +65,7 @@ TEST(OnlineClients, TwoPlayersAndAnAiRivalPlayAMatchAndARematch) {
     const std::string map = "VA1.0.0.Test~Trio.Home,100,200,1,80,4.Last,220,200,2,10,1.Rock,160,300,3,6,1";
     host.client.begin("CREATE", "map " + map + " 1 2", "Ann");
     ASSERT_TRUE(runUntil(host, guest, [&] { return !host.client.roomCode.empty(); })) << host.client.message;
-    EXPECT_EQ(host.client.status, "waiting");
+    EXPECT_EQ(host.client.status, RoomStatus::Waiting);
     guest.client.begin("JOIN", host.client.roomCode, "Bo");
     ASSERT_TRUE(runUntil(host, guest, [&] { return host.client.canStart(); })) << guest.client.message;
     EXPECT_EQ(guest.client.seat, 2);
@@ -76,7 +76,7 @@ TEST(OnlineClients, TwoPlayersAndAnAiRivalPlayAMatchAndARematch) {
     int turnStarts = 0;
     ASSERT_TRUE(runUntil(host, guest, [&] {
         if (guest.last.turnStart) ++turnStarts;
-        return host.client.status == "finished" && guest.client.status == "finished";
+        return host.client.status == RoomStatus::Finished && guest.client.status == RoomStatus::Finished;
     })) << host.client.message;
     EXPECT_GT(turnStarts, 0);
     EXPECT_TRUE(host.board.gameOver);
@@ -86,7 +86,7 @@ TEST(OnlineClients, TwoPlayersAndAnAiRivalPlayAMatchAndARematch) {
     host.client.voteRematch();
     guest.client.voteRematch();
     ASSERT_TRUE(runUntil(host, guest, [&] {
-        return host.client.matchNumber != firstMatch && guest.client.status == "playing";
+        return host.client.matchNumber != firstMatch && guest.client.status == RoomStatus::Playing;
     })) << host.client.message;
     EXPECT_FALSE(host.board.gameOver);
 }

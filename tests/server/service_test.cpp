@@ -324,7 +324,7 @@ TEST_F(ServiceTest, TwoPlayersAndAnAiPlayAWholeRealTimeMatch) {
         for (int32_t seat : {1, 2}) {
             auto reply = readOnlineReply(send(pollRequest(hexId(seat))), true, lastTick[seat]);
             ASSERT_TRUE(reply) << reply.error;
-            status = reply.value->status;
+            status = roomStatusWord(reply.value->status);
             ASSERT_TRUE(reply.value->board);
             const GameState& state = *reply.value->board;
             for (const Impact& impact : reply.value->impacts) EXPECT_GT(impact.fleet.arrivalTick, lastTick[seat]);

@@ -1,5 +1,7 @@
 #include "throwaway_postgres.h"
 
+#include "../platform/test_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -30,6 +32,7 @@ std::filesystem::path shortTestFolder(const std::string& prefix) {
                                    (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(test->line()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    TestFolders::instance().keep(folder);
     return folder;
 }
 

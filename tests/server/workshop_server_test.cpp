@@ -105,15 +105,15 @@ TEST_F(WorkshopServerTest, TwoPlayersAndAnAiPlayAWholeTurnBasedMatch) {
     settings.rivals = 1;
     settings.difficulty = 2;
     const OnlineReply created = read(createRequest(hexId(1), settings, "Ann"));
-    ASSERT_EQ(created.status, "waiting");
+    ASSERT_EQ(created.status, RoomStatus::Waiting);
     ASSERT_EQ(read(joinRequest(hexId(2), created.roomCode, "Bo")).seat, 2);
-    ASSERT_EQ(read(startRequest(hexId(1))).status, "playing");
+    ASSERT_EQ(read(startRequest(hexId(1))).status, RoomStatus::Playing);
     std::string status = "playing";
     int turns = 0;
     for (; turns < 300 && status == "playing"; ++turns) {
         for (int32_t seat : {1, 2}) {
             const OnlineReply view = read(pollRequest(hexId(seat)));
-            status = view.status;
+            status = roomStatusWord(view.status);
             if (status != "playing") break;
             if (!view.roster.active) continue;  // spectating
             const OnlineReply committed =

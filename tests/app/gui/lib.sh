@@ -20,6 +20,7 @@ if [[ "$GAME" == *.exe ]]; then
   LOG="${VANDREL_WINDOWS_LOCAL_APP_DATA:?run the Windows game through scripts/windows.sh --test}/Vandrel/startup.log"
   rm -rf "${LOG%/startup.log}"
 fi
+CAPTIONS="$WORK/captions.txt"  # the screen and the buttons the game drew (VANDREL_TEST_CAPTIONS)
 
 cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
@@ -64,8 +65,8 @@ start_display() {
 start_game() {
   mkdir -p "$WORK/data" "$WORK/home"
   mkdir -p -m 700 "$WORK/run"
-  rm -f "$LOG"
-  env "$@" ${TEST_MAP:+VANDREL_TEST_MAP="$TEST_MAP"} VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
+  rm -f "$LOG" "$CAPTIONS"
+  env "$@" ${TEST_MAP:+VANDREL_TEST_MAP="$TEST_MAP"} VANDREL_TEST_CAPTIONS="$CAPTIONS" VANDREL_LOCAL_WORKSHOP=1 LOCALAPPDATA="$WORK/data" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_RUNTIME_DIR="$WORK/run" \
     XDG_DATA_HOME="$WORK/home/.local/share" "${GAME_RUNNER[@]}" "$GAME" "${GAME_ARGS[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
@@ -160,6 +161,35 @@ tap() {
   xdotool mousemove $(to_window 900 530)
   sleep 0.2
 }
+# The game's own word on what it shows: screen_is NAME, and caption_centre TEXT, the canvas
+# centre "X Y" of the enabled button with that caption drawn last (nothing when there is none).
+screen_is() { [ "$(head -n 1 "$CAPTIONS" 2>/dev/null)" = "screen $1" ]; }
+caption_centre() {
+  awk -v t="$1" '$1 == "button" && $6 == 1 {
+      text = $0; sub(/^button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [01] /, "", text)
+      if (text == t) { printf "%d %d", $2 + $4 / 2, $3 + $5 / 2; exit } }' "$CAPTIONS" 2>/dev/null || true
+}
+# wait_until SECONDS COMMAND...: polls the command until it succeeds; false when time ran out.
+wait_until() {
+  local seconds="$1"
+  shift
+  for _ in $(seq $((seconds * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+caption_shown() { [ -n "$(caption_centre "$1")" ]; }
+# wait_screen NAME [SECONDS]: until the game shows that screen.
+wait_screen() {
+  wait_until "${2:-10}" screen_is "$1" || fail "no screen $1 within ${2:-10} s ($(head -n 1 "$CAPTIONS" 2>/dev/null))"
+}
+# tap_caption TEXT [SECONDS]: a tap on the button with that caption, once it is drawn enabled.
+tap_caption() {
+  wait_until "${2:-10}" caption_shown "$1" || fail "no enabled button \"$1\" within ${2:-10} s"
+  # shellcheck disable=SC2046
+  tap $(caption_centre "$1")
+}
 # crop SHOT X Y W H OUT: a canvas rectangle of a screenshot.
 crop() {
   local x y w h
@@ -238,7 +268,7 @@ play_map() {
   start_game
   wait_for_log "First game frame displayed." 30
   xdotool windowfocus --sync "$(game_window)"
-  sleep 0.5
+  wait_screen PlayScreen
   screenshot "$WORK/start.png"
   [ "$(near_colour "$WORK/start.png" 160 300 40 40 "$ACCENT")" -ge 100 ] || fail "the home planet is not drawn at (180, 321)"
   tap 180 321

@@ -12,7 +12,7 @@ screenshot "$WORK/sent.png"
 # The planned fleet waits at the home planet's rim, between the two planets, in seat 1's colour.
 [ "$(near_colour "$WORK/sent.png" 205 305 40 32 "$ACCENT")" -ge 15 ] || fail "no fleet marker beside the home planet"
 
-tap 735 32  # End turn
+tap_caption "End turn"
 # The fleet leaves the rim, lands, Wild turns to seat 1's colour and "Captured by you" appears
 # under it for a few seconds. The pictures are taken at a steady pace in the background and
 # judged in order, so slow pixel checks on a busy machine cannot let the notice fade unseen.
@@ -49,19 +49,19 @@ clock_runs() {
   ! same_region "$WORK/$1-a.png" "$WORK/$1-b.png" 474 20 180 26
 }
 clock_runs running || fail "the real-time clock does not run"
-tap 735 32  # Pause
-sleep 0.3
+tap_caption "Pause"
+wait_until 5 caption_shown "Resume" || fail "the button did not change to Resume"
 clock_runs paused && fail "the clock runs while paused"
 same_region "$WORK/paused-a.png" "$WORK/paused-b.png" 0 102 960 438 || fail "the galaxy moves while paused"
 same_region "$WORK/running-b.png" "$WORK/paused-b.png" 674 10 123 44 && fail "the button did not change to Resume"
-tap 735 32  # Resume
-sleep 0.3
+tap_caption "Resume"
+wait_until 5 caption_shown "Pause" || fail "the button did not change back to Pause"
 clock_runs resumed || fail "the clock does not run again after Resume"
 stop_game
 
 # --- A won match: once the capture notice has faded the celebration replaces the play screen.
 play_map "$MAP_WIN"
-tap 735 32
+tap_caption "End turn"
 celebrating=""
 for _ in $(seq 40); do
   screenshot "$WORK/victory.png"
@@ -73,7 +73,8 @@ for _ in $(seq 40); do
   sleep 0.25
 done
 [ -n "$celebrating" ] || fail "no celebration with its Yay! button after the won match"
-tap 480 458
+tap_caption "Yay!"
+wait_screen MatchEnd
 screenshot "$WORK/final.png"
 [ "$(near_colour "$WORK/final.png" 395 438 170 40 "$ACCENT")" -lt 100 ] || fail "Yay! did not close the celebration"
 # The dimmed match behind the end-of-match screen.

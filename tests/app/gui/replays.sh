@@ -17,19 +17,22 @@ focus_game
 tap 180 321
 tap 780 321
 yay_shown() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
+# End turn until the celebration: each turn resolves ("Resolving") before the next is planned.
+planned_or_won() { screen_is Celebration || caption_shown "End turn"; }
 for _ in $(seq 30); do
-  screenshot "$WORK/turns.png"
-  yay_shown "$WORK/turns.png" && break
-  tap 735 32  # End turn, taken only while the turn is being planned
-  sleep 0.5
+  wait_until 10 planned_or_won || fail "the turn did not resolve"
+  screen_is Celebration && break
+  tap_caption "End turn"
 done
-yay_shown "$WORK/turns.png" || fail "the match was not won"
-tap 480 458  # Yay!
+screen_is Celebration || fail "the match was not won"
+shot_until 10 "$WORK/turns.png" yay_shown || fail "the celebration shows no Yay!"
+tap_caption "Yay!"
 
 # The button under the finished match: "Play again?" offers the map, so it sits high.
 end_button() { [ -z "$(check_canvas "$1" 392 290 14 36 16 30 47 4 3 "the end-of-match button")" ]; }
+wait_screen MatchEnd
 shot_until 5 "$WORK/finished.png" end_button || fail "no Save replay button at (387, 286)"
-tap 480 308
+tap_caption "Save replay"
 dialog_shown() { has_colour "$1" 495 378 40 36 "$ACCENT" 800; }  # "Save replay", enabled
 shot_until 5 "$WORK/dialog.png" dialog_shown || fail "the name dialog did not open"
 # A layout with "è" on a key of its own: xdotool then types it like any letter, without
@@ -38,8 +41,6 @@ shot_until 5 "$WORK/dialog.png" dialog_shown || fail "the name dialog did not op
 setxkbmap fr
 LC_ALL=C.UTF-8 xdotool type --delay 60 "Comètes"
 xdotool key BackSpace
-sleep 0.3
-screenshot "$WORK/typed.png"
 xdotool key Return
 shot_until 5 "$WORK/saved.png" end_button || fail "saving did not return to the finished match"
 same_region "$WORK/finished.png" "$WORK/saved.png" 387 286 186 44 && fail "the button still reads Save replay"
@@ -55,16 +56,16 @@ TEST_MAP=""
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game
-sleep 0.3
-tap 480 351  # Replays
+wait_screen MainMenu
+tap_caption "Replays"
 listed() { has_colour "$1" 720 125 40 20 "$ACCENT" 40; }  # the entry's "Play"
 shot_until 5 "$WORK/list.png" listed || fail "the saved replay is not listed"
 tap 480 133
 # The player: the top bar's primary button and the galaxy with Home in seat 1's colour.
 player_shown() { has_colour "$1" 462 12 20 40 "$ACCENT" 300; }
 shot_until 5 "$WORK/opened.png" player_shown || fail "the player did not open"
-tap 745 32
-tap 745 32  # 4x
+tap_caption "1x"
+tap_caption "2x"  # 4x
 screenshot "$WORK/fast.png"
 same_region "$WORK/opened.png" "$WORK/fast.png" 698 10 95 44 && fail "the speed button did not change"
 # The end: the title turns from the subtitle to "Victory" (fewer accent pixels on its line).
@@ -72,13 +73,13 @@ title_pixels() { near_colour "$1" 300 75 360 22 "$ACCENT"; }
 start_title=$(title_pixels "$WORK/opened.png")
 at_end() { [ "$(title_pixels "$1")" -lt $((start_title * 2 / 3)) ]; }
 shot_until 10 "$WORK/end.png" at_end || fail "the title did not change to Victory at the end"
-sleep 0.5
+wait_until 10 caption_shown "Restart" || fail "the player did not stop at the end"  # "Pause" turns to "Restart"
 screenshot "$WORK/end.png"
-tap 397 32  # -1 turn
+tap_caption "-1 turn"
 screenshot "$WORK/back.png"
 same_region "$WORK/end.png" "$WORK/back.png" 20 77 200 20 && fail "-1 turn did not change the counter"
 at_end "$WORK/back.png" && fail "the title still reads Victory a turn before the end"
-tap 632 32  # +1 turn
+tap_caption "+1 turn"
 screenshot "$WORK/forward.png"
 same_region "$WORK/end.png" "$WORK/forward.png" 20 77 200 20 || fail "+1 turn did not return to the last turn's counter"
 at_end "$WORK/forward.png" || fail "no Victory title back at the end"

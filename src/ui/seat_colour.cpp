@@ -1,4 +1,4 @@
-#include "menus/seat_colour.h"
+#include "ui/seat_colour.h"
 
 #include "mapgen/seat_rgb.h"
 

@@ -1,4 +1,4 @@
-#include "play/replay_player.h"
+#include "replay/ui/replay_player.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "play/letterbox.h"
+#include "ui/letterbox.h"
 
 #include <algorithm>
 
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 

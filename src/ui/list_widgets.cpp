@@ -1,10 +1,11 @@
-#include "play/list_widgets.h"
+#include "ui/list_widgets.h"
 
 #include <string>
 
-#include "menus/palette.h"
-#include "menus/widgets.h"
-#include "play/text_metrics.h"
+#include "ui/caption_log.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
+#include "ui/text_metrics.h"
 
 namespace vandrel {
 
@@ -42,6 +43,7 @@ Color listButtonFrame(DrawList& list, Rectangle rect, ButtonState state, const C
 
 void listButton(DrawList& list, Rectangle rect, std::string_view caption, ButtonState state, const Color* activeFill) {
     Color ink = listButtonFrame(list, rect, state, activeFill);
+    noteCaption(caption, rect, state.enabled);
     listLabel(list, caption, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, ink, true);
 }
 

@@ -1,4 +1,4 @@
-#include "play/text_metrics.h"
+#include "ui/text_metrics.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "menus/editing_keys.h"
+#include "ui/editing_keys.h"
 
 #include <raylib.h>
 
@@ -12,6 +12,13 @@ EditingKeys takeEditingKeys() {
         if (key == KEY_ENTER || key == KEY_KP_ENTER) keys.enter = true;
     }
     return keys;
+}
+
+Typing takeTyping() {
+    Typing typing;
+    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) typing.characters.push_back(c);
+    typing.keys = takeEditingKeys();
+    return typing;
 }
 
 }  // namespace vandrel

@@ -1,4 +1,4 @@
-#include "play/letterbox.h"
+#include "ui/letterbox.h"
 
 #include <gtest/gtest.h>
 

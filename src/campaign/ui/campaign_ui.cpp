@@ -1,10 +1,11 @@
-#include "campaign/campaign_ui.h"
+#include "campaign/ui/campaign_ui.h"
 
 #include <algorithm>
 
-#include "menus/palette.h"
-#include "menus/printf_text.h"
-#include "menus/widgets.h"
+#include "ui/palette.h"
+#include "ui/pager.h"
+#include "ui/printf_text.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 
@@ -18,9 +19,14 @@ LevelKey playedKey(const Match& match) { return {match.campaignUniverse, match.c
 
 bool localWon(const Match& match) { return match.state.gameOver && match.state.winner == 1; }
 
-// The result panel is up: no step open over a finished campaign match.
+// The result panel and the first pages sit on the menu panel; the level pages on their own.
+bool menuPanelPage(CampaignPage page) {
+    return page == CampaignPage::None || page == CampaignPage::Difficulty || page == CampaignPage::UniverseHome;
+}
+
+// The result panel is up: no page open over a finished campaign match.
 bool resultShown(const CampaignScreen& screen, const Match& match) {
-    return screen.step == 0 && match.isCampaign && match.appScreen == AppScreen::Playing &&
+    return screen.page == CampaignPage::None && match.isCampaign && match.appScreen == AppScreen::Playing &&
            (match.state.gameOver || match.state.localDefeated) && match.notices.empty();
 }
 
@@ -29,31 +35,29 @@ bool universeComplete(const CampaignScreen& screen, const Match& match) {
            screen.progress.clearedCount(screen.difficulty, match.campaignUniverse) == levelCount(match.campaignUniverse);
 }
 
-const LevelRow* recordRow(const CampaignScreen& screen, int32_t level) {
-    const std::vector<LevelRow>& rows = screen.records.levelRows;
+const LevelRow* recordRow(const RecordsService& records, int32_t level) {
+    const std::vector<LevelRow>& rows = records.levelRows;
     return level > 0 && size_t(level) < rows.size() ? &rows[size_t(level)] : nullptr;
 }
 
 // The public rows of the universe on screen are wanted and not there (yet).
-bool rowsLoading(const CampaignScreen& screen) {
-    return !screen.records.rowsLoaded && screen.records.errorText.empty();
+bool rowsLoading(const RecordsService& records) {
+    return !records.rowsLoaded && records.errorText.empty();
 }
 
-int64_t bestTurnsOf(const CampaignScreen& screen, int32_t level) {
-    const LevelRow* row = recordRow(screen, level);
+int64_t bestTurnsOf(const CampaignScreen& screen, const RecordsService& records, int32_t level) {
+    const LevelRow* row = recordRow(records, level);
     return row ? row->bestTurns : 0;
 }
 
-int64_t serverTargetOf(const CampaignScreen& screen, int32_t level) {
-    const LevelRow* row = recordRow(screen, level);
+int64_t serverTargetOf(const CampaignScreen& screen, const RecordsService& records, int32_t level) {
+    const LevelRow* row = recordRow(records, level);
     return row ? row->target : 0;
 }
 
-int32_t pageCount(int32_t entries) { return (entries + kRowsPerPage - 1) / kRowsPerPage; }
-
 void beginLevel(CampaignScreen& screen, Match& match, int32_t level) {
     match = startLevel({screen.universe, level}, screen.difficulty);
-    screen.step = 0;
+    screen.page = CampaignPage::None;
 }
 
 // Back to the main menu over a fresh background match.
@@ -98,16 +102,18 @@ void homeButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out)
     addButton(out, {390, 445, 180, 44}, "Back", false, CampaignAction::BackToDifficulty);
 }
 
-void listButtons(const CampaignScreen& screen, std::vector<CampaignButton>& out) {
+void listButtons(const CampaignScreen& screen, const RecordsService& records, std::vector<CampaignButton>& out) {
     addButton(out, {196, 112, 259, 42}, "Level order", !screen.bestOpportunities, CampaignAction::LevelOrder);
     addButton(out, {465, 112, 299, 42}, "Best opportunities", screen.bestOpportunities, CampaignAction::BestOpportunities);
-    const std::vector<int32_t> levels = levelListOrder(screen);
-    const size_t first = size_t(kRowsPerPage) * size_t(std::max(0, screen.listPage));
-    for (size_t k = 0; k < size_t(kRowsPerPage) && first + k < levels.size(); ++k)
-        addButton(out, {195, 191 + 44.0f * float(k), 570, 40}, "", false, CampaignAction::OpenLevel, levels[first + k]);
-    addButton(out, {196, 438, 150, 46}, "Previous", false, CampaignAction::PreviousPage, 0, screen.listPage > 0);
-    addButton(out, {614, 438, 150, 46}, "Next", false, CampaignAction::NextPage, 0,
-              size_t(kRowsPerPage) * size_t(screen.listPage + 1) < levels.size());
+    const std::vector<int32_t> levels = levelListOrder(screen, records);
+    const Pager pager{int32_t(levels.size()), kRowsPerPage};
+    const int32_t first = pager.firstRow(std::max(0, screen.listPage));
+    for (int32_t k = 0; k < kRowsPerPage && first + k < pager.rows; ++k)
+        addButton(out, {195, 191 + 44.0f * float(k), 570, 40}, "", false, CampaignAction::OpenLevel,
+                  levels[size_t(first + k)]);
+    addButton(out, {196, 438, 150, 46}, "Previous", false, CampaignAction::PreviousPage, 0,
+              pager.hasPrevious(screen.listPage));
+    addButton(out, {614, 438, 150, 46}, "Next", false, CampaignAction::NextPage, 0, pager.hasNext(screen.listPage));
     addButton(out, {389, 438, 182, 46}, "Back", false, CampaignAction::BackToHome);
 }
 
@@ -142,7 +148,7 @@ void drawHeader(const CampaignScreen& screen) {
           true);
 }
 
-void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton>& buttons) {
+void drawListRows(const CampaignScreen& screen, const RecordsService& records, const std::vector<CampaignButton>& buttons) {
     label("Level", 253, 164, 16, palette::dimText, true);
     label("Your best", 378, 164, 16, palette::dimText, true);
     label("Replay target", 536, 164, 16, palette::dimText, true);
@@ -152,29 +158,29 @@ void drawListRows(const CampaignScreen& screen, const std::vector<CampaignButton
         const float y = b.rect.y;
         const LevelKey key{screen.universe, b.value};
         label(printfText("%d", b.value), 253, y + 10, 18, palette::text, true);
-        const int64_t best = bestTurnsOf(screen, b.value);
+        const int64_t best = bestTurnsOf(screen, records, b.value);
         if (best > 0) {
-            const int64_t target = replayTarget(key, best, serverTargetOf(screen, b.value));
+            const int64_t target = replayTarget(key, best, serverTargetOf(screen, records, b.value));
             label(printfText("%lld turns", (long long)best), 378, y + 10, 17, palette::text, true);
             label(target == 0 ? std::string("-") : printfText("%lld turns", (long long)target), 536, y + 10, 17,
                   palette::text, true);
-            label(target == 0 ? std::string("-") : "+" + pointsText(gain(key, best, serverTargetOf(screen, b.value))),
+            label(target == 0 ? std::string("-") : "+" + pointsText(gain(key, best, serverTargetOf(screen, records, b.value))),
                   691, y + 10, 17, palette::accent, true);
         } else {
             label("Cleared  /  Replay to set a time", 527, y + 10, 17, palette::dimText, true);
         }
     }
-    const int32_t entries = int32_t(levelListOrder(screen).size());
-    const bool deviceOnly = !screen.records.rowsLoaded && !rowsLoading(screen);
+    const int32_t entries = int32_t(levelListOrder(screen, records).size());
+    const bool deviceOnly = !records.rowsLoaded && !rowsLoading(records);
     label(deviceOnly ? std::string("Showing device records")
-                     : printfText("%d / %d", screen.listPage + 1, pageCount(entries)),
+                     : Pager{entries, kRowsPerPage}.text(screen.listPage),
           480, 414, 15, palette::dimText, true);
 }
 
-void drawDetail(const CampaignScreen& screen) {
+void drawDetail(const CampaignScreen& screen, const RecordsService& records) {
     const LevelKey key{screen.universe, screen.selectedLevel};
     label(printfText("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
-    const LevelRow* row = recordRow(screen, screen.selectedLevel);
+    const LevelRow* row = recordRow(records, screen.selectedLevel);
     if (row && row->bestTurns > 0)
         label(printfText("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
               157, 22, palette::accent, true);
@@ -188,8 +194,8 @@ void drawDetail(const CampaignScreen& screen) {
         label(printfText("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
               18, palette::dimText, true);
     } else {
-        const char* state = screen.records.rowsLoaded    ? "Open level record"
-                            : rowsLoading(screen)     ? "Loading level record..."
+        const char* state = records.rowsLoaded    ? "Open level record"
+                            : rowsLoading(records)     ? "Loading level record..."
                                                          : "Public record unavailable";
         label(state, 480, 220, 19, palette::dimText, true);
     }
@@ -202,7 +208,7 @@ void drawDetail(const CampaignScreen& screen) {
     label(printfText("Reference time   %d turns", referenceTurns(key)), 480, 324, 17, palette::dimText, true);
 }
 
-void drawResult(const CampaignScreen& screen, const Match& match) {
+void drawResult(const CampaignScreen& screen, const RecordsService& records, const Match& match) {
     const LevelKey key = playedKey(match);
     const bool won = localWon(match);
     label(printfText("Universe %d  /  Level %d  /  %s", key.universe, key.level, difficultyName(match.state.difficulty)), 480,
@@ -214,8 +220,8 @@ void drawResult(const CampaignScreen& screen, const Match& match) {
     else
         label("Defeat", 480, 208, 38, palette::text, true);
     if (won) {
-        label(screen.records.resultLine, 480, 251, 19, palette::text, true);
-        label(screen.records.recordLine, 480, 276, 18, palette::accent, true);
+        label(records.resultLine, 480, 251, 19, palette::text, true);
+        label(records.recordLine, 480, 276, 18, palette::accent, true);
     }
     if (screen.progress.campaignSaveFailed || (won && screen.scoreSaveFailed))
         label("Could not save campaign data on this device.", 480, 295, 15, palette::warning, true);
@@ -238,57 +244,58 @@ void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t univers
     screen.universe = universe;
     screen.progress.load(difficulty, universe);
     screen.summaryLine = universeSummary(universe, screen.progress.nextLevel(difficulty, universe));
-    screen.step = 2;
+    screen.page = CampaignPage::UniverseHome;
 }
 
 bool campaignScreenShown(const CampaignScreen& screen, const Match& match) {
-    return screen.step != 0 || resultShown(screen, match);
+    return screen.page != CampaignPage::None || resultShown(screen, match);
 }
 
-std::vector<int32_t> levelListOrder(const CampaignScreen& screen) {
+std::vector<int32_t> levelListOrder(const CampaignScreen& screen, const RecordsService& records) {
     std::vector<int32_t> levels;
     const ProgressSlot& slot = screen.progress.slot(screen.difficulty, screen.universe);
     for (int32_t level = 1; size_t(level) < slot.cleared.size(); ++level)
         if (slot.cleared[size_t(level)]) levels.push_back(level);
     if (!screen.bestOpportunities) return levels;
     const auto worth = [&](int32_t level) {
-        return gain({screen.universe, level}, bestTurnsOf(screen, level), serverTargetOf(screen, level));
+        return gain({screen.universe, level}, bestTurnsOf(screen, records, level), serverTargetOf(screen, records, level));
     };
     std::stable_sort(levels.begin(), levels.end(), [&](int32_t a, int32_t b) {
-        const bool aBest = bestTurnsOf(screen, a) > 0, bBest = bestTurnsOf(screen, b) > 0;
+        const bool aBest = bestTurnsOf(screen, records, a) > 0, bBest = bestTurnsOf(screen, records, b) > 0;
         if (aBest != bBest) return !aBest;
         return aBest && worth(a) > worth(b);
     });
     return levels;
 }
 
-std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const Match& match) {
+std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const RecordsService& records, const Match& match) {
     std::vector<CampaignButton> buttons;
-    switch (screen.step) {
-        case 0:
+    switch (screen.page) {
+        case CampaignPage::None:
             if (resultShown(screen, match)) resultButtons(screen, match, buttons);
             break;
-        case 1: difficultyButtons(screen, buttons); break;
-        case 2: homeButtons(screen, buttons); break;
-        case 3: listButtons(screen, buttons); break;
-        case 4: detailButtons(screen, buttons); break;
+        case CampaignPage::Difficulty: difficultyButtons(screen, buttons); break;
+        case CampaignPage::UniverseHome: homeButtons(screen, buttons); break;
+        case CampaignPage::LevelList: listButtons(screen, records, buttons); break;
+        case CampaignPage::LevelDetail: detailButtons(screen, buttons); break;
+        case CampaignPage::Leaderboard: break;  // the leaderboard's own rectangles
     }
     return buttons;
 }
 
-void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 pointer) {
+void drawCampaign(const CampaignScreen& screen, const RecordsService& records, const Match& match, Vector2 pointer) {
     if (!campaignScreenShown(screen, match)) return;
-    if (screen.step == 5) {
-        drawLeaderboard(screen.records, pointer);
+    if (screen.page == CampaignPage::Leaderboard) {
+        drawLeaderboard(records, pointer);
         return;
     }
     dim(0.87f);
-    if (screen.step <= 2) panel(kMenuPanel);
-    const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
-    switch (screen.step) {
-        case 0: drawResult(screen, match); break;
-        case 1: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
-        case 2:
+    if (menuPanelPage(screen.page)) panel(kMenuPanel);
+    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match);
+    switch (screen.page) {
+        case CampaignPage::None: drawResult(screen, records, match); break;
+        case CampaignPage::Difficulty: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
+        case CampaignPage::UniverseHome:
             label(printfText("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
             label(universeSubtitle(screen.universe), 480, 206, 25, palette::text, true);
             label(screen.summaryLine, 480, 240, 17, palette::dimText, true);
@@ -296,45 +303,46 @@ void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 poin
                          levelCount(screen.universe)),
                   480, 271, 19, palette::accent, true);
             break;
-        case 3: drawHeader(screen); break;
-        case 4:
+        case CampaignPage::LevelList: drawHeader(screen); break;
+        case CampaignPage::LevelDetail:
             drawHeader(screen);
-            drawDetail(screen);
+            drawDetail(screen, records);
             break;
+        case CampaignPage::Leaderboard: break;
     }
     for (const CampaignButton& b : buttons) button(b.rect, b.text, b.primary, pointer, b.enabled);
-    if (screen.step == 3) drawListRows(screen, buttons);
+    if (screen.page == CampaignPage::LevelList) drawListRows(screen, records, buttons);
 }
 
-void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
-    if (screen.step == 5) {
-        if (clickLeaderboard(screen.records, point) == LeaderboardAction::Back) screen.step = 2;
-        else dragLeaderboard(screen.records, screen.leaderboardDrag, {PointerEventType::Press, point, 0});
+void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point) {
+    if (screen.page == CampaignPage::Leaderboard) {
+        if (clickLeaderboard(records, point) == LeaderboardAction::Back) screen.page = CampaignPage::UniverseHome;
+        else dragLeaderboard(records, screen.leaderboardDrag, {PointerEventType::Press, point, 0});
         return;
     }
-    const std::vector<CampaignButton> buttons = campaignButtons(screen, match);
+    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match);
     const auto pressed = std::find_if(buttons.begin(), buttons.end(),
                                       [&](const CampaignButton& b) { return b.enabled && hit(point, b.rect); });
     if (pressed == buttons.end()) return;
     const int32_t value = pressed->value;
     switch (pressed->action) {
         case CampaignAction::Difficulty: openUniverse(screen, Difficulty(value), screen.universe); break;
-        case CampaignAction::CloseDifficulty: screen.step = 0; break;
+        case CampaignAction::CloseDifficulty: screen.page = CampaignPage::None; break;
         case CampaignAction::Universe: openUniverse(screen, screen.difficulty, value); break;
         case CampaignAction::PlayLevel:
-            if (screen.step == 0) screen.universe = match.campaignUniverse;
+            if (screen.page == CampaignPage::None) screen.universe = match.campaignUniverse;
             beginLevel(screen, match, value);
             break;
         case CampaignAction::ReplayCleared:
             screen.listPage = 0;
-            screen.step = 3;
-            screen.records.requestLevelRows(screen.universe, int32_t(screen.difficulty));
+            screen.page = CampaignPage::LevelList;
+            records.requestLevelRows(screen.universe, int32_t(screen.difficulty));
             break;
         case CampaignAction::Leaderboard:
-            screen.step = 5;
-            screen.records.requestBoard(screen.universe, int32_t(screen.difficulty), false);
+            screen.page = CampaignPage::Leaderboard;
+            records.requestBoard(screen.universe, int32_t(screen.difficulty), false);
             break;
-        case CampaignAction::BackToDifficulty: screen.step = 1; break;
+        case CampaignAction::BackToDifficulty: screen.page = CampaignPage::Difficulty; break;
         case CampaignAction::LevelOrder:
             screen.bestOpportunities = false;
             screen.listPage = 0;
@@ -345,12 +353,12 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
             break;
         case CampaignAction::PreviousPage: --screen.listPage; break;
         case CampaignAction::NextPage: ++screen.listPage; break;
-        case CampaignAction::BackToHome: screen.step = 2; break;
+        case CampaignAction::BackToHome: screen.page = CampaignPage::UniverseHome; break;
         case CampaignAction::OpenLevel:
             screen.selectedLevel = value;
-            screen.step = 4;
+            screen.page = CampaignPage::LevelDetail;
             break;
-        case CampaignAction::BackToList: screen.step = 3; break;
+        case CampaignAction::BackToList: screen.page = CampaignPage::LevelList; break;
         case CampaignAction::ContinueToNext: {
             const LevelKey key = playedKey(match);
             screen.universe = key.universe;
@@ -358,14 +366,14 @@ void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point) {
             break;
         }
         case CampaignAction::Levels:
-            openUniverse(screen, screen.difficulty, screen.step == 0 ? match.campaignUniverse : screen.universe);
+            openUniverse(screen, screen.difficulty, screen.page == CampaignPage::None ? match.campaignUniverse : screen.universe);
             leaveToMainMenu(match);
             break;
         case CampaignAction::MainMenu: leaveToMainMenu(match); break;
     }
 }
 
-bool reportWonLevel(CampaignScreen& screen, Match& match) {
+bool reportWonLevel(CampaignScreen& screen, RecordsService& records, Match& match) {
     if (!match.isCampaign || match.serverDriven()) return false;
     // The result panel speaks of the match's own universe and difficulty, even when the
     // player looked at another one while the match waited.
@@ -377,16 +385,19 @@ bool reportWonLevel(CampaignScreen& screen, Match& match) {
     }
     if (match.campaignReported || !localWon(match)) return false;
     screen.progress.markCleared(playedKey(match), match.state.difficulty);
-    screen.scoreSaveFailed = !screen.records.recordResult(scoreOfWonMatch(match.state, playedKey(match)));
+    screen.scoreSaveFailed = !records.recordResult(scoreOfWonMatch(match.state, playedKey(match)));
     match.campaignReported = true;
     return true;
 }
 
-void dragCampaign(CampaignScreen& screen, const PointerEvent& event) {
-    if (screen.step == 5 && event.type != PointerEventType::Press)
-        dragLeaderboard(screen.records, screen.leaderboardDrag, event);
+void dragCampaign(CampaignScreen& screen, RecordsService& records, const PointerEvent& event) {
+    if (screen.page == CampaignPage::Leaderboard && event.type != PointerEventType::Press)
+        dragLeaderboard(records, screen.leaderboardDrag, event);
 }
 
-bool recordsScreensOpen(const CampaignScreen& screen) { return screen.step >= 3 && screen.step <= 5; }
+bool recordsScreensOpen(const CampaignScreen& screen) { 
+    return screen.page == CampaignPage::LevelList || screen.page == CampaignPage::LevelDetail ||
+           screen.page == CampaignPage::Leaderboard;
+ }
 
 }  // namespace vandrel

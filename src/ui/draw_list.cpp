@@ -1,4 +1,4 @@
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 
 #include <rlgl.h>
 

@@ -1,12 +1,12 @@
-#include "menus/replays_ui.h"
+#include "replay/ui/replays_ui.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "menus/editing_keys.h"
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
-#include "menus/widgets.h"
+#include "ui/editing_keys.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
+#include "ui/widgets.h"
 #include "play/galaxy_draw.h"
 #include "replay/replay_texts.h"
 #include "storage/data_folder.h"
@@ -153,7 +153,7 @@ void clickList(ReplaysScreen& screen, Vector2 point) {
             return;
         }
         screen.statusText.clear();
-        screen.replayStep = 3;
+        screen.page = ReplaysPage::Player;
         return;
     }
 }
@@ -163,7 +163,7 @@ void clickPlayer(ReplaysScreen& screen, Vector2 point) {
     if (hit(point, playerBack)) {
         screen.player = {};
         screen.viewDragging = screen.timelineDragging = false;
-        screen.replayStep = 2;
+        screen.page = ReplaysPage::List;
     } else if (hit(point, stepBackButton)) {
         if (canStepBack(player)) stepBack(player);
     } else if (hit(point, playButton)) {
@@ -199,7 +199,7 @@ void closeReplays(ReplaysScreen& screen) { screen = ReplaysScreen{}; }
 
 void openNameDialog(ReplaysScreen& screen, const Match& match, bool online, int32_t onlineMatch) {
     closeReplays(screen);
-    screen.replayStep = 1;
+    screen.page = ReplaysPage::NameDialog;
     screen.replaySubtitle = online ? "Online" : "Custom Game";
     if (match.isCampaign)
         screen.replaySubtitle =
@@ -214,7 +214,7 @@ void openNameDialog(ReplaysScreen& screen, const Match& match, bool online, int3
 
 void openReplayList(ReplaysScreen& screen) {
     closeReplays(screen);
-    screen.replayStep = 2;
+    screen.page = ReplaysPage::List;
     std::optional<std::vector<ReplayHeader>> headers = listReplays(DataFolder::path("replays"));
     if (headers) screen.headers = std::move(*headers);
     else screen.statusText = kReplayListFailed;
@@ -254,43 +254,43 @@ void saveTypedReplay(ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
 }
 
 void typeReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
-    if (screen.replayStep != 1) return;
-    for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) typeReplayCharacter(screen, c);
-    const EditingKeys keys = takeEditingKeys();
-    for (int erase = keys.erase; erase > 0; --erase) eraseReplayCharacter(screen);
-    if (keys.enter) saveTypedReplay(screen, match, onlineMatch);
+    if (screen.page != ReplaysPage::NameDialog) return;
+    const Typing typing = takeTyping();
+    for (const int c : typing.characters) typeReplayCharacter(screen, c);
+    for (int erase = typing.keys.erase; erase > 0; --erase) eraseReplayCharacter(screen);
+    if (typing.keys.enter) saveTypedReplay(screen, match, onlineMatch);
 }
 
 void updateReplays(ReplaysScreen& screen, int64_t elapsedMs) {
-    if (screen.replayStep == 3) updateReplay(screen.player, elapsedMs);
+    if (screen.page == ReplaysPage::Player) updateReplay(screen.player, elapsedMs);
 }
 
 bool replaysMoving(const ReplaysScreen& screen) {
-    return screen.replayStep == 3 && (screen.player.playing || !screen.player.display.notices.empty());
+    return screen.page == ReplaysPage::Player && (screen.player.playing || !screen.player.display.notices.empty());
 }
 
 void drawReplays(ReplaysScreen& screen, DrawList& list, const Letterbox& letterbox, const PlaySettings& settings,
                  Vector2 pointer) {
     starfield(0, 540);
-    switch (screen.replayStep) {
-    case 1: drawNameDialog(screen, pointer); break;
-    case 2: drawList(screen, pointer); break;
-    case 3: drawPlayer(screen, list, letterbox, settings, pointer); break;
-    default: break;
+    switch (screen.page) {
+    case ReplaysPage::NameDialog: drawNameDialog(screen, pointer); break;
+    case ReplaysPage::List: drawList(screen, pointer); break;
+    case ReplaysPage::Player: drawPlayer(screen, list, letterbox, settings, pointer); break;
+    case ReplaysPage::Closed: break;
     }
 }
 
 void clickReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch, Vector2 point) {
-    switch (screen.replayStep) {
-    case 1: clickNameDialog(screen, match, onlineMatch, point); break;
-    case 2: clickList(screen, point); break;
-    case 3: clickPlayer(screen, point); break;
-    default: break;
+    switch (screen.page) {
+    case ReplaysPage::NameDialog: clickNameDialog(screen, match, onlineMatch, point); break;
+    case ReplaysPage::List: clickList(screen, point); break;
+    case ReplaysPage::Player: clickPlayer(screen, point); break;
+    case ReplaysPage::Closed: break;
     }
 }
 
 void dragReplays(ReplaysScreen& screen, const PointerEvent& event) {
-    if (screen.replayStep != 3) return;
+    if (screen.page != ReplaysPage::Player) return;
     ReplayPlayer& player = screen.player;
     switch (event.type) {
     case PointerEventType::Move:

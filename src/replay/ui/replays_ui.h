@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "play/draw_list.h"
-#include "play/letterbox.h"
+#include "ui/draw_list.h"
+#include "ui/letterbox.h"
 #include "play/match.h"
-#include "play/pointer_event.h"
-#include "play/replay_player.h"
+#include "ui/pointer_event.h"
+#include "replay/ui/replay_player.h"
 #include "replay/replay_file.h"
 #include "storage/settings.h"
 
@@ -50,8 +50,10 @@ inline constexpr Rectangle endOfMatchLow{387, 487, 186, 44};
 inline constexpr const char* kReplaySaveFailed = "Could not save the replay. Please retry.";
 inline constexpr const char* kReplayListFailed = "Could not read saved replays.";
 
+enum class ReplaysPage : int32_t { Closed, NameDialog, List, Player };
+
 struct ReplaysScreen {
-    int32_t replayStep = 0;  // 0 closed, 1 name dialog, 2 list, 3 player
+    ReplaysPage page = ReplaysPage::Closed;
     std::string replayName;
     bool replaceOnType = false;
     std::string replaySubtitle;

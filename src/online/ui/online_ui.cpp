@@ -1,11 +1,12 @@
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "menus/editing_keys.h"
-#include "menus/palette.h"
-#include "menus/widgets.h"
+#include "ui/editing_keys.h"
+#include "ui/palette.h"
+#include "ui/pager.h"
+#include "ui/widgets.h"
 
 namespace vandrel {
 
@@ -29,16 +30,24 @@ constexpr size_t kCodeLength = 6;
 Rectangle keyRect(int i) { return {280 + 82.0f * float(i % 5), 234 + 54.0f * float(i / 5), 72, 44}; }
 char keyDigit(int i) { return char('0' + (i + 1) % 10); }
 
-bool lobbyShown(const OnlineClient& online) { return online.status == "waiting" && !online.quick; }
-bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && online.players > 6; }
-bool nextEnabled(const OnlineClient& online) { return 6 * online.rosterPage + 6 < online.players; }
+bool lobbyShown(const OnlineClient& online) { return online.status == RoomStatus::Waiting && !online.quick; }
+constexpr int32_t kRosterRowsPerPage = 6;
+Pager rosterPager(const OnlineClient& online) { return {online.players, kRosterRowsPerPage}; }
+bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && rosterPager(online).paged(); }
+bool nextEnabled(const OnlineUi& ui, const OnlineClient& online) { return rosterPager(online).hasNext(ui.rosterPage); }
 
-void appendDigit(OnlineClient& online, char digit) {
-    if (online.typedCode.size() < kCodeLength) online.typedCode.push_back(digit);
+void appendDigit(OnlineUi& ui, char digit) {
+    if (ui.typedCode.size() < kCodeLength) ui.typedCode.push_back(digit);
 }
 
-void join(OnlineClient& online, const std::string& pilotName) {
-    if (online.typedCode.size() == kCodeLength) online.begin("JOIN", online.typedCode, pilotName);
+void join(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
+    if (ui.typedCode.size() == kCodeLength) enterRoom(ui, online, "JOIN", ui.typedCode, pilotName);
+}
+
+void backToMenu(OnlineUi& ui, OnlineClient& online) {
+    ui.page = OnlinePage::Menu;
+    ui.typedCode.clear();
+    online.message.clear();
 }
 
 void drawMenu(Vector2 pointer) {
@@ -56,16 +65,16 @@ void drawQuickMode(Vector2 pointer) {
     button(kMenuBack, "Back", false, pointer, true);
 }
 
-void drawCodeEntry(const OnlineClient& online, Vector2 pointer) {
+void drawCodeEntry(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) {
     label("Enter room code", 480, 104, 32, palette::text, true);
-    label(roomCodeLine(online.typedCode), 480, 168, 32, palette::accent, true);
+    label(roomCodeLine(ui.typedCode), 480, 168, 32, palette::accent, true);
     for (int i = 0; i < 10; ++i) button(keyRect(i), std::string(1, keyDigit(i)), false, pointer, true);
     button(kCodeBack, "Back", false, pointer, true);
-    button(kCodeDelete, "Delete", false, pointer, !online.typedCode.empty());
-    button(kCodeJoin, "Join", true, pointer, online.typedCode.size() == kCodeLength);
+    button(kCodeDelete, "Delete", false, pointer, !ui.typedCode.empty());
+    button(kCodeJoin, "Join", true, pointer, ui.typedCode.size() == kCodeLength);
 }
 
-void drawLobby(const OnlineClient& online, Vector2 pointer) {
+void drawLobby(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) {
     char text[128];
     std::snprintf(text, sizeof text, "Room %s", online.roomCode.c_str());
     label(text, 480, 96, 34, palette::accent, true);
@@ -76,7 +85,7 @@ void drawLobby(const OnlineClient& online, Vector2 pointer) {
         std::snprintf(text, sizeof text, "%d AI rival%s", online.aiRivals, online.aiRivals == 1 ? "" : "s");
         label(text, 480, 177, 16, palette::dimText, true);
     }
-    const size_t first = 6 * size_t(std::max(0, online.rosterPage));
+    const size_t first = 6 * size_t(std::max(0, ui.rosterPage));
     const size_t end = std::min(online.names.size(), first + 6);
     for (size_t t = first; t < end; ++t) {
         const size_t k = t % 6;
@@ -96,24 +105,23 @@ void drawLobby(const OnlineClient& online, Vector2 pointer) {
     }
     label(status, 480, 291, 17, palette::dimText, true);
     if (pagingShown(online)) {
-        button(kPrevious, "Previous", false, pointer, online.rosterPage > 0);
-        std::snprintf(text, sizeof text, "%d / %d", online.rosterPage + 1, (online.players + 5) / 6);
-        label(text, 480, 329, 17, palette::dimText, true);
-        button(kNext, "Next", false, pointer, nextEnabled(online));
+        button(kPrevious, "Previous", false, pointer, ui.rosterPage > 0);
+        label(rosterPager(online).text(ui.rosterPage), 480, 329, 17, palette::dimText, true);
+        button(kNext, "Next", false, pointer, nextEnabled(ui, online));
     }
     button(kLeave, "Leave", false, pointer, true);
     if (online.seat == 1) button(kStartOrRematch, "Start", true, pointer, online.canStart());
 }
 
 void drawRoomView(const OnlineClient& online, bool victory, Vector2 pointer) {
-    const bool finished = online.status == "finished";
+    const bool finished = online.status == RoomStatus::Finished;
     const char* title = finished ? (victory ? "Victory" : "Defeat")
-                        : online.status == "waiting" ? "Finding a player"
-                        : online.status == "closed"  ? "Room closed"
+                        : online.status == RoomStatus::Waiting ? "Finding a player"
+                        : online.status == RoomStatus::Closed  ? "Room closed"
                                                      : "Connecting";
     label(title, 480, 127, 32, palette::text, true);
     std::string text;
-    if (online.status == "waiting") text = "Waiting for another Quick Match player.";
+    if (online.status == RoomStatus::Waiting) text = "Waiting for another Quick Match player.";
     if (finished) {
         char votes[64];
         std::snprintf(votes, sizeof votes, "Rematch votes: %d / %d", online.readyCount, online.players);
@@ -125,21 +133,21 @@ void drawRoomView(const OnlineClient& online, bool victory, Vector2 pointer) {
     if (finished) button(kStartOrRematch, "Rematch", true, pointer, !online.ownFlag && online.players >= 2);
 }
 
-OnlineAction clickRoom(OnlineClient& online, Vector2 point) {
+OnlineAction clickRoom(OnlineUi& ui, OnlineClient& online, Vector2 point) {
     if (hit(point, kLeave)) {
-        online.leave();
+        leaveOnline(ui, online);
         return OnlineAction::Left;
     }
     if (hit(point, kStartOrRematch)) {
-        if (online.status == "waiting")
+        if (online.status == RoomStatus::Waiting)
             online.start();
         else
             online.voteRematch();
         return OnlineAction::None;
     }
     if (pagingShown(online)) {
-        if (hit(point, kPrevious) && online.rosterPage > 0) --online.rosterPage;
-        if (hit(point, kNext) && nextEnabled(online)) ++online.rosterPage;
+        if (hit(point, kPrevious) && ui.rosterPage > 0) --ui.rosterPage;
+        if (hit(point, kNext) && nextEnabled(ui, online)) ++ui.rosterPage;
     }
     return OnlineAction::None;
 }
@@ -156,16 +164,16 @@ std::string rosterLine(size_t index, const std::string& name) {
     return line;
 }
 
-void drawOnline(const OnlineClient& online, bool victory, Vector2 pointer) {
+void drawOnline(const OnlineUi& ui, const OnlineClient& online, bool victory, Vector2 pointer) {
     dim(0.84f);
     panel({235, 75, 490, 380});
-    switch (online.screen) {
-    case 1: drawMenu(pointer); break;
-    case 3: drawQuickMode(pointer); break;
-    case 4: drawCodeEntry(online, pointer); break;
-    case 5:
+    switch (ui.page) {
+    case OnlinePage::Menu: drawMenu(pointer); break;
+    case OnlinePage::QuickMatchMode: drawQuickMode(pointer); break;
+    case OnlinePage::RoomCode: drawCodeEntry(ui, online, pointer); break;
+    case OnlinePage::Room:
         if (lobbyShown(online))
-            drawLobby(online, pointer);
+            drawLobby(ui, online, pointer);
         else
             drawRoomView(online, victory, pointer);
         break;
@@ -173,40 +181,56 @@ void drawOnline(const OnlineClient& online, bool victory, Vector2 pointer) {
     }
 }
 
-OnlineAction clickOnline(OnlineClient& online, const std::string& pilotName, Vector2 point) {
-    switch (online.screen) {
-    case 1:
-        if (hit(point, kCreateRoom)) online.screen = 2;
+OnlineAction clickOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName, Vector2 point) {
+    switch (ui.page) {
+    case OnlinePage::Menu:
+        if (hit(point, kCreateRoom)) ui.page = OnlinePage::RoomSetup;
         else if (hit(point, kJoinWithCode)) {
-            online.typedCode.clear();
-            online.screen = 4;
-        } else if (hit(point, kQuickMatch)) online.screen = 3;
-        else if (hit(point, kMenuBack)) online.leave();
+            ui.typedCode.clear();
+            ui.page = OnlinePage::RoomCode;
+        } else if (hit(point, kQuickMatch)) ui.page = OnlinePage::QuickMatchMode;
+        else if (hit(point, kMenuBack)) leaveOnline(ui, online);
         return OnlineAction::None;
-    case 3:
-        if (hit(point, kTurnBased)) online.begin("QUICK", "", "");
-        else if (hit(point, kRealTime)) online.begin("QUICK", "live", "");
-        else if (hit(point, kMenuBack)) online.backToMenu();
+    case OnlinePage::QuickMatchMode:
+        if (hit(point, kTurnBased)) enterRoom(ui, online, "QUICK", "", "");
+        else if (hit(point, kRealTime)) enterRoom(ui, online, "QUICK", "live", "");
+        else if (hit(point, kMenuBack)) backToMenu(ui, online);
         return OnlineAction::None;
-    case 4:
+    case OnlinePage::RoomCode:
         for (int i = 0; i < 10; ++i)
-            if (hit(point, keyRect(i))) appendDigit(online, keyDigit(i));
-        if (hit(point, kCodeBack)) online.backToMenu();
-        if (hit(point, kCodeDelete) && !online.typedCode.empty()) online.typedCode.pop_back();
-        if (hit(point, kCodeJoin)) join(online, pilotName);
+            if (hit(point, keyRect(i))) appendDigit(ui, keyDigit(i));
+        if (hit(point, kCodeBack)) backToMenu(ui, online);
+        if (hit(point, kCodeDelete) && !ui.typedCode.empty()) ui.typedCode.pop_back();
+        if (hit(point, kCodeJoin)) join(ui, online, pilotName);
         return OnlineAction::None;
-    case 5: return clickRoom(online, point);
+    case OnlinePage::Room: return clickRoom(ui, online, point);
     default: return OnlineAction::None;
     }
 }
 
-void typeOnline(OnlineClient& online, const std::string& pilotName) {
-    while (const int character = GetCharPressed()) {
-        if (character >= '0' && character <= '9') appendDigit(online, char(character));
-    }
-    const EditingKeys keys = takeEditingKeys();
-    for (int erase = keys.erase; erase > 0 && !online.typedCode.empty(); --erase) online.typedCode.pop_back();
-    if (keys.enter) join(online, pilotName);
+void typeOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
+    const Typing typing = takeTyping();
+    for (const int character : typing.characters)
+        if (character >= '0' && character <= '9') appendDigit(ui, char(character));
+    for (int erase = typing.keys.erase; erase > 0 && !ui.typedCode.empty(); --erase) ui.typedCode.pop_back();
+    if (typing.keys.enter) join(ui, online, pilotName);
+}
+
+void enterRoom(OnlineUi& ui, OnlineClient& online, const std::string& verb, const std::string& param,
+               const std::string& pilotName) {
+    online.begin(verb, param, pilotName);
+    ui.page = OnlinePage::Room;
+    ui.rosterPage = 0;
+}
+
+void leaveOnline(OnlineUi& ui, OnlineClient& online) {
+    online.leave();
+    ui.page = OnlinePage::None;
+}
+
+void followClient(OnlineUi& ui, const OnlineClient& online) {
+    ui.rosterPage = std::min(ui.rosterPage, rosterPager(online).lastPage());
+    if (ui.page == OnlinePage::Room && !online.inRoom()) ui.page = OnlinePage::None;
 }
 
 }  // namespace vandrel

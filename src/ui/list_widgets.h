@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "play/draw_list.h"
+#include "ui/draw_list.h"
 
 namespace vandrel {
 

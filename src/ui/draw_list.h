@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/letterbox.h"
+#include "ui/letterbox.h"
 
 namespace vandrel {
 

@@ -1,5 +1,5 @@
 #include "menus/custom_setup.h"
-#include "menus/online_ui.h"
+#include "online/ui/online_ui.h"
 
 namespace vandrel {
 
@@ -13,8 +13,8 @@ std::string roomSettingsText(const CustomSetup& setup) {
     return text;
 }
 
-void createRoom(OnlineClient& online, const CustomSetup& setup, const std::string& pilotName) {
-    online.begin("CREATE", roomSettingsText(setup), pilotName);
+void createRoom(OnlineUi& ui, OnlineClient& online, const CustomSetup& setup, const std::string& pilotName) {
+    enterRoom(ui, online, "CREATE", roomSettingsText(setup), pilotName);
 }
 
 }  // namespace vandrel

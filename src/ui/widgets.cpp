@@ -1,10 +1,11 @@
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "menus/palette.h"
+#include "ui/caption_log.h"
+#include "ui/palette.h"
 
 namespace vandrel {
 
@@ -60,6 +61,7 @@ ButtonLook buttonLook(bool primary, bool hovered, bool enabled) {
 
 void button(Rectangle rect, const std::string& text, bool primary, Vector2 pointer, bool enabled) {
     ButtonLook look = buttonLook(primary, hit(pointer, rect), enabled);
+    noteCaption(text, rect, enabled);
     DrawRectangleRec(rect, look.fill);
     DrawRectangleLinesEx(rect, 1, look.border);
     label(text, rect.x + rect.width / 2, rect.y + (rect.height - 20) / 2, 20, look.ink, true);

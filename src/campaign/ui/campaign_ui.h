@@ -17,9 +17,11 @@
 
 namespace vandrel {
 
+// The campaign page open over the menus or a match; None also under the result panel.
+enum class CampaignPage : int32_t { None, Difficulty, UniverseHome, LevelList, LevelDetail, Leaderboard };
+
 struct CampaignScreen {
-    int32_t step = 0;  // 0 none or the result panel, 1 difficulty, 2 universe home, 3 level list,
-                       // 4 level detail, 5 leaderboard
+    CampaignPage page = CampaignPage::None;
     Difficulty difficulty = Difficulty::Medium;
     int32_t universe = 1;
     int32_t listPage = 0;
@@ -28,7 +30,6 @@ struct CampaignScreen {
     bool bestOpportunities = false;
     int32_t selectedLevel = 0;
     bool scoreSaveFailed = false;
-    RecordsService records;  // result lines, level rows, the leaderboard
     LeaderboardDrag leaderboardDrag;
 };
 
@@ -70,22 +71,25 @@ void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t univers
 bool campaignScreenShown(const CampaignScreen& screen, const Match& match);
 // The cleared levels in list order: level order, or with bestOpportunities those without a
 // best time first, then by gain from highest to lowest, ties in level order.
-std::vector<int32_t> levelListOrder(const CampaignScreen& screen);
-std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const Match& match);
+std::vector<int32_t> levelListOrder(const CampaignScreen& screen, const RecordsService& records);
+std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const RecordsService& records,
+                                            const Match& match);
 
-void drawCampaign(const CampaignScreen& screen, const Match& match, Vector2 pointer);
+// `records`: the records service the run loop owns, whose result lines, level rows and
+// leaderboard the screens show.
+void drawCampaign(const CampaignScreen& screen, const RecordsService& records, const Match& match, Vector2 pointer);
 // A click on the screen; `match` is the run loop's match, which a started level or a return
 // to the main menu replaces.
-void clickCampaign(CampaignScreen& screen, Match& match, Vector2 point);
+void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point);
 
 // Pointer events besides presses: the leaderboard's drags and wheel.
-void dragCampaign(CampaignScreen& screen, const PointerEvent& event);
+void dragCampaign(CampaignScreen& screen, RecordsService& records, const PointerEvent& event);
 // The level list, the level detail or the leaderboard is open: the records they show are wanted.
 bool recordsScreensOpen(const CampaignScreen& screen);
 
 // Every frame: once a campaign match has ended for the player the screen follows its
 // universe and difficulty, and once per won match the level is marked cleared at the
 // match's difficulty and its score handed to the records service. True when it reported now.
-bool reportWonLevel(CampaignScreen& screen, Match& match);
+bool reportWonLevel(CampaignScreen& screen, RecordsService& records, Match& match);
 
 }  // namespace vandrel

@@ -1,12 +1,12 @@
-#include "menus/widgets.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "colour_eq.h"
-#include "menus/palette.h"
-#include "menus/seat_colour.h"
+#include "ui/palette.h"
+#include "ui/seat_colour.h"
 
 namespace vandrel {
 namespace {
