@@ -55,8 +55,13 @@ cached_raylib() {
   done | sort -V | tail -n 1
 }
 
+# The Windows tests' loopback HTTP servers need cpp-httplib's single header, which Debian's
+# -dev package only ships split for its own library: it comes from the source package of this
+# release, into the cache beside the Windows raylib.
+httplib_needed() { [ "$target" = windows ] && ! ls "$cache_root"/windows-cpp-httplib-*/.complete >/dev/null 2>&1; }
+
 found="$(cached_raylib)"
-if [ -n "$found" ]; then
+if [ -n "$found" ] && ! httplib_needed; then
   echo "$found"
   exit 0
 fi
@@ -64,17 +69,19 @@ fi
 exec 9>"$cache_root/.lock"
 flock 9
 found="$(cached_raylib)"
-if [ -n "$found" ]; then
+if [ -n "$found" ] && ! httplib_needed; then
   echo "$found"
   exit 0
 fi
 
-raylib_suites=(sid forky)
-glfw_suites=(trixie forky sid)
-
 . /etc/os-release
 codename="${VERSION_CODENAME:-}"
 [ -n "$codename" ] || die "cannot tell this Debian release's code name from /etc/os-release"
+
+raylib_suites=(sid forky)
+glfw_suites=(trixie forky sid)
+httplib_suites=()
+httplib_needed && httplib_suites=("$codename")
 
 # "URI<TAB>keyring" for every configured Debian archive entry of this release (deb or deb-src,
 # one-line .list files and deb822 .sources files alike).
@@ -133,7 +140,7 @@ for entry in "${sources[@]}"; do
   uri="${entry%%$'\t'*}"
   key="${entry#*$'\t'}"
   [ -n "$key" ] && [ "${key#/}" != "$key" ] || key=/usr/share/keyrings/debian-archive-keyring.gpg
-  for suite in $(printf '%s\n' "${raylib_suites[@]}" "${glfw_suites[@]}" | awk '!seen[$0]++'); do
+  for suite in $(printf '%s\n' "${raylib_suites[@]}" "${glfw_suites[@]}" "${httplib_suites[@]}" | awk '!seen[$0]++'); do
     echo "deb-src [signed-by=$key] $uri $suite main" >>"$list"
   done
 done
@@ -188,6 +195,21 @@ upstream() {
   v="${v%%~*}"
   printf '%s\n' "$v"
 }
+
+if httplib_needed; then
+  httplib_version="$(fetch cpp-httplib 0.11 "" "${httplib_suites[@]}")" ||
+    { cat "$work/update.log" >&2; die "cpp-httplib could not be had from Debian suite $codename"; }
+  httplib_prefix="$cache_root/windows-cpp-httplib-$(upstream "$httplib_version")"
+  rm -rf "$httplib_prefix"
+  mkdir -p "$httplib_prefix/include"
+  cp "$work/src/cpp-httplib/tree/httplib.h" "$httplib_prefix/include/"
+  echo "$httplib_version" >"$httplib_prefix/.complete"
+  say "cpp-httplib $httplib_version header ready in $httplib_prefix"
+fi
+if [ -n "$found" ]; then
+  echo "$found"
+  exit 0
+fi
 
 glfw_version="$(fetch glfw3 3.4 "" "${glfw_suites[@]}")" ||
   { cat "$work/update.log" >&2; die "GLFW 3.4 or later could not be had from Debian suites ${glfw_suites[*]}"; }

@@ -9,12 +9,15 @@ run_tests=0
 [ "${1:-}" = --test ] && run_tests=1
 scripts/deps.sh
 raylib="$(scripts/raylib.sh windows)"
+httplib="$(ls -d "${XDG_CACHE_HOME:-$HOME/.cache}"/vandrel/windows-cpp-httplib-*/include | sort -V | tail -n 1)"
 # The build draws the pictures by running the Windows drawing program, and the tests run the
 # Windows programs: both under Wine, in one prefix for this run.
 . scripts/windows-prefix.sh
 if [ ! -f build-windows/CMakeCache.txt ] ||
-   ! grep -qxF "VANDREL_RAYLIB_PREFIX:PATH=$raylib" build-windows/CMakeCache.txt; then
+   ! grep -qxF "VANDREL_RAYLIB_PREFIX:PATH=$raylib" build-windows/CMakeCache.txt ||
+   ! grep -qxF "VANDREL_WINDOWS_HTTPLIB:PATH=$httplib" build-windows/CMakeCache.txt; then
   cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DVANDREL_RAYLIB_PREFIX="$raylib" \
+    -DVANDREL_WINDOWS_HTTPLIB="$httplib" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
 fi

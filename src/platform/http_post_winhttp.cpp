@@ -22,6 +22,18 @@ struct Handle {
     explicit operator bool() const { return handle != nullptr; }
 };
 
+// A host name or address literal WinHTTP can connect to. WinHttpConnect itself takes any
+// text and only the send would find out, which would report a host that can never be
+// addressed as a failed exchange.
+bool addressableHost(std::string_view host) {
+    if (host.empty()) return false;
+    for (char c : host) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter && c != '.' && c != '-' && c != '_' && c != ':' && c != '[' && c != ']') return false;
+    }
+    return true;
+}
+
 int clampedMs(int64_t ms) { return ms < 0 ? 0 : ms > 0x7fffffff ? 0x7fffffff : int(ms); }
 
 }  // namespace
@@ -34,13 +46,20 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
         result.body.clear();
         return result;
     };
-    if (body.size() > 0x7fffffffu || endpoint.port <= 0 || endpoint.port > 65535) return fail(HttpFailure::Address);
+    if (body.size() > 0x7fffffffu || endpoint.port <= 0 || endpoint.port > 65535 || !addressableHost(endpoint.host))
+        return fail(HttpFailure::Address);
 
     const DWORD access = endpoint.useProxy ? WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY;
     Handle session(WinHttpOpen(wideText(userAgent).c_str(), access, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) return fail(HttpFailure::Setup);
     if (!WinHttpSetTimeouts(session.handle, clampedMs(timeouts.resolve), clampedMs(timeouts.connect),
                             clampedMs(timeouts.sendReceive), clampedMs(timeouts.sendReceive)))
+        return fail(HttpFailure::Setup);
+    // The wait for the answer's headers has a time-out of its own (90 s unless set), which
+    // would let a server that accepts and never answers hold a request far past the receive
+    // time-out.
+    DWORD responseWait = DWORD(clampedMs(timeouts.sendReceive));
+    if (!WinHttpSetOption(session.handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseWait, sizeof responseWait))
         return fail(HttpFailure::Setup);
 
     Handle connection(WinHttpConnect(session.handle, wideText(endpoint.host).c_str(), INTERNET_PORT(endpoint.port), 0));
@@ -52,6 +71,11 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
     if (!request) return fail(HttpFailure::Exchange);
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     if (!WinHttpSetOption(request.handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy))
+        return fail(HttpFailure::Exchange);
+    // Nothing survives the request: without this the connection would wait in WinHTTP's pool
+    // after every handle is closed, holding a socket of the server.
+    DWORD noKeepAlive = WINHTTP_DISABLE_KEEP_ALIVE;
+    if (!WinHttpSetOption(request.handle, WINHTTP_OPTION_DISABLE_FEATURE, &noKeepAlive, sizeof noKeepAlive))
         return fail(HttpFailure::Exchange);
 
     const std::wstring header = wideText("Content-Type: " + std::string(contentType) + "\r\n");

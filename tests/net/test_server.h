@@ -1,11 +1,13 @@
 // Small HTTP servers on loopback for the client's tests, each on a free port of its own.
 #pragma once
 
-#include <arpa/inet.h>
 #include <httplib.h>
+#ifndef _WIN32
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -106,6 +108,14 @@ private:
     std::vector<SeenRequest> seen_;
 };
 
+#ifdef _WIN32
+using RawSocket = SOCKET;  // winsock, which cpp-httplib has started
+inline void closeSocket(RawSocket socket) { ::closesocket(socket); }
+#else
+using RawSocket = int;
+inline void closeSocket(RawSocket socket) { ::close(socket); }
+#endif
+
 // A socket that listens on a free loopback port and never accepts: the kernel completes the
 // connection, and nothing ever answers.
 class SilentServer {
@@ -121,26 +131,26 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
     }
-    ~SilentServer() { ::close(fd_); }
+    ~SilentServer() { closeSocket(fd_); }
     ServerTarget target(HttpTimeouts timeouts = {}) const {
         return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
     }
 
 private:
-    int fd_ = -1;
+    RawSocket fd_ {};
     int port_ = 0;
 };
 
 // A loopback port with nothing listening (bound, then closed).
 inline int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const RawSocket fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
+    closeSocket(fd);
     return ntohs(address.sin_port);
 }
 

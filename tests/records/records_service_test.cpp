@@ -236,7 +236,7 @@ TEST_F(RecordsServiceTest, BoardReplies) {
     for (int i = 1; i <= 20; ++i)
         rows += " ROW " + std::to_string(i) + " P" + std::to_string(i) + " 3 900 40 " + (i == 14 ? "1" : "0");
     struct Case {
-        bool near;
+        bool aroundOwnRow;  // "near" is a macro of the Windows headers
         std::string reply;
         bool ok;
         int32_t page;
@@ -255,10 +255,10 @@ TEST_F(RecordsServiceTest, BoardReplies) {
              {true, "BOARD 5 2 ME 0 ROW 1 A 1 1 1 0 ROW 2 A 1 1 1 0 ROW 3 A 1 1 1 0 ROW 4 A 1 1 1 0", false, 0},
              {true, "", false, 0},
          }) {
-        service_.requestBoard(4, 0, c.near);
+        service_.requestBoard(4, 0, c.aroundOwnRow);
         server_.setReply(c.reply);
         settle(0);
-        EXPECT_EQ(lastRequest(), "BOARD2 " + service_.pilotKey + " 4 0 " + (c.near ? "NEAR" : "TOP"));
+        EXPECT_EQ(lastRequest(), "BOARD2 " + service_.pilotKey + " 4 0 " + (c.aroundOwnRow ? "NEAR" : "TOP"));
         EXPECT_EQ(service_.board.has_value(), c.ok) << c.reply;
         EXPECT_EQ(service_.errorText, c.ok ? "" : "Leaderboard unavailable. Try again when online.") << c.reply;
         EXPECT_EQ(service_.boardPage, c.page) << c.reply;
