@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 programs, vandrel-game.exe (a window program) and vandrel-mapcode.exe
 # (a console program), into build-windows/bin with the game's pictures beside them, using
-# Debian's MinGW-w64 cross compiler. With --test it also runs their tests under Wine.
+# Debian's MinGW-w64 cross compiler, then the installer build-windows/Vandrel-<version>-setup.exe
+# and the portable build-windows/Vandrel-<version>-windows-x64.zip (packaging/windows). With
+# --test it also runs their tests under Wine.
 # Usage: scripts/windows.sh [--test]
 set -euo pipefail
 cd "$(dirname "$0")/.."

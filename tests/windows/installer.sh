@@ -196,6 +196,11 @@ fresh_start
 wine start "vandrel://map/VD1-12345-12-1-50-2-1-9" || fail "the bad link did not start the game"
 shown_after_start bad-link main_menu_shown
 shared_map_shown "$WORK/bad-link.png" && fail "a bad map code opened a shared map"
+# A friend's invite link starts the game on the invite panel, with the friend code in the accent.
+fresh_start
+wine start "vandrel://friend/12345678" || fail "the friend link did not start the game"
+invite_shown() { has_colour "$1" 380 187 200 30 "$ACCENT" 100 && ! main_menu_shown "$1"; }
+shown_after_start friend-link invite_shown
 stop_games
 
 # --- A second install over an older one replaces its files and its version.
