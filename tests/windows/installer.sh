@@ -150,7 +150,9 @@ wineboot --init >/dev/null 2>&1 || fail "the Wine prefix did not boot"
 mkdir -p "$WORK/read-only"
 if chattr +i "$WORK/read-only" 2>/dev/null || { [ "$(id -u)" != 0 ] && chmod a-w "$WORK/read-only"; }; then
   IMMUTABLE="$WORK/read-only"
-  wine "$SETUP" /S "/D=Z:${WORK//\//\\}\\read-only" && fail "installing in a read-only folder reported success"
+  status=0
+  wine "$SETUP" /S "/D=Z:${WORK//\//\\}\\read-only" || status=$?
+  [ "$status" = 2 ] || fail "installing in a read-only folder ended with status $status"
   [ -z "$(ls -A "$WORK/read-only")" ] || fail "the failed install left files behind"
   chattr -i "$WORK/read-only" 2>/dev/null || chmod u+w "$WORK/read-only"
   IMMUTABLE=""
@@ -171,9 +173,8 @@ wine start /unix "$SHORTCUT" || fail "the shortcut does not start"
 shown_after_start menu main_menu_shown
 
 # --- The installer stops while the game runs, changing nothing.
-cp "$SETUP" "$WORK/setup-copy.exe"
 status=0
-wine "$WORK/setup-copy.exe" /S || status=$?
+wine "$SETUP" /S || status=$?
 [ "$status" = 2 ] || fail "the installer ended with status $status while the game ran"
 game_running || fail "the installer ended the running game"
 [ -f "$INSTALLED/vandrel-game.exe" ] || fail "the installer took the game away while it ran"
