@@ -11,11 +11,13 @@
 #include "app/startup_log.h"
 #include "app/version.h"
 #include "friends/launch_links.h"
+#include "platform/binary_stdio.h"
 #include "platform/command_line.h"
 
 int main(int argc, char** argv) {
     using namespace vandrel;
     startStartupClock();
+    useBinaryStandardStreams();  // log lines end in a line feed alone on every system
     try {
         // A link for an instance that is already running is handed over before anything of
         // this one exists.

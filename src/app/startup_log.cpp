@@ -32,7 +32,7 @@ void openStartupLog(std::string_view version) {
         log.path = *folder / "startup.log";
         std::error_code error;
         std::filesystem::create_directories(*folder, error);
-        if (!error) log.file.open(log.path, std::ios::out | std::ios::trunc);
+        if (!error) log.file.open(log.path, std::ios::out | std::ios::trunc | std::ios::binary);
     }
     logLine("Vandrel " + std::string(version));
     logLine(systemName());
