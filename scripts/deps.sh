@@ -28,6 +28,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   # threads, the Windows headers and import libraries, Debian's GoogleTest sources, and Wine to
   # run the programs and their tests
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64
+  # the Windows installer (makensis) and the resource check of its programs (wrestool)
+  nsis icoutils
   "$@")
 
 missing=()

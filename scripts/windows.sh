@@ -2,8 +2,10 @@
 # Builds the Windows x64 programs, vandrel-game.exe (a window program) and vandrel-mapcode.exe
 # (a console program), into build-windows/bin with the game's pictures beside them, using
 # Debian's MinGW-w64 cross compiler and raylib and GLFW cross-built once into the cache
-# (scripts/raylib.sh windows). With --test it also runs the Windows tests under Wine; the
-# Linux build's map-code tool and workshop server, when build/ has them, join those tests.
+# (scripts/raylib.sh windows), then the installer build-windows/Vandrel-<version>-setup.exe and the
+# portable build-windows/Vandrel-<version>-windows-x64.zip (packaging/windows). With --test it
+# also runs the Windows tests under Wine, the installer's included; the Linux build's map-code
+# tool and workshop server, when build/ has them, join those tests.
 # Usage: scripts/windows.sh [--test]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -72,12 +72,12 @@ bool imageData(const Image& image, Bytes& stream) {
 
 }  // namespace
 
-bool writeUnfilteredPng(const Image& image, const std::string& path) {
+Bytes unfilteredPng(const Image& image) {
     if (image.data == nullptr || image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || image.width <= 0 ||
         image.height <= 0)
-        return false;
+        return {};
     Bytes stream;
-    if (!imageData(image, stream)) return false;
+    if (!imageData(image, stream)) return {};
     Bytes header;
     putWord(header, uint32_t(image.width));
     putWord(header, uint32_t(image.height));
@@ -86,9 +86,18 @@ bool writeUnfilteredPng(const Image& image, const std::string& path) {
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", stream);
     putChunk(file, "IEND", {});
+    return file;
+}
+
+bool writeBytes(const Bytes& bytes, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out.flush());
+}
+
+bool writeUnfilteredPng(const Image& image, const std::string& path) {
+    const Bytes file = unfilteredPng(image);
+    return !file.empty() && writeBytes(file, path);
 }
 
 }  // namespace vandrel::assets
