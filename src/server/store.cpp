@@ -463,12 +463,109 @@ bool checkpointStore(Store& store) {
            sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
+namespace {
+
+// A query without values, outside the prepared statements: each row's integer columns, or
+// nullopt with the database's words in error.
+std::optional<std::vector<std::vector<int64_t>>> plainIntegerRows(Store& store, const char* sql, std::string& error) {
+    std::vector<std::vector<int64_t>> rows;
+    if (store.kind == StoreKind::SQLite) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(store.db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(store.db);
+            return std::nullopt;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<int64_t>& row = rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) row.push_back(sqlite3_column_int64(st, c));
+        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(store.db);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return std::nullopt;
+        return rows;
+    }
+    PGresult* result = PQexec(store.pg, sql);
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!ok) error = PQresultErrorMessage(result);
+    for (int r = 0; ok && r < PQntuples(result); ++r) {
+        std::vector<int64_t>& row = rows.emplace_back();
+        for (int c = 0; c < PQnfields(result); ++c) row.push_back(std::strtoll(PQgetvalue(result, r, c), nullptr, 10));
+    }
+    PQclear(result);
+    if (!ok) return std::nullopt;
+    return rows;
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A PostgreSQL connection that is usable, connecting again when it was lost.
+bool postgresReachable(Store& store, std::string& error) {
+    if (!store.statements) return false;
+    if (store.pg && PQstatus(store.pg) == CONNECTION_OK) return true;
+    error = connectPostgres(store);
+    return store.pg && PQstatus(store.pg) == CONNECTION_OK;
+}
+
+}  // namespace
+
+StoreHealthReport checkStore(Store& store) {
+    StoreHealthReport report;
+    std::string error;
+    if (store.kind == StoreKind::PostgreSQL && !postgresReachable(store, error)) {
+        report.problem = "the database does not answer: " + oneLine(error);
+        return report;
+    }
+    const auto rows = plainIntegerRows(store, "SELECT COALESCE(MAX(version), 0) FROM schema_version", error);
+    if (!rows) {
+        const bool lost = store.kind == StoreKind::PostgreSQL && PQstatus(store.pg) != CONNECTION_OK;
+        report.health = lost ? StoreHealth::Unreachable : StoreHealth::OtherSchema;
+        report.problem = (lost ? "the database does not answer: " : "the schema cannot be read: ") + oneLine(error);
+        return report;
+    }
+    report.schemaVersion = rows->empty() || rows->front().empty() ? 0 : rows->front().front();
+    if (report.schemaVersion != kStoreSchemaVersion) {
+        report.health = StoreHealth::OtherSchema;
+        report.problem = "the database holds schema version " + std::to_string(report.schemaVersion) +
+                         ", this server speaks " + std::to_string(kStoreSchemaVersion);
+        return report;
+    }
+    report.health = StoreHealth::Ready;
+    return report;
+}
+
+std::optional<RoomCensus> roomCensus(Store& store) {
+    std::string error;
+    if (store.kind == StoreKind::PostgreSQL && !postgresReachable(store, error)) return std::nullopt;
+    const auto rooms = plainIntegerRows(store, "SELECT status, COUNT(*) FROM rooms GROUP BY status", error);
+    const auto players = plainIntegerRows(
+        store, "SELECT r.status, COUNT(*) FROM tickets t JOIN rooms r ON r.id = t.room_id GROUP BY r.status", error);
+    if (!rooms || !players) return std::nullopt;
+    RoomCensus census;
+    const auto fill = [](const std::vector<std::vector<int64_t>>& rows, int64_t (&into)[4]) {
+        for (const auto& row : rows)
+            if (row.size() == 2 && row[0] >= 0 && row[0] < 4) into[row[0]] = row[1];
+    };
+    fill(*rooms, census.rooms);
+    fill(*players, census.players);
+    return census;
+}
+
 bool beginRequest(Store& store) {
     if (store.kind == StoreKind::PostgreSQL) {
         if (!store.statements) return false;
         if ((!store.pg || PQstatus(store.pg) != CONNECTION_OK) && !connectPostgres(store).empty()) return false;
     }
-    return Use(store, Begin).run();
+    if (Use(store, Begin).run()) return true;
+    // A connection the database dropped (it restarted) shows only at its next statement: one
+    // new connection then, so that the first request after a restart does not fail too.
+    if (store.kind != StoreKind::PostgreSQL || !store.pg || PQstatus(store.pg) == CONNECTION_OK) return false;
+    return connectPostgres(store).empty() && Use(store, Begin).run();
 }
 
 bool commitRequest(Store& store) {

@@ -52,6 +52,23 @@ int64_t insertedId(Store& store);
 void deferCheckpoints(Store& store);
 bool checkpointStore(Store& store);
 
+// Whether the database answers and holds the schema this server speaks, asked outside any
+// request's transaction (a lost PostgreSQL connection is connected again first).
+enum class StoreHealth { Ready, Unreachable, OtherSchema };
+struct StoreHealthReport {
+    StoreHealth health = StoreHealth::Unreachable;
+    int64_t schemaVersion = 0;  // what the database holds, when it answered
+    std::string problem;        // empty when ready
+};
+StoreHealthReport checkStore(Store& store);
+
+// Rooms by status and the human seats in them (RoomStatus order), read outside any request.
+struct RoomCensus {
+    int64_t rooms[4] = {};
+    int64_t players[4] = {};
+};
+std::optional<RoomCensus> roomCensus(Store& store);
+
 // Transactions: on SQLite begin takes the write lock at once, so two server processes on one
 // file serialise their requests; on PostgreSQL the loads of a room lock its row until the end
 // of the transaction, so requests for one room serialise and others run side by side. A begin
