@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/rival_ai.h"
+#include "server/housekeeping.h"
 #include "server/options.h"
 #include "protocol/reply_writer.h"
 #include "server/pages.h"
@@ -125,32 +126,13 @@ int main(int argc, char** argv) {
         pool.add(std::move(service));
     }
     installRivalAi();
-    Store checkpointer;
-    if (!shared) {
-        deferCheckpoints(pool.first().store);
-        if (const std::string failed = openStore(checkpointer, target); !failed.empty()) {
-            std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
-            return 1;
-        }
+    if (!shared) deferCheckpoints(pool.first().store);
+    Housekeeping housekeeping;
+    if (const std::string failed = housekeeping.start(target, shared); !failed.empty()) {
+        std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+        return 1;
     }
-    std::mutex stopLock;
-    std::condition_variable stopSignal;
-    bool stopping = false;
-    std::thread checkpoints([&] {
-        std::unique_lock<std::mutex> hold(stopLock);
-        while (!stopSignal.wait_for(hold, std::chrono::milliseconds(500), [&] { return stopping; }))
-            if (!shared) checkpointStore(checkpointer);
-    });
-    const auto stopCheckpoints = [&] {
-        {
-            std::lock_guard<std::mutex> hold(stopLock);
-            stopping = true;
-        }
-        stopSignal.notify_all();
-        checkpoints.join();
-        if (!shared) checkpointStore(checkpointer);
-        closeStore(checkpointer);
-    };
+    const auto stopCheckpoints = [&] { housekeeping.stop(); };
 
     httplib::Server server;
     server.new_task_queue = [threads = options.threads] { return new httplib::ThreadPool(size_t(threads)); };

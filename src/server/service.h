@@ -26,7 +26,8 @@ struct Service {
 inline constexpr int64_t kAttemptWindowMs = 60000;
 inline constexpr int64_t kMaxAttemptsPerWindow = 20;
 
-// nowMs: milliseconds of the wall clock since 1970; address: the caller's IP address.
+// nowMs: milliseconds of the wall clock since 1970 (the service clock of server/service_clock.h
+// runs from it); address: the caller's IP address.
 std::string handleRequest(Service& service, std::string_view body, std::string_view address, int64_t nowMs);
 
 }  // namespace vandrel

@@ -40,6 +40,11 @@ constexpr const char* kSchemaSteps[] = {
          cleared INTEGER NOT NULL, points INTEGER NOT NULL, ships INTEGER NOT NULL,
          PRIMARY KEY(pilot, universe, difficulty));
        CREATE INDEX board_rank ON board_totals(universe, difficulty, cleared DESC, points DESC, ships DESC, pilot);)",
+    // The service clock's one row (see server/service_clock.h); beat_ms stays empty until a
+    // server first refreshes it.
+    R"(CREATE TABLE service_clock(id INTEGER PRIMARY KEY, beat_ms INTEGER, credit_ms INTEGER NOT NULL DEFAULT 0,
+         resumed_ms INTEGER NOT NULL DEFAULT 0);
+       INSERT INTO service_clock(id) VALUES (1);)",
 };
 
 enum Statement {
@@ -48,7 +53,7 @@ enum Statement {
     ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
     LinkBetween, InsertLink, AcceptLink, DeleteLink, CountLinks, LinkedPilots, CountMail, InsertMail, DeleteMail,
     InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
-    LockAddress, Now, LastInsert, StatementCount
+    LockAddress, Now, LastInsert, ServiceClock, BeatClock, PeekRoomByTicket, StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -117,6 +122,14 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT ?1",
     "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)",
     "SELECT last_insert_rowid()",
+    "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER), COALESCE(beat_ms, -1), credit_ms, "
+    "resumed_ms FROM service_clock WHERE id = 1",
+    // A beat after a silence longer than ?2 (an outage) credits the silence beyond ?2 and
+    // notes when the service came back, in the service's own time.
+    "UPDATE service_clock SET credit_ms = credit_ms + CASE WHEN ?1 - beat_ms > ?2 THEN ?1 - beat_ms - ?2 ELSE 0 END, "
+    "resumed_ms = CASE WHEN ?1 - beat_ms > ?2 THEN beat_ms + ?2 - credit_ms ELSE resumed_ms END, beat_ms = ?1 "
+    "WHERE id = 1 AND (beat_ms IS NULL OR beat_ms < ?1)",
+    "SELECT r.id, r.body FROM tickets t JOIN rooms r ON r.id = t.room_id WHERE t.ticket = ?1",
 };
 
 // Where PostgreSQL needs other words; the rest is the text above with $n for ?n. Loads of a
@@ -136,6 +149,8 @@ constexpr PostgresText kPostgresTexts[] = {
     {LockAddress, "SELECT pg_advisory_xact_lock(hashtext($1))"},
     {Now, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT)"},
     {LastInsert, "SELECT lastval()"},
+    {ServiceClock, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT), COALESCE(beat_ms, -1), "
+                   "credit_ms, resumed_ms FROM service_clock WHERE id = 1"},
 };
 
 }  // namespace
@@ -490,6 +505,22 @@ std::optional<Room> loadRoomByTicket(Store& store, std::string_view ticket) {
     Use use(store, RoomByTicket);
     use.bind(1, ticket);
     return roomFrom(use);
+}
+
+std::optional<Room> peekRoomByTicket(Store& store, std::string_view ticket) {
+    Use use(store, PeekRoomByTicket);
+    use.bind(1, ticket);
+    return roomFrom(use);
+}
+
+std::optional<ServiceClockRow> loadServiceClock(Store& store) {
+    Use use(store, ServiceClock);
+    if (!use.row()) return std::nullopt;
+    return ServiceClockRow{use.integer(0), use.integer(1), use.integer(2), use.integer(3)};
+}
+
+bool beatServiceClock(Store& store, int64_t wallMs, int64_t outageAfterMs) {
+    return Use(store, BeatClock).bind(1, wallMs).bind(2, outageAfterMs).run();
 }
 
 std::optional<Room> loadRoomByCode(Store& store, std::string_view code) {

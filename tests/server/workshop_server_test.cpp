@@ -2,10 +2,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../platform/test_folder.h"
 #include "mapgen/map_spec.h"
 #include "protocol/online_messages.h"
 #include "reply_view.h"
+#include "server/service_clock.h"
 #include "sim/snapshot.h"
 #include "test_database.h"
 #include "test_player.h"
@@ -158,6 +162,40 @@ TEST_F(WorkshopServerTest, TwoServersOnOneDatabaseShareTheRooms) {
     ASSERT_TRUE(created.ok());
     EXPECT_EQ(ask("JOIN " + hexId(2) + " " + created.code() + " lobby", &twin).seat(), 2);
     EXPECT_EQ(ask("START " + hexId(1), &twin).status(), "playing");
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");
+}
+
+// The server beats the service clock while it runs; the time it was away counts as an outage
+// once it starts again (server/service_clock.h).
+TEST_F(WorkshopServerTest, TheTimeNoServerRanIsCreditedAsAnOutage) {
+    const std::string database = databaseArgs.empty() ? (folder / "data" / "workshop.sqlite3").string() : databaseArgs[1];
+    const auto clock = [&](const std::string& column) {
+        const std::string value = firstValueOnTestDatabase(database, "SELECT " + column + " FROM service_clock");
+        return value.empty() ? int64_t(-1) : std::stoll(value);
+    };
+    const auto waitFor = [](const auto& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return condition();
+    };
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby");
+    ask("JOIN " + hexId(2) + " " + created.code() + " lobby");
+    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    const int64_t firstBeat = clock("beat_ms");
+    ASSERT_GT(firstBeat, 0);  // beaten before it answered
+    ASSERT_TRUE(waitFor([&] { return clock("beat_ms") > firstBeat; }));
+    EXPECT_EQ(clock("credit_ms"), 0);
+
+    ASSERT_TRUE(WIFEXITED(server.stop(SIGTERM)));
+    const int64_t lastBeat = clock("beat_ms");
+    const auto wallMs = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    ASSERT_TRUE(waitFor([&] { return wallMs() > lastBeat + kOutageAfterMs + 300; }));
+    ASSERT_TRUE(server.start()) << server.output();
+    EXPECT_GE(clock("credit_ms"), 300 - 100);  // 100 ms for the clocks of database and test
     EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");
 }
 
