@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/rival_ai.h"
+#include "server/backup.h"
 #include "server/housekeeping.h"
 #include "server/options.h"
 #include "protocol/reply_writer.h"
@@ -109,6 +110,14 @@ int main(int argc, char** argv) {
     // request thread, the database serialising what touches the same room.
     const bool shared = !options.database.empty();
     const std::string target = shared ? options.database : options.dataFolder + "/workshop.sqlite3";
+    if (!options.backupFile.empty()) {
+        if (const std::string failed = backupDatabase(target, options.backupFile); !failed.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: %s\n", failed.c_str());
+            return 1;
+        }
+        std::printf("vandrel-workshop: backed up to %s\n", options.backupFile.c_str());
+        return 0;
+    }
     if (!shared) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataFolder, ec);

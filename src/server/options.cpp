@@ -17,7 +17,7 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
         }
         if (i + 1 >= args.size() || (flag != "--listen" && flag != "--data" && flag != "--client-version" &&
                                      flag != "--threads" && flag != "--database" &&
-                                     flag != "--trusted-proxy")) {
+                                     flag != "--trusted-proxy" && flag != "--backup")) {
             parsed.error = "unknown option or missing value: " + flag;
             return parsed;
         }
@@ -35,6 +35,8 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             o.dataFolder = value;
         } else if (flag == "--trusted-proxy") {
             o.trustedProxy = value;
+        } else if (flag == "--backup") {
+            o.backupFile = value;
         } else if (flag == "--database") {
             if (!isPostgresTarget(value)) {
                 parsed.error = "--database wants a postgresql:// URL";
@@ -55,6 +57,10 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             }
             o.threads = *threads;
         }
+    }
+    if (!o.backupFile.empty() && !o.database.empty()) {
+        parsed.error = "--backup copies the SQLite database; back up PostgreSQL with pg_dump";
+        return parsed;
     }
     if (o.dataFolder.empty() && o.database.empty()) {
         if (!environmentDataHome.empty())
@@ -93,6 +99,8 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
   --trusted-proxy ADDR    the address of a load balancer in front; for its requests the caller's
                           address is the last one in X-Forwarded-For (the room limit counts it)
   --threads N             request threads (default 8; on PostgreSQL each has its own connection)
+  --backup FILE           copy the SQLite database of the data folder to FILE and exit; safe
+                          while a server is serving it (the copy is the database of one moment)
   --help                  show this text
 
 The address it listens on is printed once it is ready. SIGTERM or SIGINT stops it cleanly.

@@ -22,6 +22,8 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(given.options.dataFolder, "/srv/w");
     EXPECT_EQ(given.options.clientVersion, "0.31.2");
     EXPECT_EQ(given.options.threads, 2);
+    EXPECT_EQ(given.options.backupFile, "");
+    EXPECT_EQ(parseWorkshopOptions({"--backup", "/srv/copy.sqlite3"}, "", "/h").options.backupFile, "/srv/copy.sqlite3");
     EXPECT_TRUE(parseWorkshopOptions({"--help"}, "", "").options.help);
     EXPECT_EQ(defaults.options.database, "");
     const ParsedWorkshopOptions shared = parseWorkshopOptions({"--database", "postgresql:///w?host=/run/pg"}, "", "");
@@ -32,6 +34,7 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
         {"--listen", "8080"}, {"--listen", "host:70000"}, {"--listen", ":1"}, {"--client-version", "1.2"},
         {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
         {"--database", "/srv/w/workshop.sqlite3"},
+        {"--database", "postgresql:///w", "--backup", "/srv/copy.sqlite3"},  // that is pg_dump's job
     };
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
 }
