@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL server in a folder of its own, for tests, benchmarks and a cluster on
 # one machine: a fresh cluster with one database "vandrel", listening on a free loopback port
-# and on a Unix socket in that folder.
+# (below the system's ephemeral range, scripts/ports.sh) and on a Unix socket in that folder.
 #   scripts/throwaway-postgres.sh start FOLDER [--no-fsync]   prints the connection URL;
 #       --no-fsync (for tests) leaves flushing to the system: a killed server still loses no
 #       commit, only a machine that loses power would
@@ -22,14 +22,8 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=postgres --regid=postgres --init-groups -- "$@"; else "$@"; fi
 }
 
-free_port() {
-  for _ in $(seq 1 200); do
-    local port=$((20000 + RANDOM % 40000))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
-  done
-  echo "throwaway-postgres: no free port found" >&2
-  return 1
-}
+# free_port: a loopback port below the ephemeral range, checked by binding it
+source "$(dirname "$0")/ports.sh"
 
 url_of() { echo "postgresql://postgres@/vandrel?host=$1&port=$(cat "$1/port")"; }
 
