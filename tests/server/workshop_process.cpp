@@ -21,7 +21,22 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-int freeLoopbackPort() {
+namespace {
+
+bool loopbackPortFree(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    const bool bound = s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (s >= 0) close(s);
+    return bound;
+}
+
+}  // namespace
+
+int freeLoopbackPort(int count) {
     // As scripts/ports.sh: below the ephemeral range, where no outgoing connection takes the
     // port before it is used, and bound (not connected to), so a port in TIME_WAIT is passed over.
     int low = 32768, high = 60999;
@@ -29,20 +44,15 @@ int freeLoopbackPort() {
         if (std::fscanf(range, "%d %d", &low, &high) != 2) low = 32768;
         std::fclose(range);
     }
-    const int top = low - 1;
+    const int top = low - count;
     const int floor = top < 11000 ? 1024 : 10000;
     if (top < floor) return 0;
     std::mt19937 random{std::random_device{}()};
     for (int tries = 0; tries < 200; ++tries) {
         const int port = floor + int(random() % uint32_t(top - floor + 1));
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(uint16_t(port));
-        const bool bound = s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        if (s >= 0) close(s);
-        if (bound) return port;
+        int free = 0;
+        while (free < count && loopbackPortFree(port + free)) ++free;
+        if (free == count) return port;
     }
     return 0;
 }
