@@ -89,16 +89,19 @@ RoomSeat newSeat(const ServerRequest& r, int64_t nowMs) {
     return s;
 }
 
-Outcome saved(Service& service, Room& room, int32_t seat, int64_t nowMs) {
+// storedTickets: as for saveRoom.
+Outcome saved(Service& service, Room& room, int32_t seat, int64_t nowMs,
+              const std::vector<std::string>* storedTickets = nullptr) {
     std::string reply = seat >= 1 && size_t(seat) <= room.seats.size() ? roomReply(room, seat) : std::string();
-    if (!saveRoom(service.store, room, nowMs)) return {writeErrorReply("unavailable"), false};
+    if (!saveRoom(service.store, room, nowMs, storedTickets)) return {writeErrorReply("unavailable"), false};
     return {std::move(reply), true};
 }
 
 // The reply, and the room saved only when answering changed it (storedText: the room as loaded).
-Outcome savedIfChanged(Service& service, Room& room, int32_t seat, int64_t nowMs, const std::string& storedText) {
+Outcome savedIfChanged(Service& service, Room& room, int32_t seat, int64_t nowMs, const std::string& storedText,
+                       const std::vector<std::string>& storedTickets) {
     std::string reply = roomReply(room, seat);
-    if (writeRoom(room) != storedText && !saveRoom(service.store, room, nowMs))
+    if (writeRoom(room) != storedText && !saveRoom(service.store, room, nowMs, &storedTickets))
         return {writeErrorReply("unavailable"), false};
     return {std::move(reply), true};
 }
@@ -216,10 +219,11 @@ Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time
     if (!loaded) return refuse("expired");
     Room& room = *loaded;
     const std::string storedText = r.verb == RequestVerb::Poll ? writeRoom(room) : std::string();
+    const std::vector<std::string> storedTickets = roomTickets(room);
     catchUp(room, r, time);
     const int32_t seat = room.seatOf(r.ticket);
     if (seat == 0) {
-        saveRoom(service.store, room, nowMs);
+        saveRoom(service.store, room, nowMs, &storedTickets);
         return refuse("expired");
     }
     RoomSeat& own = room.seats[size_t(seat - 1)];
@@ -230,9 +234,9 @@ Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time
             if (room.humanCount() < 2) return refuse("need_players");
             if (!startMatch(room, nowMs)) return refuse("room_unavailable");
         }
-        return saved(service, room, room.seatOf(r.ticket), nowMs);
+        return saved(service, room, room.seatOf(r.ticket), nowMs, &storedTickets);
     case RequestVerb::Poll:
-        return savedIfChanged(service, room, seat, nowMs, storedText);
+        return savedIfChanged(service, room, seat, nowMs, storedText, storedTickets);
     case RequestVerb::Leave: {
         room.lastHumanMs = nowMs;
         leaveSeat(room, seat);
@@ -240,7 +244,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time
             deleteRoom(service.store, room.id);
             return {"OK\n", true};
         }
-        saveRoom(service.store, room, nowMs);
+        saveRoom(service.store, room, nowMs, &storedTickets);
         return {"OK\n", true};
     }
     case RequestVerb::Turn: {
@@ -257,7 +261,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time
         own.orders = r.orders;
         own.committed = true;
         bringUpToNow(room, nowMs, time.resumedMs);
-        return saved(service, room, seat, nowMs);
+        return saved(service, room, seat, nowMs, &storedTickets);
     }
     case RequestVerb::Launch: {
         if (!room.live || room.status == RoomStatus::Waiting) return refuse("illegal_orders");
@@ -273,7 +277,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time
             own.lastAck = r.sequence;
             own.lastAckOk = ok;
         }
-        return saved(service, room, seat, nowMs);
+        return saved(service, room, seat, nowMs, &storedTickets);
     }
     case RequestVerb::Again: {
         if (room.status != RoomStatus::Finished || r.matchNumber != room.matchNumber) return refuse("illegal_orders");
@@ -282,7 +286,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time
         for (const RoomSeat& s : room.seats)
             if (s.human() && !s.voted) all = false;
         if (all && !startMatch(room, nowMs)) return refuse("room_unavailable");
-        return saved(service, room, room.seatOf(r.ticket), nowMs);
+        return saved(service, room, room.seatOf(r.ticket), nowMs, &storedTickets);
     }
     default:
         return refuse(kBadRequest);

@@ -535,7 +535,15 @@ std::optional<Room> nextQuickSeeker(Store& store, bool live, int64_t afterId) {
     return roomFrom(use);
 }
 
-bool saveRoom(Store& store, Room& room, int64_t nowMs) {
+std::vector<std::string> roomTickets(const Room& room) {
+    std::vector<std::string> tickets;
+    for (const RoomSeat& s : room.seats)
+        if (s.human()) tickets.push_back(s.ticket);
+    std::sort(tickets.begin(), tickets.end());
+    return tickets;
+}
+
+bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::string>* storedTickets) {
     const std::string body = writeRoom(room);
     const auto bindRow = [&](Use& use) -> Use& {
         use.bind(1, room.code);
@@ -553,12 +561,11 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs) {
         Use update(store, UpdateRoom);
         if (!bindRow(update).bind(6, room.id).run()) return false;
     }
-    std::vector<std::string> wanted;
-    for (const RoomSeat& s : room.seats)
-        if (s.human()) wanted.push_back(s.ticket);
-    std::sort(wanted.begin(), wanted.end());
+    const std::vector<std::string> wanted = roomTickets(room);
     std::vector<std::string> stored;
-    {
+    if (storedTickets) {
+        stored = *storedTickets;
+    } else {
         Use tickets(store, RoomTickets);
         tickets.bind(1, room.id);
         while (tickets.row()) stored.push_back(tickets.text(0));

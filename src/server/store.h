@@ -80,8 +80,11 @@ bool beatServiceClock(Store& store, int64_t wallMs, int64_t outageAfterMs);
 std::optional<Room> loadRoomByCode(Store& store, std::string_view code);
 // The oldest waiting Quick Match room of the mode with an id above afterId.
 std::optional<Room> nextQuickSeeker(Store& store, bool live, int64_t afterId);
-// Inserts (id 0) or replaces the room and its tickets; a new room gets its id.
-bool saveRoom(Store& store, Room& room, int64_t nowMs);
+// The room's tickets as the tickets table keeps them (its human seats', sorted).
+std::vector<std::string> roomTickets(const Room& room);
+// Inserts (id 0) or replaces the room and its tickets; a new room gets its id. storedTickets:
+// roomTickets of the room as it was loaded in this transaction, which spares reading them.
+bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::string>* storedTickets = nullptr);
 bool deleteRoom(Store& store, int64_t id);
 bool roomCodeInUse(Store& store, std::string_view code);
 bool ticketInUse(Store& store, std::string_view ticket);
