@@ -17,6 +17,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
   util-linux mount
   # the workshop server's database, and the digests it keeps of tickets and pilot keys
   libsqlite3-dev libssl-dev
+  # the workshop server's HTTP front (Boost.Beast and Asio, header-only)
+  libboost-dev
   # the shared database of several server processes, the throwaway one its tests start, and
   # the balancer in front of the processes (scripts/workshop-cluster.sh)
   libpq-dev postgresql-15 haproxy procps

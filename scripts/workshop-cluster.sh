@@ -23,6 +23,8 @@ set -eEuo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 throwaway="$here/throwaway-postgres.sh"
 source "$here/ports.sh"
+# Debian puts haproxy in /usr/sbin, which is not on a normal user's PATH.
+haproxy="$(command -v haproxy 2>/dev/null || echo /usr/sbin/haproxy)"
 
 wait_for_file_line() {  # FILE SKIP PATTERN: waits (at most 10 s) for a line after the first SKIP to match
   for _ in $(seq 1 100); do
@@ -139,13 +141,21 @@ global
 defaults
     mode http
     timeout connect 2s
+    # a client has 10 s for its request's headers before anything reaches a server, 10 s
+    # between kept-alive requests, and 30 s of silence at most otherwise (a body that trickles
+    # runs into the servers' own deadline; waiting for whole bodies here would hold every
+    # client that sends its body apart from its headers for a delayed acknowledgement)
+    timeout http-request 10s
+    timeout http-keep-alive 10s
     timeout client 30s
     timeout server 30s
+    # requests beyond a server's maxconn wait here for at most this long
+    timeout queue 5s
     # a request that could not reach a server goes to another one
     retries 2
     option redispatch
-    # a server thread serves one connection at a time: close it after each reply instead of
-    # leaving the thread waiting on an idle kept-alive connection
+    # a fresh server connection for each request, so that a server being stopped or restarted
+    # never holds a client's next request
     option http-server-close
     # the servers count room requests by the caller's address, not the balancer's
     option forwardfor
@@ -154,9 +164,11 @@ frontend workshop
     default_backend workshops
 backend workshops
     balance roundrobin
+    # at most this many requests at once on each server; the rest queue in the balancer
+    default-server maxconn 256
 $backends
 CFG
-  haproxy -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >>"$folder/haproxy.log" 2>&1
+  "$haproxy" -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >>"$folder/haproxy.log" 2>&1
   for _ in $(seq 1 100); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
     sleep 0.1

@@ -1,11 +1,18 @@
 // Load on the real workshop server: simulated clients polling once a second in two-player
 // real-time rooms (launching now and then), plus turn-based rooms committing every turn.
 // The rooms are made before the clock starts; what is measured is the steady polling.
-//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [--processes P] [benchmark flags]
+//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [--processes P] [--idle I]
+//                       [benchmark flags]
 // Without --processes one server runs on its SQLite file; with it, P servers run on a throwaway
 // PostgreSQL behind haproxy (scripts/workshop-cluster.sh), and the clients talk to the balancer.
+// --idle I holds I more connections to the one server besides, kept alive and idle but for a
+// HELLO every 45 s, and reports how many are still open at the end and the server's memory
+// (the server's descriptor limit bounds them).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../tests/server/raw_connection.h"
 #include "../../tests/server/workshop_process.h"
 #include "bench_support.h"
 #include "protocol/online_messages.h"
@@ -35,6 +43,7 @@ int gClients = 1000;
 int gSeconds = 60;
 int gTurnRooms = 50;
 int gProcesses = 0;
+int gIdle = 0;
 
 int64_t wallMs() {
     using namespace std::chrono;
@@ -118,6 +127,113 @@ std::pair<double, double> machineJiffies() {
     return {total - idle, total};
 }
 
+// A line of /proc/PID/status in KiB (VmRSS: now, VmHWM: the most so far).
+double statusKib(int pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// Connections kept alive to the server, each idle but for a HELLO now and then. They are held
+// by child processes of a few thousand each, so that the descriptors of this process stay free
+// for the polling clients.
+class IdleConnections {
+public:
+    IdleConnections(int port, int count) {
+        constexpr int kPerHolder = 4000;
+        for (int first = 0; first < count; first += kPerHolder) {
+            int ask[2], tell[2];
+            if (pipe(ask) != 0 || pipe(tell) != 0) break;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(ask[1]);
+                close(tell[0]);
+                // The earlier holders' pipes stay the parent's alone, so that each sees its end.
+                for (const Holder& h : holders_) {
+                    close(h.ask);
+                    close(h.tell);
+                }
+                hold(port, first, std::min(count, first + kPerHolder), ask[0], tell[1]);
+                _exit(0);
+            }
+            close(ask[0]);
+            close(tell[1]);
+            holders_.push_back({pid, ask[1], tell[0]});
+        }
+        for (const Holder& h : holders_) failed_ += readCount(h);
+    }
+    ~IdleConnections() {
+        for (const Holder& h : holders_) {
+            close(h.ask);
+            close(h.tell);
+            int status = 0;
+            waitpid(h.pid, &status, 0);
+        }
+    }
+    // One HELLO on each connection still open; how many were answered.
+    int renew() {
+        int answered = 0;
+        for (const Holder& h : holders_) {
+            if (write(h.ask, "r", 1) != 1) continue;
+            answered += readCount(h);
+        }
+        return answered;
+    }
+    int failedAtStart() const { return failed_; }
+
+private:
+    struct Holder {
+        pid_t pid;
+        int ask, tell;
+    };
+    static int readCount(const Holder& h) {
+        std::string text;
+        char c = 0;
+        while (read(h.tell, &c, 1) == 1 && c != '\n') text += c;
+        return std::atoi(text.c_str());
+    }
+    // In the child: opens the connections, tells how many failed, then renews them in turn and
+    // all at once whenever asked (telling how many answered), until the parent closes the pipe.
+    static void hold(int port, int first, int last, int ask, int tell) {
+        std::vector<std::unique_ptr<test::RawConnection>> connections;
+        const auto hello = [&](size_t i) {
+            test::RawConnection& c = *connections[i];
+            const size_t before = test::completeResponses(c.received()).size();
+            if (!c.connected() ||
+                !c.send(test::postText("HELLO " + ticketOf(int(2000000 + size_t(first) + i)) + " 0.30.0")))
+                return false;
+            const auto got = c.responses(before + 1, std::chrono::seconds(10));
+            return got.size() == before + 1 && got.back().body == "VERSION 0.30.0\n";
+        };
+        const auto renewAll = [&] {
+            int answered = 0;
+            for (size_t i = 0; i < connections.size(); ++i) answered += hello(i) ? 1 : 0;
+            return answered;
+        };
+        for (int n = first; n < last; ++n) connections.push_back(std::make_unique<test::RawConnection>(port));
+        const std::string failed = std::to_string(int(connections.size()) - renewAll()) + "\n";
+        if (write(tell, failed.data(), failed.size()) < 0 || connections.empty()) return;
+        // One connection after the other, evenly spread, so that each sends a HELLO every 45 s
+        // (within the server's idle limit) without bursts.
+        const int spacingMs = std::max(1, int(45000 / connections.size()));
+        for (size_t next = 0;; next = (next + 1) % connections.size()) {
+            pollfd wait{ask, POLLIN, 0};
+            if (poll(&wait, 1, spacingMs) > 0) {
+                char c = 0;
+                if (read(ask, &c, 1) != 1) return;
+                const std::string answered = std::to_string(renewAll()) + "\n";
+                if (write(tell, answered.data(), answered.size()) < 0) return;
+                continue;
+            }
+            hello(next);
+        }
+    }
+
+    std::vector<Holder> holders_;
+    int failed_ = 0;
+};
+
 // One client's turn: a POLL, then for a turn-based player with its turn open a TURN, for a
 // real-time player now and then a LAUNCH from its strongest planet.
 void act(SimClient& c, int port, Samples& samples) {
@@ -195,6 +311,8 @@ void BM_WorkshopLoad(benchmark::State& state) {
         return sum;
     };
     Samples samples;
+    std::unique_ptr<IdleConnections> idle;
+    if (gIdle > 0 && gProcesses == 0) idle = std::make_unique<IdleConnections>(port, gIdle);
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuBefore = serversCpu();
@@ -237,7 +355,15 @@ void BM_WorkshopLoad(benchmark::State& state) {
             (machineAfter.first - machineBefore.first) / std::max(1.0, machineAfter.second - machineBefore.second);
         state.counters["processes"] = double(gProcesses);
         state.counters["clients"] = double(clients.size());
+        if (idle) {
+            state.counters["idle_connections"] = double(gIdle);
+            state.counters["idle_failed_at_start"] = double(idle->failedAtStart());
+            state.counters["idle_open_at_end"] = double(idle->renew());
+            state.counters["server_rss_mib"] = statusKib(serverPids.front(), "VmRSS") / 1024;
+            state.counters["server_peak_rss_mib"] = statusKib(serverPids.front(), "VmHWM") / 1024;
+        }
     }
+    idle.reset();
     if (gProcesses == 0) server.stop(SIGTERM);
     else runCluster("stop " + (folder / "cluster").string());
     std::filesystem::remove_all(folder);
@@ -251,14 +377,29 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 < argc &&
-            (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms" || flag == "--processes")) {
-            const int value = std::max(flag == "--processes" ? 0 : 1, std::atoi(argv[++i]));
-            (flag == "--clients" ? gClients : flag == "--seconds" ? gSeconds : flag == "--turn-rooms" ? gTurnRooms : gProcesses) = value;
+            (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms" || flag == "--processes" ||
+             flag == "--idle")) {
+            const int value = std::max(flag == "--processes" || flag == "--idle" ? 0 : 1, std::atoi(argv[++i]));
+            (flag == "--clients"      ? gClients
+             : flag == "--seconds"    ? gSeconds
+             : flag == "--turn-rooms" ? gTurnRooms
+             : flag == "--idle"       ? gIdle
+                                      : gProcesses) = value;
         } else {
             rest.push_back(argv[i]);
         }
     }
     gClients -= gClients % 2;
+    // Every connection is a descriptor here and in the server, which inherits the limit.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t wanted = rlim_t(gIdle + gClients) + 4096;
+    if (limit.rlim_max < wanted) {
+        const rlimit raised{wanted, wanted};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

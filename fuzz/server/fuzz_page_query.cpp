@@ -17,7 +17,7 @@ Store& store() {
         auto* made = new Store;
         if (!openStore(*made, ":memory:").empty()) std::abort();
         beginRequest(*made);
-        ensurePilot(*made, std::string(64, 'a'));
+        ensurePilot(*made, std::string(64, 'a'), "fuzz", 0);
         commitRequest(*made);
         return made;
     }();

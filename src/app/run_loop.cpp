@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/own_folder.h"
 #include "platform/termination.h"
+#include "storage/data_folder.h"
 #include "storage/pilot_profile.h"
 #include "play/auto_orders.h"
 #include "play/celebration.h"
@@ -99,7 +100,10 @@ void createGame(Game& game, const LaunchIntent& intent) {
     game.settings = loadSettings();
     game.view.floating = game.settings.fleetFloating;
     game.galaxyIcon = loadPicture("galaxy-icon.png");
+    if (PilotProfile::makeKeyOwnerOnly())
+        logLine("pilot.key could be read by other users: it is now readable by its owner only.");
     game.friends.pilotKey = PilotProfile::loadKey(false);
+    removeStaleSaveTemporaries();  // what saves killed in an earlier run left behind
     openFirstScreen(game, intent);
     game.campaign.records = RecordsService::create();
     game.lastFrameMs = monotonicMilliseconds();

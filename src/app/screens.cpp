@@ -112,7 +112,8 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
 }
 
 // A press goes to the first taker: the update dialog takes all of them while it is up, the
-// corner buttons those on them, the Options panel all the others while it is open.
+// friends screen all of them while it is open, then the end-of-match button, the corner
+// buttons those on them, the Options panel all the others while it is open.
 void press(Game& game, Vector2 point, int64_t nowMs) {
     MenusUi& menus = game.menus;
     if (!menus.pendingVersion.empty()) {
@@ -123,15 +124,15 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
         pressScreen(game, point, nowMs);
         return;
     }
-    if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game); endButton && hit(point, *endButton)) {
-        if (game.match.replaySaved) openReplayList(menus.replays);
-        else openNameDialog(menus.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
-        endPointerDrags(game.pointer);
-        return;
-    }
     FriendsUi& friends = game.friends;
     if (friends.state != kPanelNone) {
         clickFriends(friends, friendsView(game, point));
+        endPointerDrags(game.pointer);
+        return;
+    }
+    if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game); endButton && hit(point, *endButton)) {
+        if (game.match.replaySaved) openReplayList(menus.replays);
+        else openNameDialog(menus.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
         endPointerDrags(game.pointer);
         return;
     }
@@ -241,12 +242,16 @@ int32_t runningOnlineMatch(const Game& game) { return game.match.serverDriven() 
 std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     const Match& match = game.match;
     const Screen screen = currentScreen(game);
-    // A finished online match is under the room panel, on the online screen.
+    // A finished online match is under the room panel, on the online screen; a finished
+    // campaign level under its result panel, the campaign screen with no step open.
     const bool finishedRoom = screen == Screen::Online && match.serverDriven() && game.online.status == "finished";
-    if (screen != Screen::MatchEnd && screen != Screen::PlayScreen && !finishedRoom) return std::nullopt;
+    const bool campaignResult = screen == Screen::Campaign && match.isCampaign;
+    if (screen != Screen::MatchEnd && screen != Screen::PlayScreen && !finishedRoom && !campaignResult)
+        return std::nullopt;
     const MenusUi& menus = game.menus;
     EndOfMatchView view;
-    view.overlayOpen = menus.optionsOpen || menus.setupUi.myMapsOpen || menus.setupUi.difficultyListOpen;
+    view.overlayOpen = menus.optionsOpen || menus.setupUi.myMapsOpen || menus.setupUi.difficultyListOpen ||
+                       game.campaign.step != 0;
     view.canResume = match.canResume;
     view.playing = match.appScreen == AppScreen::Playing;
     view.noticesLeft = !match.notices.empty();

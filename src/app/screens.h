@@ -1,5 +1,6 @@
 // Which screen is shown and receives the pointer, and what reaches it: clicks go first to the
-// update dialog, then the corner buttons, then the Options panel, then the current screen.
+// update dialog, then the friends screen, the end-of-match button, the corner buttons, the
+// Options panel, and then the current screen.
 #pragma once
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/error_dialog.h"
 #include "platform/local_data.h"
+#include "platform/regular_file.h"
 #include "platform/system_name.h"
 
 namespace vandrel {
@@ -15,13 +15,18 @@ namespace {
 
 struct StartupLog {
     std::filesystem::path path;
-    std::ofstream file;
+    std::FILE* file = nullptr;
     std::string firstProblem;
 };
 
 StartupLog& startupLog() {
     static StartupLog log;
     return log;
+}
+
+void closeLogFile(StartupLog& log) {
+    if (log.file != nullptr) std::fclose(log.file);
+    log.file = nullptr;
 }
 
 }  // namespace
@@ -32,7 +37,8 @@ void openStartupLog(std::string_view version) {
         log.path = *folder / "startup.log";
         std::error_code error;
         std::filesystem::create_directories(*folder, error);
-        if (!error) log.file.open(log.path, std::ios::out | std::ios::trunc);
+        // Never through a link, and a FIFO in its place is no log rather than a hang.
+        if (!error) log.file = openRegularFile(log.path, FileUse::Rewriting);
     }
     logLine("Vandrel " + std::string(version));
     logLine(systemName());
@@ -40,9 +46,10 @@ void openStartupLog(std::string_view version) {
 
 void logLine(std::string_view text) {
     StartupLog& log = startupLog();
-    if (log.file.is_open()) {
-        log.file << text << '\n';
-        log.file.flush();
+    if (log.file != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), log.file);
+        std::fputc('\n', log.file);
+        std::fflush(log.file);
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -51,7 +58,7 @@ void logLine(std::string_view text) {
 
 void logFirstFrameShown() {
     logLine("First game frame displayed.");
-    startupLog().file.close();
+    closeLogFile(startupLog());
 }
 
 void noteGraphicsProblem(std::string_view text) {
@@ -64,9 +71,9 @@ std::string fatalErrorText(std::string_view message) {
     StartupLog& log = startupLog();
     std::string text(message);
     if (!log.firstProblem.empty()) text += "\n\n" + log.firstProblem;
-    if (log.file.is_open()) {
+    if (log.file != nullptr) {
         text += "\n\nStartup details were saved to\n" + log.path.string();
-        log.file.close();
+        closeLogFile(log);
     }
     return text;
 }

@@ -13,12 +13,12 @@ namespace {
 const std::string kVersionText = std::string("Version ") + kGameVersion;
 
 // The picture's middle band fills the right of the screen and fades into the background at
-// both of its sides.
+// its left side, as the starfield left of it does towards it.
 void drawPicture(const Texture2D& picture) {
     const float w = float(picture.width), h = float(picture.height);
     DrawTexturePro(picture, {0, 0.14f * h, 0.7f * w, 0.675f * h}, {400, 0, 560, 540}, {0, 0}, 0, WHITE);
     const Color clear = Fade(palette::background, 0);
-    DrawRectangleGradientH(0, 0, 400, 540, clear, palette::background);
+    fadeStarfield(0, 400, 0, 540);
     DrawRectangleGradientH(400, 0, 420, 540, palette::background, clear);
 }
 

@@ -12,6 +12,27 @@ namespace {
 
 constexpr float kSpacing = 1;
 
+constexpr int kStars = 180;
+
+struct Star {
+    int x, y;
+    float radius, alpha;
+};
+
+Star starOf(int i, int y0, int y1) {
+    int span = std::max(1, y1 - y0 - 3);
+    return {(i * (i * 37 + 2791) + 19) % 960, y0 + 1 + (i * (i * 13 + 3571) + 31) % span, i % 8 == 0 ? 1.4f : 0.8f,
+            i % 4 == 0 ? 0.48f : 0.23f};
+}
+
+// The colour f of the way from a to b, opaque.
+Color mixed(Color a, Color b, float f) {
+    auto channel = [f](unsigned char from, unsigned char to) {
+        return (unsigned char)std::lround(float(from) + (float(to) - float(from)) * f);
+    };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), 255};
+}
+
 float textWidth(const std::string& text, float size) {
     return MeasureTextEx(GetFontDefault(), text.c_str(), size, kSpacing).x;
 }
@@ -78,12 +99,25 @@ void fittedText(const std::string& text, Rectangle rect, float size, Color colou
 
 void starfield(int y0, int y1) {
     DrawRectangleGradientV(0, y0, int(kCanvasWidth), y1 - y0, palette::bandTop, palette::background);
-    int span = std::max(1, y1 - y0 - 3);
-    for (int i = 0; i < 180; ++i) {
-        int x = (i * (i * 37 + 2791) + 19) % 960;
-        int y = y0 + 1 + (i * (i * 13 + 3571) + 31) % span;
-        float radius = i % 8 == 0 ? 1.4f : 0.8f;
-        DrawCircle(x, y, radius, Fade(palette::starlight, i % 4 == 0 ? 0.48f : 0.23f));
+    for (int i = 0; i < kStars; ++i) {
+        Star star = starOf(i, y0, y1);
+        DrawCircle(star.x, star.y, star.radius, Fade(palette::starlight, star.alpha));
+    }
+}
+
+void fadeStarfield(int x0, int x1, int y0, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    // One canvas row at a time, from the band's colour at the row's middle: the band changes
+    // by less than a level from row to row.
+    for (int y = y0; y < y1; ++y) {
+        float f = (float(y - y0) + 0.5f) / float(y1 - y0);
+        DrawRectangleGradientH(x0, y, x1 - x0, 1, mixed(palette::bandTop, palette::background, f), palette::background);
+    }
+    for (int i = 0; i < kStars; ++i) {
+        Star star = starOf(i, y0, y1);
+        if (star.x < x0 || star.x >= x1) continue;
+        float kept = 1 - float(star.x - x0) / float(x1 - x0);
+        DrawCircle(star.x, star.y, star.radius, Fade(palette::starlight, star.alpha * kept));
     }
 }
 

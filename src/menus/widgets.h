@@ -36,6 +36,11 @@ void fittedText(const std::string& text, Rectangle rect, float size, Color colou
 int fittedFontSize(float size, float rectWidth, float measuredWidth);
 
 void starfield(int y0, int y1);
+// What a horizontal gradient from clear to opaque background over columns x0..x1 of
+// starfield(y0, y1) shows: the band fading into the background, and its stars with it. Drawn
+// in opaque colours instead of blended, since blending a colour so close to the one below
+// it rounds each channel up and down from pixel to pixel, which shows as stripes.
+void fadeStarfield(int x0, int x1, int y0, int y1);
 void dim(float alpha);
 
 }  // namespace vandrel

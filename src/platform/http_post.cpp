@@ -135,6 +135,7 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
     set(CURLOPT_HTTPHEADER, h.headers);
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.resolve + timeouts.connect));
+    set(CURLOPT_TIMEOUT_MS, long(timeouts.overall()));
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
     set(CURLOPT_BUFFERSIZE, 4096L);

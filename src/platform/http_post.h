@@ -23,6 +23,9 @@ struct HttpTimeouts {
     int64_t resolve = 4000;
     int64_t connect = 4000;
     int64_t sendReceive = 5000;
+    // The whole request may take at most the sum of its phases' limits (resolve, connect,
+    // send and receive): a server trickling bytes never trips the idle limit.
+    int64_t overall() const { return resolve + connect + 2 * sendReceive; }
 };
 
 enum class HttpFailure {

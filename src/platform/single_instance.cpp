@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -19,8 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each waiting sender gets this long to deliver its message to a receiver.
+// Each sender gets this long to deliver its message to a receiver; at most this many are
+// listened to at once, the longest waiting giving way to a new one.
 constexpr int kReadMessageMs = 250;
+constexpr size_t kMostSenders = 16;
 
 bool isPrivateFolder(const std::filesystem::path& folder) {
     struct stat info {};
@@ -192,30 +195,72 @@ bool HandOffListener::listen(std::string_view receiverName, uint32_t maxText) {
     return true;
 }
 
-void HandOffListener::serve(const std::function<bool(const HandOffMessage&)>& decide) {
-    if (fd_ < 0) return;
+void HandOffListener::acceptWaiting(const std::function<bool(const HandOffMessage&)>& decide) {
     while (true) {
-        Fd client {accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)};
-        if (client.fd < 0) return;
-        if (!peerIsThisUser(client.fd)) continue;
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReadMessageMs);
-        char header[8];
-        if (!readAll(client.fd, header, sizeof(header), deadline)) continue;
-        HandOffMessage message;
-        message.tag = getWord(header);
-        message.length = getWord(header + 4);
-        bool accepted = false;
-        if (message.length <= maxText_) {
-            message.text.resize(message.length);
-            if (!readAll(client.fd, message.text.data(), message.length, deadline)) continue;
-            accepted = decide(message);
+        const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0) return;
+        Sender sender {client, Clock::now() + std::chrono::milliseconds(kReadMessageMs), {}};
+        // A message that is already there is answered at once, before later senders could
+        // push this one out.
+        if (!peerIsThisUser(client) || serveSender(sender, decide)) {
+            ::close(client);
+            continue;
         }
-        const char answer = accepted ? 1 : 0;
-        writeAll(client.fd, &answer, 1, deadline);
+        if (senders_.size() == kMostSenders) {
+            ::close(senders_.front().fd);
+            senders_.erase(senders_.begin());
+        }
+        senders_.push_back(std::move(sender));
     }
 }
 
+bool HandOffListener::serveSender(Sender& sender, const std::function<bool(const HandOffMessage&)>& decide) {
+    constexpr size_t headerSize = 8;
+    while (true) {
+        size_t wanted = headerSize - std::min(sender.received.size(), headerSize);
+        if (wanted == 0) {
+            const uint32_t length = getWord(sender.received.data() + 4);
+            if (length > maxText_) break;  // refused without reading the text
+            wanted = headerSize + length - sender.received.size();
+            if (wanted == 0) break;
+        }
+        char chunk[4096];
+        const ssize_t got = recv(sender.fd, chunk, std::min(wanted, sizeof(chunk)), MSG_DONTWAIT);
+        if (got > 0) {
+            sender.received.append(chunk, size_t(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Clock::now() >= sender.deadline;
+        return true;  // the sender hung up, or the connection failed
+    }
+    HandOffMessage message;
+    message.tag = getWord(sender.received.data());
+    message.length = getWord(sender.received.data() + 4);
+    bool accepted = false;
+    if (message.length <= maxText_) {
+        message.text = sender.received.substr(headerSize);
+        accepted = decide(message);
+    }
+    // The sender waits for the answer with an empty socket buffer: one byte always fits.
+    const char answer = accepted ? 1 : 0;
+    send(sender.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    return true;
+}
+
+void HandOffListener::serve(const std::function<bool(const HandOffMessage&)>& decide) {
+    if (fd_ < 0) return;
+    std::erase_if(senders_, [&](Sender& sender) {
+        if (!serveSender(sender, decide)) return false;
+        ::close(sender.fd);
+        return true;
+    });
+    acceptWaiting(decide);
+}
+
 void HandOffListener::close() {
+    for (const Sender& sender : senders_) ::close(sender.fd);
+    senders_.clear();
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;

@@ -3,12 +3,14 @@
 // and waits a bounded time for a one-byte answer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vandrel {
 
@@ -43,15 +45,26 @@ public:
     // socket left behind by a crashed instance (nobody answers on it) is replaced.
     bool listen(std::string_view receiverName, uint32_t maxText);
     bool listening() const { return fd_ >= 0; }
-    // Answers every sender waiting now: `decide` says whether the message is accepted. Never
-    // waits for a sender longer than a short bounded time.
+    // Takes the senders waiting now and answers every one whose message has arrived: `decide`
+    // says whether it is accepted. Never waits: a sender still silent is looked at again on the
+    // next call, until its own short time is over.
     void serve(const std::function<bool(const HandOffMessage&)>& decide);
     void close();
 
 private:
+    struct Sender {
+        int fd = -1;
+        std::chrono::steady_clock::time_point deadline;
+        std::string received;  // the tag, the length and as much of the text as has arrived
+    };
+    void acceptWaiting(const std::function<bool(const HandOffMessage&)>& decide);
+    // True when the sender is finished with: answered, gone, or out of time.
+    bool serveSender(Sender& sender, const std::function<bool(const HandOffMessage&)>& decide);
+
     int fd_ = -1;
     uint32_t maxText_ = 0;
     std::filesystem::path path_;
+    std::vector<Sender> senders_;
 };
 
 }  // namespace vandrel

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <fstream>
+#include <cstdint>
 #include <random>
+#include <sstream>
 #include <system_error>
 
+#include "platform/regular_file.h"
 #include "replay/replay_restore.h"
 #include "sim/snapshot.h"
 #include "storage/data_folder.h"
@@ -17,6 +19,10 @@ namespace {
 
 constexpr std::string_view kPlainMagic = "VDR1";
 constexpr std::string_view kFieldsMagic = "VDR2";
+constexpr size_t kMaxTickLineBytes = 64;
+// The longest four header lines, each with its line feed: all the list needs of a file.
+constexpr size_t kMaxHeaderBytes =
+    kFieldsMagic.size() + kMaxReplayNameBytes + kMaxReplaySubtitleBytes + kMaxTickLineBytes + 4;
 
 // One line without its line feed; false at the end of the stream, when the line has no line
 // feed, or when it is longer than `limit` bytes (the rest of it is not read).
@@ -91,6 +97,7 @@ bool saveReplay(const ReplayRecorder& recorder, const std::filesystem::path& fol
                 const std::string& subtitle, bool victory) {
     if (recorder.frames.empty() || folder.empty() || !isValidReplayName(name)) return false;
     if (!createFolders(folder)) return false;
+    removeStaleTemporaries(folder);
 
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -110,7 +117,7 @@ std::optional<ReplayHeader> readReplayHeader(std::istream& in) {
     header.hasFields = line == kFieldsMagic;
     if (!readLine(in, header.name, kMaxReplayNameBytes) || !isValidReplayName(header.name)) return std::nullopt;
     if (!readLine(in, header.subtitle, kMaxReplaySubtitleBytes)) return std::nullopt;
-    if (!readLine(in, line, 64) || !readTickLine(line, header)) return std::nullopt;
+    if (!readLine(in, line, kMaxTickLineBytes) || !readTickLine(line, header)) return std::nullopt;
     return header;
 }
 
@@ -123,8 +130,9 @@ std::optional<std::vector<ReplayHeader>> listReplays(const std::filesystem::path
     std::vector<ReplayHeader> headers;
     for (const FolderEntry& entry : *entries) {
         if (entry.folder || entry.path.extension() != ".vdr") continue;
-        std::ifstream file(entry.path, std::ios::binary);
-        if (!file) continue;
+        std::optional<std::string> start = readRegularFileStart(entry.path, kMaxHeaderBytes);
+        if (!start) continue;
+        std::istringstream file(std::move(*start));
         std::optional<ReplayHeader> header = readReplayHeader(file);
         if (!header) continue;
         header->path = entry.path;
@@ -189,8 +197,9 @@ std::optional<LoadedReplay> readReplay(std::istream& in) {
 }
 
 std::optional<LoadedReplay> loadReplay(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
+    std::optional<std::string> bytes = readRegularFile(path, SIZE_MAX);
+    if (!bytes) return std::nullopt;
+    std::istringstream file(std::move(*bytes));
     return readReplay(file);
 }
 

@@ -1,6 +1,7 @@
 #include "mapgen/map_spec.h"
 #include "server/fresh_code.h"
 #include "server/pilots.h"
+#include "server/rate_limits.h"
 
 namespace vandrel {
 
@@ -33,23 +34,26 @@ std::string listingOf(Store& store, const PilotRow& me, std::vector<InviterLine>
 
 }  // namespace
 
-std::optional<PilotRow> ensurePilot(Store& store, std::string_view pilotKey) {
-    if (auto known = pilotByKey(store, pilotKey)) return known;
+KnownPilot ensurePilot(Store& store, std::string_view pilotKey, std::string_view address, int64_t nowMs) {
+    if (auto known = pilotByKey(store, pilotKey)) return {known, {}};
+    if (auto refused = checkLimit(store, kNewPilotsPerAddress, address, nowMs)) return {std::nullopt, *refused};
     PilotRow pilot;
     pilot.friendCode = newFriendCode(store);
-    if (pilot.friendCode.empty()) return std::nullopt;
+    if (pilot.friendCode.empty()) return {std::nullopt, unavailable()};
     // A name that does not give the friend code away: names are shown on the public boards.
     pilot.name = "Pilot" + freshCode(4, [](const std::string&) { return false; });
-    if (!insertPilot(store, pilotKey, pilot)) return std::nullopt;
-    return pilot;
+    if (!insertPilot(store, pilotKey, pilot)) return {std::nullopt, unavailable()};
+    return {pilot, {}};
 }
 
-Outcome socialRequest(Store& store, const ServerRequest& r, int64_t nowMs) {
-    auto me = ensurePilot(store, r.pilotKey);
-    if (!me) return unavailable();
-    const std::string counter = "social " + r.pilotKey;
-    if (!recordAttempt(store, counter, nowMs, nowMs - kSocialWindowMs)) return unavailable();
-    if (countAttempts(store, counter, nowMs - kSocialWindowMs + 1) > kMaxSocialPerWindow) return refuse("rate_limit");
+Outcome socialRequest(Store& store, const ServerRequest& r, std::string_view address, int64_t nowMs) {
+    if (auto refused = checkLimit(store, kSocialPerAddress, address, nowMs)) return *refused;
+    if (auto refused = checkLimit(store, kSocialPerKey, r.pilotKey, nowMs)) return *refused;
+    if (r.social == SocialVerb::Invite)
+        if (auto refused = checkLimit(store, kInvitesPerAddress, address, nowMs)) return *refused;
+    KnownPilot known = ensurePilot(store, r.pilotKey, address, nowMs);
+    if (!known.pilot) return known.refusal;
+    auto& me = known.pilot;
 
     std::vector<InviterLine> inviters;
     std::optional<PilotRow> other;
@@ -67,14 +71,14 @@ Outcome socialRequest(Store& store, const ServerRequest& r, int64_t nowMs) {
     case SocialVerb::Add: {
         if (other->id == me->id) return refuse(kBadRequest);
         const auto link = friendLinkBetween(store, me->id, other->id);
-        if (link) {
-            // Asking a pilot who asked us accepts; anything else is already as wanted.
-            if (!link->accepted && link->from == other->id) ok = acceptFriendLink(store, link->id);
-        } else {
-            if (countFriendLinks(store, me->id) >= kMaxFriendLinks || countFriendLinks(store, other->id) >= kMaxFriendLinks)
-                return refuse("list_full");
-            ok = insertFriendRequest(store, me->id, other->id);
-        }
+        // Asking a pilot who asked us accepts; any other link is already as wanted.
+        const bool accepting = link && !link->accepted && link->from == other->id;
+        if (link && !accepting) break;
+        if (countFriends(store, me->id) >= kMaxFriends || countFriends(store, other->id) >= kMaxFriends)
+            return refuse("list_full");
+        ok = accepting ? acceptFriendLink(store, link->id)
+                       : insertFriendRequest(store, me->id, other->id) &&
+                             trimFriendRequests(store, other->id, kMaxWaitingRequests);
         break;
     }
     case SocialVerb::Remove:

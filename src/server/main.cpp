@@ -1,8 +1,11 @@
 // vandrel-workshop: the game server; see --help.
-#include <httplib.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -14,14 +17,27 @@
 #include <vector>
 
 #include "ai/rival_ai.h"
+#include "protocol/reply_writer.h"
+#include "protocol/request_reader.h"
 #include "server/backup.h"
 #include "server/housekeeping.h"
+#include "server/http_front.h"
 #include "server/options.h"
-#include "protocol/reply_writer.h"
 #include "server/pages.h"
 #include "server/service.h"
+#include "server/worker_pool.h"
 
 namespace {
+
+using namespace vandrel;
+
+// Jobs waiting for a worker, per worker; beyond this a request is answered "unavailable".
+constexpr size_t kQueuedPerWorker = 1024;
+// One thread reads and writes every connection: the work per request there is small, and a
+// second thread costs more in hand-overs than it gains (the load benchmark shows it).
+constexpr int kNetworkThreads = 1;
+// How long replies already due may still be sent once a stop was asked for.
+constexpr std::chrono::milliseconds kStopGrace{1000};
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -33,58 +49,86 @@ int64_t wallMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// The services of the request threads, each on its own connection; a request leases one.
-class ServicePool {
+// SIGTERM and SIGINT, blocked in every thread from the first moment and taken by one waiting
+// thread, so that a stop asked for at any time, start-up included, is never lost.
+class StopSignals {
 public:
-    ~ServicePool() {
-        for (auto& service : services_) closeStore(service->store);
+    StopSignals() {
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGTERM);
+        sigaddset(&set_, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+        waiter_ = std::thread([this] {
+            for (;;) {
+                int signal = 0;
+                sigwait(&set_, &signal);
+                std::lock_guard<std::mutex> hold(lock_);
+                if (ending_) return;
+                asked_ = true;
+                changed_.notify_all();
+            }
+        });
     }
-    void add(std::unique_ptr<vandrel::Service> service) {
-        free_.push_back(service.get());
-        services_.push_back(std::move(service));
-    }
-    vandrel::Service& first() { return *services_.front(); }
-
-    class Lease {
-    public:
-        explicit Lease(ServicePool& pool) : pool_(pool), service(pool.take()) {}
-        ~Lease() { pool_.giveBack(&service); }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-
-    private:
-        ServicePool& pool_;
-
-    public:
-        vandrel::Service& service;
-    };
-
-private:
-    vandrel::Service& take() {
-        std::unique_lock<std::mutex> hold(lock_);
-        available_.wait(hold, [&] { return !free_.empty(); });
-        vandrel::Service* service = free_.back();
-        free_.pop_back();
-        return *service;
-    }
-    void giveBack(vandrel::Service* service) {
+    ~StopSignals() {
         {
             std::lock_guard<std::mutex> hold(lock_);
-            free_.push_back(service);
+            ending_ = true;
         }
-        available_.notify_one();
+        pthread_kill(waiter_.native_handle(), SIGTERM);
+        waiter_.join();
+    }
+    bool asked() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return asked_;
+    }
+    void wait() {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [&] { return asked_; });
     }
 
-    std::vector<std::unique_ptr<vandrel::Service>> services_;
-    std::vector<vandrel::Service*> free_;
+private:
+    sigset_t set_;
     std::mutex lock_;
-    std::condition_variable available_;
+    std::condition_variable changed_;
+    bool asked_ = false, ending_ = false;
+    std::thread waiter_;
 };
+
+// A line on stdout, given up when a stop is asked for while stdout cannot take it (a pipe
+// nobody reads must not hold the process).
+void announce(const std::string& line, StopSignals& stop) {
+    size_t written = 0;
+    while (written < line.size()) {
+        pollfd out{STDOUT_FILENO, POLLOUT, 0};
+        const int ready = poll(&out, 1, 50);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) {
+            if (stop.asked()) return;
+            continue;
+        }
+        if (out.revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+        const ssize_t n = write(STDOUT_FILENO, line.data() + written, line.size() - written);
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return;
+        if (n > 0) written += size_t(n);
+    }
+}
+
+// Each connection is a descriptor: allow as many as the system lets this process have.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+FrontReply textReply(std::string body) { return {200, "text/plain", std::move(body)}; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace vandrel;
+    StopSignals stop;
+    signal(SIGPIPE, SIG_IGN);
     const ParsedWorkshopOptions parsed =
         parseWorkshopOptions({argv + 1, argv + argc}, environment("XDG_DATA_HOME"), environment("HOME"));
     if (!parsed.error.empty()) {
@@ -96,18 +140,11 @@ int main(int argc, char** argv) {
         std::fputs(workshopUsage(), stdout);
         return 0;
     }
-
-    // SIGTERM and SIGINT are taken by a waiting thread, never by a handler in the middle of a request.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    raiseDescriptorLimit();
 
     // SQLite: one connection, its requests one at a time, and a second connection that copies the
     // write-ahead log into the file away from the requests. PostgreSQL: a connection for every
-    // request thread, the database serialising what touches the same room.
+    // worker, the database serialising what touches the same room.
     const bool shared = !options.database.empty();
     const std::string target = shared ? options.database : options.dataFolder + "/workshop.sqlite3";
     if (!options.backupFile.empty()) {
@@ -122,95 +159,98 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataFolder, ec);
     }
-    ServicePool pool;
-    for (int i = 0; i < (shared ? options.threads : 1); ++i) {
+    std::vector<std::unique_ptr<Service>> services;
+    const auto closeServices = [&] {
+        for (auto& service : services) closeStore(service->store);
+    };
+    for (int i = 0; i < (shared ? options.threads : 1) && !stop.asked(); ++i) {
         auto service = std::make_unique<Service>();
         service->config.clientVersion = options.clientVersion;
         service->config.clockFromDatabase = shared;
         if (const std::string error = openStore(service->store, target); !error.empty()) {
             std::fprintf(stderr, "vandrel-workshop: cannot open the database%s%s: %s\n", shared ? "" : " in ",
                          shared ? "" : options.dataFolder.c_str(), error.c_str());
+            closeServices();
             return 1;
         }
-        pool.add(std::move(service));
+        services.push_back(std::move(service));
+    }
+    if (stop.asked()) {
+        closeServices();
+        return 0;
     }
     installRivalAi();
-    if (!shared) deferCheckpoints(pool.first().store);
+    if (!shared) deferCheckpoints(services.front()->store);
     Housekeeping housekeeping;
     if (const std::string failed = housekeeping.start(target, shared); !failed.empty()) {
         std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+        closeServices();
         return 1;
     }
     const auto stopCheckpoints = [&] { housekeeping.stop(); };
 
-    httplib::Server server;
-    server.new_task_queue = [threads = options.threads] { return new httplib::ThreadPool(size_t(threads)); };
-    server.set_payload_max_length(64 * 1024);
-    // The library listens with a backlog of 5, which drops connections under load (clients then
-    // wait a second for the retry); the socket is remembered here and its backlog raised below.
-    int listeningSocket = -1;
-    server.set_socket_options([&](int socket) {
-        listeningSocket = socket;
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    server.Post("/vandrel/v1", [&](const httplib::Request& request, httplib::Response& response) {
-        std::string reply;
-        if (request.body.size() > kMaxRequestBytes) {
-            reply = writeErrorReply("bad_request");
-        } else {
-            ServicePool::Lease lease(pool);
-            // Repeated header lines read as one list in order; the balancer's own entry is the last.
-            std::string forwardedFor;
-            for (size_t i = 0; i < request.get_header_value_count("X-Forwarded-For"); ++i)
-                forwardedFor += (i ? ", " : "") + request.get_header_value("X-Forwarded-For", i);
-            const std::string caller = callerAddress(request.remote_addr, forwardedFor, options.trustedProxy);
-            reply = handleRequest(lease.service, request.body, caller, wallMilliseconds());
-        }
-        response.set_content(reply, "text/plain");
-    });
-
-    // The pages behind share links; a read of the store for an invite, in its own transaction.
-    const auto servePageRequest = [&](const httplib::Request& request, httplib::Response& response) {
-        const size_t mark = request.target.find('?');
-        const std::string_view query =
-            mark == std::string::npos ? std::string_view() : std::string_view(request.target).substr(mark + 1);
-        Page page;
-        {
-            ServicePool::Lease lease(pool);
-            if (beginRequest(lease.service.store)) {
-                page = servePage(lease.service.store, query);
-                commitRequest(lease.service.store);
-            } else {
-                page = {503, "Busy"};
-            }
-        }
-        response.status = page.status;
-        response.set_content(page.html, "text/html; charset=utf-8");
+    // The network threads only read and write; each request's database work runs on a worker
+    // with its own service, so a slow commit holds up no connection but its own.
+    WorkerPool workers(int(services.size()), kQueuedPerWorker * services.size());
+    const auto work = [&](FrontAnswer answer, auto job) {
+        const bool queued = workers.submit([&services, answer, job = std::move(job)](int worker) mutable {
+            answer(worker < 0 ? textReply(writeErrorReply("unavailable")) : job(*services[size_t(worker)]));
+        });
+        if (!queued) answer(textReply(writeErrorReply("unavailable")));
     };
-    server.Get("/Vandrel/", servePageRequest);
-    server.Get("/Vandrel", servePageRequest);
-
-    const int port = options.port == 0 ? server.bind_to_any_port(options.host)
-                                       : (server.bind_to_port(options.host, options.port) ? options.port : -1);
-    if (port < 0) {
-        std::fprintf(stderr, "vandrel-workshop: cannot listen on %s:%d\n", options.host.c_str(), options.port);
-        stopCheckpoints();
-        return 1;
-    }
-    if (listeningSocket >= 0) listen(listeningSocket, SOMAXCONN);
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
+    HttpFrontSettings front;
+    front.host = options.host;
+    front.port = options.port;
+    front.threads = kNetworkThreads;
+    front.trustedProxy = options.trustedProxy;
+    front.limits.bodyBytes = kMaxRequestBytes;
+    front.limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+    front.limits.idleTimeout = std::chrono::seconds(options.idleTimeoutSeconds);
+    front.bodyTooLarge = textReply(writeErrorReply("bad_request"));
+    HttpFront server(front, [&](FrontRequest request, FrontAnswer answer) {
+        const size_t mark = request.target.find('?');
+        const std::string path = request.target.substr(0, mark);
+        if (request.method == "POST" && path == "/vandrel/v1") {
+            return work(std::move(answer), [request = std::move(request)](Service& service) {
+                return textReply(handleRequest(service, request.body, request.caller, wallMilliseconds()));
+            });
+        }
+        // The pages behind share links; a read of the store for an invite, in its own transaction.
+        if (request.method == "GET" && (path == "/Vandrel/" || path == "/Vandrel")) {
+            const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+            return work(std::move(answer), [query](Service& service) {
+                Page page{503, "Busy"};
+                if (beginRequest(service.store)) {
+                    page = servePage(service.store, query);
+                    commitRequest(service.store);
+                }
+                return FrontReply{page.status, "text/html; charset=utf-8", std::move(page.html)};
+            });
+        }
+        answer({404, "text/plain", "Not Found\n"});
     });
-    std::printf("vandrel-workshop: listening on http://%s:%d/vandrel/v1\n", options.host.c_str(), port);
-    std::fflush(stdout);
-    server.listen_after_bind();
-    // listen ended without a signal (the socket failed): wake the stopper so it can be joined.
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
+
+    std::string listenError;
+    const int port = stop.asked() ? -1 : server.listen(listenError);
+    if (port < 0) {
+        if (!stop.asked())
+            std::fprintf(stderr, "vandrel-workshop: cannot listen on %s:%d: %s\n", options.host.c_str(), options.port,
+                         listenError.c_str());
+        workers.stop();
+        stopCheckpoints();
+        closeServices();
+        return stop.asked() ? 0 : 1;
+    }
+    server.run();
+    announce("vandrel-workshop: listening on http://" + options.host + ":" + std::to_string(port) + "/vandrel/v1\n",
+             stop);
+    stop.wait();
+    // No new connections; replies already due go out, queued requests are refused, and the
+    // requests being worked on end their transactions before the databases close.
+    server.stop(kStopGrace);
+    workers.stop();
     stopCheckpoints();
-    std::printf("vandrel-workshop: stopped\n");
+    closeServices();
+    announce("vandrel-workshop: stopped\n", stop);
     return 0;
 }

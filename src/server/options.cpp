@@ -17,7 +17,8 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
         }
         if (i + 1 >= args.size() || (flag != "--listen" && flag != "--data" && flag != "--client-version" &&
                                      flag != "--threads" && flag != "--database" &&
-                                     flag != "--trusted-proxy" && flag != "--backup")) {
+                                     flag != "--trusted-proxy" && flag != "--request-timeout" &&
+                                     flag != "--idle-timeout" && flag != "--backup")) {
             parsed.error = "unknown option or missing value: " + flag;
             return parsed;
         }
@@ -49,6 +50,13 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
                 return parsed;
             }
             o.clientVersion = value;
+        } else if (flag == "--request-timeout" || flag == "--idle-timeout") {
+            const auto seconds = readPlainInt(value);
+            if (!seconds || *seconds < 1 || *seconds > 3600) {
+                parsed.error = flag + " wants 1 to 3600 seconds";
+                return parsed;
+            }
+            (flag == "--request-timeout" ? o.requestTimeoutSeconds : o.idleTimeoutSeconds) = int(*seconds);
         } else {
             const auto threads = readPlainInt(value);
             if (!threads || *threads < 1 || *threads > 256) {
@@ -98,7 +106,10 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
   --client-version X.Y.Z  the client version offered to HELLO (default 0.30.0)
   --trusted-proxy ADDR    the address of a load balancer in front; for its requests the caller's
                           address is the last one in X-Forwarded-For (the room limit counts it)
-  --threads N             request threads (default 8; on PostgreSQL each has its own connection)
+  --threads N             threads for the requests' database work (default 8; on PostgreSQL each
+                          has its own connection; on SQLite one does it all)
+  --request-timeout S     seconds a request may take from its first byte to its reply (default 10)
+  --idle-timeout S        seconds a kept-alive connection may wait for its next request (default 60)
   --backup FILE           copy the SQLite database of the data folder to FILE and exit; safe
                           while a server is serving it (the copy is the database of one moment)
   --help                  show this text

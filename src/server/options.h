@@ -13,6 +13,10 @@ struct WorkshopOptions {
     std::string database;  // a postgresql:// URL; empty: the SQLite file in the data folder
     std::string clientVersion = "0.30.0";
     int threads = 8;
+    // Seconds from a request's first byte to the end of its reply, and how long a kept-alive
+    // connection may wait for its next request.
+    int requestTimeoutSeconds = 10;
+    int idleTimeoutSeconds = 60;
     // A balancer in front: requests from this address carry the caller's own in X-Forwarded-For.
     std::string trustedProxy;
     std::string backupFile;  // copy the SQLite database of the data folder there and exit

@@ -11,19 +11,24 @@
 
 namespace vandrel {
 
-inline constexpr int64_t kSocialWindowMs = 60000;
-inline constexpr int64_t kMaxSocialPerWindow = 60;
-inline constexpr int64_t kMaxFriendLinks = 200;  // friends and requests either way
+inline constexpr int64_t kMaxFriends = 200;  // accepted friends; requests do not count
+// Requests waiting for a pilot are kept apart from its friends, the newest of them only.
+inline constexpr int64_t kMaxWaitingRequests = 50;
 inline constexpr int64_t kMaxInbox = 20;
 // No match leaves more ships than this; a larger count would only overflow the board's sums.
 inline constexpr int64_t kMaxScoreShips = int64_t(1) << 40;
 
-// The pilot of the key, made on first sight with a fresh eight-digit friend code.
-std::optional<PilotRow> ensurePilot(Store& store, std::string_view pilotKey);
+// The pilot of the key, made on first sight with a fresh eight-digit friend code, unless its
+// address has made too many lately; without a pilot, the refusal.
+struct KnownPilot {
+    std::optional<PilotRow> pilot;
+    Outcome refusal;
+};
+KnownPilot ensurePilot(Store& store, std::string_view pilotKey, std::string_view address, int64_t nowMs);
 
-// pilotKey fields hold stored ids by now.
-Outcome socialRequest(Store& store, const ServerRequest& r, int64_t nowMs);
-Outcome scoreRequest(Store& store, const ServerRequest& r, int64_t nowMs);
+// pilotKey fields hold stored ids by now; address is the caller's bucket (server/address_bucket.h).
+Outcome socialRequest(Store& store, const ServerRequest& r, std::string_view address, int64_t nowMs);
+Outcome scoreRequest(Store& store, const ServerRequest& r, std::string_view address, int64_t nowMs);
 Outcome levelRecordsRequest(Store& store, const ServerRequest& r);
 Outcome boardRequest(Store& store, const ServerRequest& r);
 

@@ -2,6 +2,7 @@
 
 #include "campaign/catalogue.h"
 #include "server/pilots.h"
+#include "server/rate_limits.h"
 
 namespace vandrel {
 
@@ -27,11 +28,14 @@ std::vector<RecordHolder> othersThan(std::vector<RecordHolder> holders, int64_t 
 
 }  // namespace
 
-Outcome scoreRequest(Store& store, const ServerRequest& r, int64_t nowMs) {
+Outcome scoreRequest(Store& store, const ServerRequest& r, std::string_view address, int64_t nowMs) {
     const auto slot = slotOf(r);
     if (!slot || r.level > levelCount(slot->universe) || r.ships > kMaxScoreShips) return refuse(kBadRequest);
-    const auto me = ensurePilot(store, r.pilotKey);
-    if (!me) return unavailable();
+    if (auto refused = checkLimit(store, kScoresPerAddress, address, nowMs)) return *refused;
+    if (auto refused = checkLimit(store, kScoresPerKey, r.pilotKey, nowMs)) return *refused;
+    const KnownPilot known = ensurePilot(store, r.pilotKey, address, nowMs);
+    if (!known.pilot) return known.refusal;
+    const auto& me = known.pilot;
     const LevelResult score{r.turns, r.ships};
     const auto previous = pilotBest(store, me->id, *slot);
     const std::vector<RecordHolder> holders = levelRecordHolders(store, *slot);

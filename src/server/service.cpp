@@ -4,6 +4,7 @@
 #include <random>
 
 #include "mapgen/map_spec.h"
+#include "server/address_bucket.h"
 #include "server/fresh_code.h"
 #include "server/outcome.h"
 #include "server/pilots.h"
@@ -307,9 +308,9 @@ Outcome apply(Service& service, const ServerRequest& r, std::string_view address
         recordBye(service.store, r.runId);
         return {"OK\n", true};
     case RequestVerb::Social:
-        return socialRequest(service.store, r, nowMs);
+        return socialRequest(service.store, r, address, nowMs);
     case RequestVerb::Score2:
-        return scoreRequest(service.store, r, nowMs);
+        return scoreRequest(service.store, r, address, nowMs);
     case RequestVerb::Records:
         return levelRecordsRequest(service.store, r);
     case RequestVerb::Board2:
@@ -318,9 +319,7 @@ Outcome apply(Service& service, const ServerRequest& r, std::string_view address
         break;
     }
     if (isRoomEntry(r.verb)) {
-        recordAttempt(service.store, address, nowMs, nowMs - kAttemptWindowMs);
-        if (countAttempts(service.store, address, nowMs - kAttemptWindowMs + 1) > kMaxAttemptsPerWindow)
-            return refuse("rate_limit");
+        if (auto refused = checkLimit(service.store, kRoomEntriesPerAddress, address, nowMs)) return *refused;
         if ((r.verb == RequestVerb::Join || r.verb == RequestVerb::Create) && !r.lobby) return refuse("upgrade_required");
         if (ticketInUse(service.store, r.ticket)) return refuse(kBadRequest);
     }
@@ -338,6 +337,7 @@ void sweep(Service& service, int64_t nowMs) {
     for (int64_t id : untouchedRooms(service.store, nowMs - kEmptyRoomCloseMs - kTicketTimeoutMs))
         deleteRoom(service.store, id);
     forgetHellos(service.store, nowMs - kForgetHelloMs);
+    forgetAttempts(service.store, nowMs - kLongestRateWindowMs);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ std::string handleRequest(Service& service, std::string_view body, std::string_v
     }
     const ServiceTime time = serviceTime(service.config.clockFromDatabase ? clock->databaseNowMs : nowMs, *clock);
     sweep(service, time.nowMs);
-    Outcome outcome = apply(service, *request, address, time);
+    Outcome outcome = apply(service, *request, addressBucket(address), time);
     if (outcome.keep && commitRequest(service.store)) return outcome.reply;
     rollbackRequest(service.store);
     return outcome.keep ? writeErrorReply("unavailable") : outcome.reply;

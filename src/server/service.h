@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/rate_limits.h"
 #include "server/store.h"
 
 namespace vandrel {
@@ -23,11 +24,12 @@ struct Service {
     int64_t lastSweepMs = 0;
 };
 
-inline constexpr int64_t kAttemptWindowMs = 60000;
-inline constexpr int64_t kMaxAttemptsPerWindow = 20;
+// Room entries (QUICK, JOIN, CREATE) one address may make in a window.
+inline constexpr int64_t kAttemptWindowMs = kRoomEntriesPerAddress.windowMs;
+inline constexpr int64_t kMaxAttemptsPerWindow = kRoomEntriesPerAddress.most;
 
 // nowMs: milliseconds of the wall clock since 1970 (the service clock of server/service_clock.h
-// runs from it); address: the caller's IP address.
+// runs from it); address: the caller's IP address (the limits count an IPv6 address by its /64).
 std::string handleRequest(Service& service, std::string_view body, std::string_view address, int64_t nowMs);
 
 }  // namespace vandrel

@@ -50,8 +50,8 @@ constexpr const char* kSchemaSteps[] = {
 enum Statement {
     Begin, Commit, Rollback, RoomByTicket, RoomByCode, QuickSeeker, InsertRoom, UpdateRoom, DeleteRoom,
     DeleteRoomTickets, RoomTickets, InsertTicket, CodeInUse, TicketInUse, Untouched, CountAttempts, InsertAttempt,
-    ForgetAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
-    LinkBetween, InsertLink, AcceptLink, DeleteLink, CountLinks, LinkedPilots, CountMail, InsertMail, DeleteMail,
+    ForgetAttempts, ForgetCounterAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
+    LinkBetween, InsertLink, AcceptLink, DeleteLink, CountFriends, TrimRequests, LinkedPilots, CountMail, InsertMail, DeleteMail,
     InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
     LockAddress, Now, LastInsert, ServiceClock, BeatClock, PeekRoomByTicket, StatementCount
 };
@@ -75,6 +75,7 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT COUNT(*) FROM attempts WHERE address = ?1 AND at_ms >= ?2",
     "INSERT INTO attempts(address, at_ms) VALUES (?1, ?2)",
     "DELETE FROM attempts WHERE at_ms < ?1",
+    "DELETE FROM attempts WHERE address = ?1 AND at_ms < ?2",
     "INSERT INTO presence(run_id, pilot_key, hello_ms, bye) VALUES (?1, ?2, ?3, 0) "
     "ON CONFLICT(run_id) DO UPDATE SET pilot_key = ?2, hello_ms = ?3, bye = 0",
     "UPDATE presence SET bye = 1 WHERE run_id = ?1",
@@ -89,7 +90,9 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "INSERT INTO friend_links(from_pilot, to_pilot, accepted) VALUES (?1, ?2, 0)",
     "UPDATE friend_links SET accepted = 1 WHERE id = ?1",
     "DELETE FROM friend_links WHERE id = ?1",
-    "SELECT COUNT(*) FROM friend_links WHERE from_pilot = ?1 OR to_pilot = ?1",
+    "SELECT COUNT(*) FROM friend_links WHERE (from_pilot = ?1 OR to_pilot = ?1) AND accepted = 1",
+    "DELETE FROM friend_links WHERE to_pilot = ?1 AND accepted = 0 AND id NOT IN "
+    "(SELECT id FROM friend_links WHERE to_pilot = ?1 AND accepted = 0 ORDER BY id DESC LIMIT ?2)",
     "SELECT l.from_pilot = ?1, l.accepted, p.friend_code, p.name, p.pilot_key FROM friend_links l "
     "JOIN pilots p ON p.id = CASE WHEN l.from_pilot = ?1 THEN l.to_pilot ELSE l.from_pilot END "
     "WHERE l.from_pilot = ?1 OR l.to_pilot = ?1 ORDER BY l.id",
@@ -598,10 +601,14 @@ int64_t countAttempts(Store& store, std::string_view address, int64_t sinceMs) {
     return use.row() ? use.integer(0) : 0;
 }
 
-bool recordAttempt(Store& store, std::string_view address, int64_t nowMs, int64_t forgetBeforeMs) {
-    return Use(store, LockAddress).bind(1, address).run() && Use(store, ForgetAttempts).bind(1, forgetBeforeMs).run() &&
-           Use(store, InsertAttempt).bind(1, address).bind(2, nowMs).run();
+bool lockAttempts(Store& store, std::string_view counter) { return Use(store, LockAddress).bind(1, counter).run(); }
+
+bool recordAttempt(Store& store, std::string_view counter, int64_t nowMs, int64_t forgetBeforeMs) {
+    return Use(store, ForgetCounterAttempts).bind(1, counter).bind(2, forgetBeforeMs).run() &&
+           Use(store, InsertAttempt).bind(1, counter).bind(2, nowMs).run();
 }
+
+bool forgetAttempts(Store& store, int64_t beforeMs) { return Use(store, ForgetAttempts).bind(1, beforeMs).run(); }
 
 bool recordHello(Store& store, std::string_view runId, std::string_view pilotKey, int64_t nowMs) {
     Use use(store, UpsertHello);
@@ -667,10 +674,14 @@ bool insertFriendRequest(Store& store, int64_t from, int64_t to) {
 bool acceptFriendLink(Store& store, int64_t link) { return Use(store, AcceptLink).bind(1, link).run(); }
 bool deleteFriendLink(Store& store, int64_t link) { return Use(store, DeleteLink).bind(1, link).run(); }
 
-int64_t countFriendLinks(Store& store, int64_t pilot) {
-    Use use(store, CountLinks);
+int64_t countFriends(Store& store, int64_t pilot) {
+    Use use(store, CountFriends);
     use.bind(1, pilot);
     return use.row() ? use.integer(0) : 0;
+}
+
+bool trimFriendRequests(Store& store, int64_t toPilot, int64_t keep) {
+    return Use(store, TrimRequests).bind(1, toPilot).bind(2, keep).run();
 }
 
 std::vector<LinkedPilot> linkedPilots(Store& store, int64_t pilot) {

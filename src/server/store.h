@@ -91,10 +91,14 @@ bool ticketInUse(Store& store, std::string_view ticket);
 // Rooms no request has touched since beforeMs.
 std::vector<int64_t> untouchedRooms(Store& store, int64_t beforeMs);
 
-// Room requests of one address since sinceMs; recording one also forgets those before it.
-// The address is locked first, so concurrent requests from one address count each other.
-int64_t countAttempts(Store& store, std::string_view address, int64_t sinceMs);
-bool recordAttempt(Store& store, std::string_view address, int64_t nowMs, int64_t forgetBeforeMs);
+// Uses counted per counter (what is counted and for whom, as one text) over a window. A
+// counter is locked until the end of the transaction before it is counted, so concurrent
+// requests for one counter count each other; recording a use forgets that counter's uses
+// before forgetBeforeMs, and forgetAttempts every counter's.
+bool lockAttempts(Store& store, std::string_view counter);
+int64_t countAttempts(Store& store, std::string_view counter, int64_t sinceMs);
+bool recordAttempt(Store& store, std::string_view counter, int64_t nowMs, int64_t forgetBeforeMs);
+bool forgetAttempts(Store& store, int64_t beforeMs);
 
 bool recordHello(Store& store, std::string_view runId, std::string_view pilotKey, int64_t nowMs);
 bool recordBye(Store& store, std::string_view runId);
@@ -124,8 +128,10 @@ std::optional<FriendLink> friendLinkBetween(Store& store, int64_t a, int64_t b);
 bool insertFriendRequest(Store& store, int64_t from, int64_t to);
 bool acceptFriendLink(Store& store, int64_t link);
 bool deleteFriendLink(Store& store, int64_t link);
-// Friends and requests either way.
-int64_t countFriendLinks(Store& store, int64_t pilot);
+// Accepted friends (requests either way do not count).
+int64_t countFriends(Store& store, int64_t pilot);
+// Keeps the newest `keep` requests waiting for the pilot and drops the older ones.
+bool trimFriendRequests(Store& store, int64_t toPilot, int64_t keep);
 // The other end of each of the pilot's links, oldest link first.
 struct LinkedPilot {
     bool outgoing = false;  // the pilot asked

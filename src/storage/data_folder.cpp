@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "mapgen/map_spec.h"
 #include "platform/local_data.h"
+#include "platform/regular_file.h"
 
 namespace vandrel {
 
@@ -53,6 +55,22 @@ bool createParents(const fs::path& path) {
     return parent.empty() || createFolders(parent);
 }
 
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "<name>.<random>.tmp" or "<milliseconds>-<random>.tmp", the random part up to ten digits.
+bool isOurTemporaryName(const std::string& name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) return false;
+    const std::string_view stem(name.data(), name.size() - suffix.size());
+    size_t digits = 0;
+    while (digits < stem.size() && isDigit(stem[stem.size() - 1 - digits])) ++digits;
+    if (digits == 0 || digits > 10 || digits + 2 > stem.size()) return false;
+    const char separator = stem[stem.size() - 1 - digits];
+    return separator == '.' || separator == '-';
+}
+
 fs::file_time_type lastWriteOf(const struct stat& info) {
     auto sinceEpoch = std::chrono::seconds(info.st_mtim.tv_sec) +
                       std::chrono::nanoseconds(info.st_mtim.tv_nsec);
@@ -85,9 +103,8 @@ fs::path DataFolder::path(const std::string& relativeName) {
 
 bool touchFile(const fs::path& path) {
     if (path.empty() || !createParents(path)) return false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    return ::close(fd) == 0;
+    std::FILE* file = openRegularFile(path, FileUse::Appending);
+    return file != nullptr && std::fclose(file) == 0;
 }
 
 bool removeFile(const fs::path& path) {
@@ -137,6 +154,23 @@ void createFileOnce(const fs::path& finalPath, const std::string& bytes) {
     if (finalPath.empty() || !createParents(finalPath)) return;
     // Owner-only from the first instant: the content may be a credential.
     writeNewFile(finalPath, temporarySibling(finalPath, {}), bytes, 0600);
+}
+
+void removeStaleTemporaries(const fs::path& folder) {
+    const std::optional<std::vector<FolderEntry>> entries = listFolder(folder);
+    if (!entries) return;
+    const fs::file_time_type staleBefore = fs::file_time_type::clock::now() - kStaleAfter;
+    for (const FolderEntry& entry : *entries) {
+        if (!entry.regularFile || !entry.lastWrite || *entry.lastWrite >= staleBefore) continue;
+        if (isOurTemporaryName(entry.path.filename().string())) removeFile(entry.path);
+    }
+}
+
+void removeStaleSaveTemporaries() {
+    for (const char* folder : {"maps", "replays"}) {
+        const fs::path path = DataFolder::path(folder);
+        if (!path.empty()) removeStaleTemporaries(path);
+    }
 }
 
 std::optional<std::vector<FolderEntry>> listFolder(const fs::path& folder) {

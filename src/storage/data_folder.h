@@ -51,6 +51,13 @@ bool writeNewFile(const std::filesystem::path& target, const std::filesystem::pa
 // the temporary file is always removed. The caller reads the final file to learn what it holds.
 void createFileOnce(const std::filesystem::path& finalPath, const std::string& bytes);
 
+// Removes the folder's temporary files of ours (as temporarySibling and the replays name them)
+// last written more than a minute ago: what a save killed half-way left behind. A save still
+// running in another instance is younger than that.
+void removeStaleTemporaries(const std::filesystem::path& folder);
+// The same for the folders that saves write into, "maps" and "replays"; run at start-up.
+void removeStaleSaveTemporaries();
+
 struct FolderEntry {
     std::filesystem::path path;  // full path
     bool regularFile = false;    // not following links

@@ -1,8 +1,7 @@
 #include "storage/pilot_profile.h"
 
-#include <fstream>
-
 #include "platform/random_source.h"
+#include "platform/regular_file.h"
 #include "storage/data_folder.h"
 
 namespace vandrel {
@@ -14,15 +13,11 @@ bool isKeyDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 // Exactly 32 key digits and then the end of the file; anything else reads as no key.
 std::string readKeyFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string key(kKeyLength, '\0');
-    if (!in.read(key.data(), std::streamsize(kKeyLength)) || in.gcount() != std::streamsize(kKeyLength))
-        return {};
-    if (in.peek() != std::ifstream::traits_type::eof() || in.bad()) return {};
-    for (char c : key)
+    const std::optional<std::string> key = readRegularFile(path, kKeyLength);
+    if (!key || key->size() != kKeyLength) return {};
+    for (char c : *key)
         if (!isKeyDigit(c)) return {};
-    return key;
+    return *key;
 }
 
 }  // namespace
@@ -34,6 +29,11 @@ std::string PilotProfile::loadKey(bool create) {
     if (!create) return {};
     createFileOnce(path, makeRandomId());
     return readKeyFile(path);
+}
+
+bool PilotProfile::makeKeyOwnerOnly() {
+    const std::filesystem::path path = DataFolder::path("pilot.key");
+    return !path.empty() && makeOwnerOnly(path) == OwnerOnly::Tightened;
 }
 
 }  // namespace vandrel

@@ -11,6 +11,9 @@ struct PilotProfile {
     // only, linked into place so two racing instances end with the same key). A file that is
     // there but does not hold exactly a key is never replaced.
     static std::string loadKey(bool create);
+    // Makes a key file that other users could read or write the owner's only, as an ssh
+    // client insists for its keys; true when it had to change something.
+    static bool makeKeyOwnerOnly();
 };
 
 }  // namespace vandrel

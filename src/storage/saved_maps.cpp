@@ -1,15 +1,11 @@
 #include "storage/saved_maps.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <system_error>
 #include <utility>
 
+#include "platform/regular_file.h"
 #include "storage/data_folder.h"
 
 namespace vandrel {
@@ -18,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr off_t maxMapFileBytes = 3002;
+constexpr size_t maxMapFileBytes = 3002;
 const char* const mapExtension = ".vndmap";
 
 uint64_t fnv1a64(const std::string& text) {
@@ -28,30 +24,6 @@ uint64_t fnv1a64(const std::string& text) {
         hash *= 1099511628211ull;
     }
     return hash;
-}
-
-// The whole file when it is a regular file (never through a link) of at most the size limit.
-std::optional<std::string> readSmallFile(const fs::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > maxMapFileBytes)
-        return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[maxMapFileBytes + 1];
-    bool failed = false;
-    while (bytes.size() <= size_t(maxMapFileBytes)) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
-        if (n <= 0) break;
-        bytes.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    // A file that grew past the limit since it was asked about is refused as well.
-    if (failed || bytes.size() > size_t(maxMapFileBytes)) return std::nullopt;
-    return bytes;
 }
 
 fs::path mapsFolder() { return DataFolder::path("maps"); }
@@ -68,6 +40,7 @@ bool saveMap(const MapSpec& map) {
     fs::path folder = mapsFolder();
     if (folder.empty()) return false;
     if (!createFolders(folder)) return false;
+    removeStaleTemporaries(folder);
     std::string name = mapFileName(map);
     fs::path target = folder / (name + mapExtension);
     // Whatever holds the name already is kept: the same map means saved, anything else (a
@@ -79,7 +52,7 @@ bool saveMap(const MapSpec& map) {
 }
 
 std::optional<MapSpec> readMapFile(const fs::path& path) {
-    auto bytes = readSmallFile(path);
+    auto bytes = readRegularFile(path, maxMapFileBytes);
     if (!bytes || bytes->empty()) return std::nullopt;
     std::string line = *bytes;
     size_t end = line.find('\n');

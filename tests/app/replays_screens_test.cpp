@@ -6,6 +6,8 @@
 #include "environment.h"
 #include <fstream>
 #include "menus/main_menu.h"
+#include "campaign/campaign_ui.h"
+#include "menus/options_panel.h"
 #include "menus/replays_ui.h"
 #include "screens_fixture.h"
 #include "storage/data_folder.h"
@@ -97,6 +99,94 @@ TEST_F(ReplaysScreens, AFailedSaveKeepsTheDialog) {
     s.click(replays_ui::cancel);
     EXPECT_EQ(replays.replayStep, 0);
     EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd);
+}
+
+// A campaign level won as the run loop leaves it: over, reported, its landings faded and the
+// celebration closed, so the result panel is up.
+void winCampaignLevel(Screens& s, LevelKey key, Difficulty difficulty) {
+    s.game.match = startLevel(key, difficulty);
+    s.game.match.state.gameOver = true;
+    s.game.match.state.winner = 1;
+    s.game.match.victoryAcknowledged = true;
+    reportWonLevel(s.game.campaign, s.game.match);
+}
+
+TEST_F(ReplaysScreens, AWonCampaignLevelOffersSaveReplayOverItsResultPanel) {
+    Screens s;
+    winCampaignLevel(s, {3, 12}, Difficulty::Hard);
+    ASSERT_EQ(currentScreen(s.game), Screen::Campaign);
+    const std::optional<Rectangle> button = endOfMatchButtonNow(s.game);
+    ASSERT_TRUE(button.has_value()) << "the result panel leaves the button out";
+    EXPECT_EQ(button->x, 387);
+    EXPECT_EQ(button->y, 315);
+    EXPECT_EQ(button->width, 186);
+    EXPECT_EQ(button->height, 44);
+
+    s.click(*button);
+    ReplaysScreen& replays = s.game.menus.replays;
+    ASSERT_EQ(replays.replayStep, 1);
+    EXPECT_EQ(currentScreen(s.game), Screen::Replays);
+    EXPECT_EQ(replays.replayName, "Universe 3 / Level 12");
+    EXPECT_EQ(replays.replaySubtitle, "Universe 3 / Level 12 / Hard");
+    EXPECT_TRUE(replays.replayVictory);
+    s.click(replays_ui::save);
+    EXPECT_EQ(replays.replayStep, 0);
+    EXPECT_TRUE(s.game.match.replaySaved);
+    EXPECT_EQ(currentScreen(s.game), Screen::Campaign) << "back to the result panel";
+    const auto listed = listReplays(DataFolder::path("replays"));
+    ASSERT_TRUE(listed && listed->size() == 1);
+    EXPECT_EQ(listed->front().name, "Universe 3 / Level 12");
+    EXPECT_EQ(listed->front().subtitle, "Universe 3 / Level 12 / Hard");
+    EXPECT_TRUE(listed->front().victory);
+
+    s.click(*endOfMatchButtonNow(s.game));  // now "View replays"
+    EXPECT_EQ(replays.replayStep, 2);
+    EXPECT_EQ(replays.headers.size(), 1u);
+}
+
+TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
+    Screens s;
+    winCampaignLevel(s, {1, 2}, Difficulty::Medium);
+    s.game.match.state.winner = 2;  // lost instead: "Retry"
+    s.game.match.state.localDefeated = true;
+    const Rectangle button = replays_ui::endOfMatchMiddle;
+    ASSERT_TRUE(endOfMatchButtonNow(s.game).has_value()) << "a lost level offers it too";
+
+    // Landings still fading: no button, and the press reaches nothing.
+    s.game.match.notices.push_back({});
+    EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
+    s.click(button);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 0);
+    s.game.match.notices.clear();
+
+    // A campaign step open over the finished level hides it and takes the press: the
+    // difficulty step's second button lies under it.
+    s.game.campaign.step = 1;
+    EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
+    s.click(button);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 0);
+    EXPECT_EQ(s.game.campaign.step, 2) << "\"Hard\" (315, 300, 330, 50) took it";
+    s.game.campaign.step = 0;
+
+    // Options over it: the panel takes every press.
+    s.game.menus.optionsOpen = true;
+    EXPECT_FALSE(endOfMatchButtonNow(s.game).has_value());
+    s.click(button);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 0);
+    s.game.menus.optionsOpen = false;
+
+    // The friends screen is first in the order when open.
+    s.game.friends.start = [](std::string) { return PendingResult<FriendsChannelReply>(); };
+    s.game.friends.state = kPanelFriends;
+    s.click(button);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 0) << "the friends screen takes presses before it";
+    s.game.friends.state = kPanelNone;
+
+    // Over the result panel it comes first.
+    s.click(button);
+    EXPECT_EQ(s.game.menus.replays.replayStep, 1);
+    EXPECT_EQ(s.game.menus.replays.replaySubtitle, "Universe 1 / Level 2 / Medium");
+    EXPECT_FALSE(s.game.menus.replays.replayVictory);
 }
 
 TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMoves) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "odd_files.h"
 #include "test_folder.h"
 
 namespace vandrel {
@@ -69,6 +70,36 @@ TEST_F(StartupLogTest, ALaunchReplacesTheLogOfTheOneBefore) {
         openStartupLog("0.30.0");
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(logText(), "Vandrel 0.30.0\nLinux x64\n");
+    });
+}
+
+// A link in the log's place is neither followed nor replaced: the log goes to standard output.
+TEST_F(StartupLogTest, ALinkInPlaceOfTheLogIsNeverWrittenThrough) {
+    const fs::path target = base_ / "precious.txt";
+    std::ofstream(target) << "the player's own file\n";
+    fs::create_directories(logPath().parent_path());
+    fs::create_symlink(target, logPath());
+    inFreshProcess([&] {
+        testing::internal::CaptureStdout();
+        openStartupLog("0.30.0");
+        logFirstFrameShown();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Vandrel 0.30.0\nLinux x64\nFirst game frame displayed.\n");
+    });
+    EXPECT_EQ(test::readText(target), "the player's own file\n");
+    EXPECT_TRUE(fs::is_symlink(logPath()));
+}
+
+TEST_F(StartupLogTest, AFifoInPlaceOfTheLogDoesNotHoldUpTheStart) {
+    ASSERT_TRUE(test::makeFifo(logPath()));
+    inFreshProcess([&] {
+        test::Watchdog watchdog;
+        testing::internal::CaptureStdout();
+        openStartupLog("0.30.0");
+        const std::string text = fatalErrorText("Unknown exception");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Vandrel 0.30.0\nLinux x64\nUnknown exception\n");
+        EXPECT_EQ(text, "Unknown exception");  // no log file was open
     });
 }
 

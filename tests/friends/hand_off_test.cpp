@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "environment.h"
 #include "friends/launch_links.h"
@@ -41,9 +43,89 @@ protected:
         while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) serveHandOffs();
         return answer.get();
     }
+    // A sender that connects and then says nothing.
+    int connectSilently() const {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, (folder_ / receiverName()).c_str());
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        return fd;
+    }
     std::filesystem::path folder_;
     test::ScopedEnvironment environment_;
 };
+
+// True once the receiver has closed its end (the read sees the end or a reset), serving meanwhile.
+bool closedByReceiver(int fd) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        serveHandOffs();
+        pollfd entry{fd, POLLIN, 0};
+        if (poll(&entry, 1, 5) == 1) {
+            char byte;
+            return recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+        }
+    }
+    return false;
+}
+
+TEST_F(HandOff, SilentSendersNeitherBlockTheReceiverNorHoldUpAValidLink) {
+    ASSERT_TRUE(registerReceiver());
+    std::vector<int> silent;
+    for (int i = 0; i < 10; ++i) silent.push_back(connectSilently());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sendServed("vandrel://friend/12345678"), HandOffAnswer::Accepted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(takeIntent().friendCode, "12345678");
+    // Each of them is hung up on once its own short time is over.
+    for (int fd : silent) {
+        EXPECT_TRUE(closedByReceiver(fd));
+        close(fd);
+    }
+}
+
+// A link that is already waiting when a crowd of silent senders arrives behind it is answered
+// on the first serving, never pushed out by them.
+TEST_F(HandOff, ALinkWaitingAheadOfSilentSendersIsAnsweredFirst) {
+    ASSERT_TRUE(registerReceiver());
+    const int link = connectSilently();
+    const std::string text = "vandrel://friend/12345678";
+    std::string message(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        message[i] = char((kHandOffTag >> (24 - 8 * i)) & 0xFF);
+        message[4 + i] = char((text.size() >> (24 - 8 * i)) & 0xFF);
+    }
+    message += text;
+    ASSERT_EQ(send(link, message.data(), message.size(), 0), ssize_t(message.size()));
+    std::vector<int> silent;
+    for (int i = 0; i < 16; ++i) silent.push_back(connectSilently());
+    serveHandOffs();
+    pollfd entry{link, POLLIN, 0};
+    ASSERT_EQ(poll(&entry, 1, 1000), 1);
+    char answer = 0;
+    EXPECT_EQ(recv(link, &answer, 1, 0), 1);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(takeIntent().friendCode, "12345678");
+    close(link);
+    for (int fd : silent) close(fd);
+}
+
+TEST_F(HandOff, MoreSilentSendersThanTheQueueHoldsStillLeaveRoomForALink) {
+    ASSERT_TRUE(registerReceiver());
+    std::vector<int> silent;
+    auto longestServe = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 40; ++i) {
+        silent.push_back(connectSilently());
+        const auto start = std::chrono::steady_clock::now();
+        serveHandOffs();
+        longestServe = std::max(longestServe, std::chrono::steady_clock::now() - start);
+    }
+    // A frame's serving never waits for a sender.
+    EXPECT_LT(longestServe, std::chrono::milliseconds(50));
+    EXPECT_EQ(sendServed("vandrel://friend/12345678"), HandOffAnswer::Accepted);
+    for (int fd : silent) close(fd);
+}
 
 TEST_F(HandOff, ReceiverAcceptsLinksAndRefusesTheRest) {
     ASSERT_TRUE(registerReceiver());

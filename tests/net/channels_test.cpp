@@ -34,14 +34,55 @@ TEST(Channels, RepliesAndFailuresAsEachChannelYieldsThem) {
 
     auto failedPresence = startPresenceRequest("HELLO a", closedTarget());
     auto failedOnline = startOnlineRequest("error", server.target());
-    auto failedFriends = startFriendsRequest("SOCIAL k LIST", closedTarget());
     auto failedRecords = startRecordsRequest("error", server.target());
     EXPECT_EQ(collect(failedPresence), (RequestOutcome{true, "Match request failed"}));
     EXPECT_EQ(collect(failedOnline), (RequestOutcome{true, "Server unavailable"}));
-    // This machine has a network: a failure there is "server unreachable".
-    ASSERT_FALSE(isNetworkOffline());
-    EXPECT_EQ(collect(failedFriends), (FriendsChannelReply{3, ""}));
     EXPECT_EQ(collect(failedRecords), "");
+}
+
+// With a network up, a friends request that fails is "server unreachable"; the offline case is
+// the offline probe's (offline_test.cpp).
+TEST(Channels, FailedFriendsRequestIsStatusThreeWithANetwork) {
+    if (isNetworkOffline()) GTEST_SKIP() << "no network interface besides loopback is up on this machine";
+    auto failedFriends = startFriendsRequest("SOCIAL k LIST", closedTarget());
+    EXPECT_EQ(collect(failedFriends), (FriendsChannelReply{3, ""}));
+}
+
+// A server trickling its reply holds no channel past the request's overall deadline; the
+// channel's next request goes through.
+TEST(Channels, EachChannelGivesUpATricklingReplyAndTheNextRequestGoesThrough) {
+    const HttpTimeouts quick{100, 100, 400};  // 1 s in all; a byte every 50 ms
+    test::TricklingServer trickling = test::endlessHeaders();
+    const ServerTarget stalled = trickling.target(quick);
+    auto presence = startPresenceRequest("HELLO a", stalled);
+    auto online = startOnlineRequest("POLL t", stalled);
+    auto friends = startFriendsRequest("SOCIAL k LIST", stalled);
+    auto records = startRecordsRequest("RECORDS k", stalled);
+    // Well before the server would stop on its own (8 s).
+    const auto bound = std::chrono::seconds(4);
+    std::optional<RequestOutcome> presenceOutcome, onlineOutcome;
+    std::optional<FriendsChannelReply> friendsReply;
+    std::optional<std::string> recordsReply;
+    EXPECT_TRUE(test::pollUntil([&] { return (presenceOutcome = presence.poll()).has_value(); }, bound));
+    EXPECT_TRUE(test::pollUntil([&] { return (onlineOutcome = online.poll()).has_value(); }, bound));
+    EXPECT_TRUE(test::pollUntil([&] { return (friendsReply = friends.poll()).has_value(); }, bound));
+    EXPECT_TRUE(test::pollUntil([&] { return (recordsReply = records.poll()).has_value(); }, bound));
+    EXPECT_EQ(presenceOutcome, (RequestOutcome{true, "Match request failed"}));
+    EXPECT_EQ(onlineOutcome, (RequestOutcome{true, "Match request failed"}));
+    ASSERT_TRUE(friendsReply);
+    EXPECT_EQ(friendsReply->status, isNetworkOffline() ? 2 : 3);
+    EXPECT_EQ(recordsReply, "");
+    EXPECT_EQ(trickling.connections(), 4);
+
+    test::TestServer server;
+    auto nextPresence = startPresenceRequest("HELLO a", server.target(quick));
+    auto nextOnline = startOnlineRequest("POLL t", server.target(quick));
+    auto nextFriends = startFriendsRequest("SOCIAL k LIST", server.target(quick));
+    auto nextRecords = startRecordsRequest("RECORDS k", server.target(quick));
+    EXPECT_EQ(collect(nextPresence), (RequestOutcome{false, "ECHO HELLO a"}));
+    EXPECT_EQ(collect(nextOnline), (RequestOutcome{false, "ECHO POLL t"}));
+    EXPECT_EQ(collect(nextFriends), (FriendsChannelReply{1, "ECHO SOCIAL k LIST"}));
+    EXPECT_EQ(collect(nextRecords), "ECHO RECORDS k");
 }
 
 TEST(Channels, FramesKeepComingWhileTheServerSleeps) {

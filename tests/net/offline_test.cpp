@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/http_post.h"
 #include "test_server.h"
 
 namespace vandrel {
@@ -23,6 +24,11 @@ std::string runProbe(const std::string& prefix) {
 }
 
 TEST(Offline, FriendsRequestIsStatusTwoOnlyWithoutANetwork) {
+    if (isNetworkOffline()) {
+        // This machine itself is the offline case; the connected one cannot be shown here.
+        EXPECT_EQ(runProbe(""), "1 2\n");
+        GTEST_SKIP() << "no network interface besides loopback is up on this machine";
+    }
     EXPECT_EQ(runProbe(""), "0 3\n");
     const std::string isolated = runProbe("unshare -rn ");
     if (isolated.empty()) GTEST_SKIP() << "no network namespace available here";

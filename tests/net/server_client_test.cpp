@@ -64,6 +64,20 @@ TEST(ServerClientPost, RealTimeOutsLetASilentServerFailAfterFiveSeconds) {
     EXPECT_EQ(failureOf("HELLO", silent.target(target.timeouts)), "Match request failed");
 }
 
+// Bytes that keep trickling in never trip the idle limit; the whole request still ends by the
+// sum of its phases' limits, as the step it was at.
+TEST(ServerClientPost, ATricklingReplyFailsByTheOverallDeadline) {
+    EXPECT_EQ(HttpTimeouts{}.overall(), 18000);
+    const HttpTimeouts quick{100, 100, 400};  // 1 s in all; a byte every 50 ms
+    ASSERT_EQ(quick.overall(), 1000);
+    test::TricklingServer headers = test::endlessHeaders();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failureOf("HELLO", headers.target(quick)), "Match request failed");
+    test::TricklingServer body = test::endlessBody();
+    EXPECT_EQ(failureOf("HELLO", body.target(quick)), "Invalid response");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
 TEST(ServerClientPost, ProxyEnvironmentIsUsedOnlyWhenTheEndpointAsks) {
     test::TestServer server;
     test::ScopedEnvironment env;

@@ -106,21 +106,25 @@ private:
     std::vector<SeenRequest> seen_;
 };
 
+// A socket listening on a free loopback port, which is put in `port`.
+inline int listenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 // A socket that listens on a free loopback port and never accepts: the kernel completes the
 // connection, and nothing ever answers.
 class SilentServer {
 public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd_, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
+    SilentServer() { fd_ = listenOnLoopback(port_); }
     ~SilentServer() { ::close(fd_); }
     ServerTarget target(HttpTimeouts timeouts = {}) const {
         return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
@@ -130,6 +134,63 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
+
+// Accepts every connection and answers it with the start of a reply at once and then the
+// bytes of `unit` over and over, one every `everyMs`, for at most `forMs` in all (then it hangs
+// up): a reply that keeps coming without ever arriving.
+class TricklingServer {
+public:
+    TricklingServer(std::string start, std::string unit, int everyMs = 50, int forMs = 8000)
+        : start_(std::move(start)), unit_(std::move(unit)), everyMs_(everyMs), forMs_(forMs) {
+        fd_ = listenOnLoopback(port_);
+        acceptor_ = std::thread([this] { acceptAll(); });
+    }
+    ~TricklingServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        acceptor_.join();
+        for (std::thread& t : connections_) t.join();
+        ::close(fd_);
+    }
+    ServerTarget target(HttpTimeouts timeouts) const {
+        return ServerTarget{HttpEndpoint{"127.0.0.1", port_, false, false, "/vandrel/v1"}, timeouts};
+    }
+    int connections() const { return accepted_; }
+
+private:
+    void acceptAll() {
+        while (!stop_) {
+            const int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0) return;
+            ++accepted_;
+            connections_.emplace_back([this, client] { trickle(client); });
+        }
+    }
+    void trickle(int client) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs_);
+        bool sending = ::send(client, start_.data(), start_.size(), MSG_NOSIGNAL) == ssize_t(start_.size());
+        for (size_t i = 0; sending && !stop_ && std::chrono::steady_clock::now() < end; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(everyMs_));
+            sending = ::send(client, &unit_[i % unit_.size()], 1, MSG_NOSIGNAL) == 1;
+        }
+        ::close(client);
+    }
+    std::string start_, unit_;
+    int everyMs_, forMs_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> accepted_ = 0;
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;  // touched by the acceptor only, until it is joined
+};
+
+// A reply whose header lines never end, each whole within 300 ms at a byte every 50 ms.
+inline TricklingServer endlessHeaders() { return TricklingServer("HTTP/1.1 200 OK\r\n", "X: y\r\n"); }
+// A reply whose body never ends.
+inline TricklingServer endlessBody() {
+    return TricklingServer("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000000\r\n\r\n", "x");
+}
 
 // A loopback port with nothing listening (bound, then closed).
 inline int closedPort() {

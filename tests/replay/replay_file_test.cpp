@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "../platform/odd_files.h"
 #include "../platform/test_folder.h"
 #include "replay/replay_file.h"
 #include "sim/snapshot.h"
@@ -167,6 +169,33 @@ TEST_F(ReplayFolderTest, ListIsNewestFirstAndSkipsOtherFiles) {
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->empty());
     EXPECT_FALSE(listReplays(writeFile("plain-file", "x")).has_value());
+}
+
+// A FIFO or socket named like a replay would freeze the list and the player on a plain open.
+TEST_F(ReplayFolderTest, FifoOrSocketNamedLikeAReplayIsLeftOutWithoutWaiting) {
+    test::Watchdog watchdog;
+    writeFile("1700000000000-5.vdr", replayFileText(smallRecording(), "A", "Custom Game / Easy", false));
+    ASSERT_TRUE(test::makeFifo(folder / "1800000000000-7.vdr"));
+    test::SocketFile socket(folder / "1900000000000-3.vdr");
+    ASSERT_TRUE(socket.made());
+    const auto listed = listReplays(folder);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->at(0).path.filename(), "1700000000000-5.vdr");
+    EXPECT_FALSE(loadReplay(folder / "1800000000000-7.vdr").has_value());
+    EXPECT_FALSE(loadReplay(folder / "1900000000000-3.vdr").has_value());
+    EXPECT_TRUE(loadReplay(folder / "1700000000000-5.vdr").has_value());
+}
+
+// What a killed save left a minute ago or more goes before the next save; a younger one may be
+// another instance's save in progress.
+TEST_F(ReplayFolderTest, SavingRemovesStaleTemporaries) {
+    const fs::path stale = writeFile("1700000000000-99.tmp", "left by a killed save");
+    const fs::path young = writeFile("1700000000001-98.tmp", "being written");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    ASSERT_TRUE(saveReplay(smallRecording(), folder, "Name", "Custom Game", false));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
 }
 
 TEST_F(ReplayFolderTest, FailedSavesLeaveNothingAndNeverOverwrite) {

@@ -24,6 +24,13 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(given.options.threads, 2);
     EXPECT_EQ(given.options.backupFile, "");
     EXPECT_EQ(parseWorkshopOptions({"--backup", "/srv/copy.sqlite3"}, "", "/h").options.backupFile, "/srv/copy.sqlite3");
+    EXPECT_EQ(defaults.options.requestTimeoutSeconds, 10);
+    EXPECT_EQ(defaults.options.idleTimeoutSeconds, 60);
+    const ParsedWorkshopOptions timed =
+        parseWorkshopOptions({"--request-timeout", "3", "--idle-timeout", "600"}, "", "/h");
+    EXPECT_EQ(timed.error, "");
+    EXPECT_EQ(timed.options.requestTimeoutSeconds, 3);
+    EXPECT_EQ(timed.options.idleTimeoutSeconds, 600);
     EXPECT_TRUE(parseWorkshopOptions({"--help"}, "", "").options.help);
     EXPECT_EQ(defaults.options.database, "");
     const ParsedWorkshopOptions shared = parseWorkshopOptions({"--database", "postgresql:///w?host=/run/pg"}, "", "");
@@ -33,7 +40,8 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     const std::vector<std::vector<std::string>> refused = {
         {"--listen", "8080"}, {"--listen", "host:70000"}, {"--listen", ":1"}, {"--client-version", "1.2"},
         {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
-        {"--database", "/srv/w/workshop.sqlite3"},
+        {"--database", "/srv/w/workshop.sqlite3"}, {"--request-timeout", "0"}, {"--idle-timeout", "3601"},
+        {"--request-timeout", "1s"},
         {"--database", "postgresql:///w", "--backup", "/srv/copy.sqlite3"},  // that is pg_dump's job
     };
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();

@@ -1,5 +1,6 @@
 // The friends and records requests against a service on a fresh database. Every reply is read
 // with the game's own readers, so what the server writes is what the game understands.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "protocol/records_messages.h"
 #include "protocol/reply_writer.h"
 #include "protocol/request_reader.h"
+#include "server/pilots.h"
 #include "service_fixture.h"
 
 namespace vandrel::test {
@@ -17,8 +19,13 @@ const std::string kMap = "VD1-12345-7-0-50-1-0-1";
 
 class PilotsTest : public ServiceFixture {
 protected:
+    // Each pilot's device on an address of its own, as pilots on the internet are; the limits
+    // per address have tests of their own.
+    static std::string addressOf(int pilot) {
+        return "10.9." + std::to_string(pilot / 256) + "." + std::to_string(pilot % 256);
+    }
     std::string socialText(int pilot, const std::string& request) {
-        return send("SOCIAL " + hexId(pilot) + " " + request);
+        return send("SOCIAL " + hexId(pilot) + " " + request, addressOf(pilot));
     }
     // The listing the pilot gets; a failed test when the reply is an error or unreadable.
     FriendsReply social(int pilot, const std::string& request) {
@@ -44,7 +51,7 @@ protected:
         social(b, "ADD " + codeOf(a));
     }
     SavedReply score(int pilot, const std::string& fields) {
-        const std::string text = send("SCORE2 " + hexId(pilot) + " " + fields);
+        const std::string text = send("SCORE2 " + hexId(pilot) + " " + fields, addressOf(pilot));
         const auto saved = readSavedReply(text, 1);
         EXPECT_TRUE(saved) << fields << " -> " << text;
         return saved ? *saved : SavedReply{};
@@ -133,7 +140,11 @@ TEST_F(PilotsTest, MapsArriveInTheInboxUntilDismissedAndTheInboxHoldsTwenty) {
 
 TEST_F(PilotsTest, FriendListsHoldTwoHundredAndOnePilotSixtyRequestsAMinute) {
     const std::string popular = codeOf(1);
-    for (int p = 2; p <= 201; ++p) social(p, "ADD " + popular);
+    for (int p = 2; p <= 201; ++p) {
+        social(p, "ADD " + popular);
+        social(1, "ADD " + codeOf(p));  // accepted: only friends fill a list
+        now += 1100;                    // within the popular pilot's own rate
+    }
     EXPECT_EQ(refusal(202, "ADD " + popular), "list_full");
     EXPECT_EQ(refusal(1, "ADD " + codeOf(202)), "list_full");
     social(1, "REMOVE " + codeOf(2));
@@ -145,6 +156,88 @@ TEST_F(PilotsTest, FriendListsHoldTwoHundredAndOnePilotSixtyRequestsAMinute) {
     EXPECT_EQ(refusal(301, "LIST"), "");  // another pilot is not held up
     now += 60000;
     EXPECT_EQ(refusal(300, "LIST"), "");
+}
+
+// The error code of a reply ("" when it is none).
+std::string errorOf(const std::string& reply) {
+    return reply.rfind("ERR ", 0) == 0 ? reply.substr(4, reply.find('\n') - 4) : "";
+}
+
+TEST_F(PilotsTest, AFloodOfFreshKeysFromOneAddressCannotFillAList) {
+    const std::string victim = codeOf(1);
+    const std::string flooder = "203.0.113.7";
+    int made = 0;
+    for (int k = 0; k < 200; ++k) {
+        const std::string code = errorOf(send("SOCIAL " + hexId(1000 + k) + " ADD " + victim, flooder));
+        if (code.empty()) ++made;
+        else EXPECT_EQ(code, "rate_limit") << k;
+    }
+    EXPECT_EQ(made, kNewPilotsPerAddress.most);
+    const FriendsReply list = social(1, "LIST");
+    EXPECT_EQ(list.friends.size(), size_t(made));
+    // The victim still makes and accepts friends.
+    social(2, "ADD " + victim);
+    EXPECT_EQ(lines(social(1, "ADD " + codeOf(2))).size(), size_t(made) + 1);
+    social(1, "ADD " + codeOf(3));
+    const std::vector<std::string> after = lines(social(1, "LIST"));
+    EXPECT_NE(std::find(after.begin(), after.end(), "FRIEND " + codeOf(2) + " " + social(2, "LIST").pilotName + " 1"),
+              after.end());
+    EXPECT_EQ(after.back().rfind("PENDING " + codeOf(3), 0), 0u);
+    // Another address is not held up, and the limit is kept in the database, for every server on it.
+    EXPECT_EQ(errorOf(send("SOCIAL " + hexId(5000) + " LIST", "203.0.113.8")), "");
+    Service twin;
+    ASSERT_EQ(openStore(twin.store, database), "");
+    EXPECT_EQ(errorOf(handleRequest(twin, "SOCIAL " + hexId(5001) + " LIST", flooder, now)), "rate_limit");
+    closeStore(twin.store);
+    now += kNewPilotsPerAddress.windowMs;
+    EXPECT_EQ(errorOf(send("SOCIAL " + hexId(5002) + " LIST", flooder)), "");
+}
+
+TEST_F(PilotsTest, AnIpv6NetworkCountsAsOneAddress) {
+    const auto fresh = [&](int k, const std::string& address) {
+        return errorOf(send("SOCIAL " + hexId(7000 + k) + " LIST", address));
+    };
+    for (int k = 0; k < kNewPilotsPerAddress.most; ++k)
+        EXPECT_EQ(fresh(k, "2001:db8:5:6:" + std::to_string(k + 1) + "::" + std::to_string(k * 7 + 1)), "") << k;
+    EXPECT_EQ(fresh(50, "2001:db8:5:6:ffff:1:2:3"), "rate_limit");
+    EXPECT_EQ(fresh(51, "2001:0db8:0005:0006::9"), "rate_limit");
+    EXPECT_EQ(fresh(52, "2001:db8:5:7::1"), "");
+    EXPECT_EQ(fresh(53, "::ffff:192.0.2.1"), "");
+    for (int k = 1; k < kNewPilotsPerAddress.most; ++k) EXPECT_EQ(fresh(60 + k, "192.0.2.1"), "") << k;
+    EXPECT_EQ(fresh(80, "192.0.2.1"), "rate_limit");  // the mapped form is the same address
+}
+
+TEST_F(PilotsTest, RequestsWaitingForAPilotKeepTheNewestFiftyApartFromItsFriends) {
+    const std::string victim = codeOf(1);
+    befriend(1, 2);
+    for (int p = 10; p < 10 + 60; ++p) social(p, "ADD " + victim);
+    const FriendsReply list = social(1, "LIST");
+    ASSERT_EQ(list.friends.size(), size_t(kMaxWaitingRequests) + 1);
+    EXPECT_EQ(list.friends[0].friendCode, codeOf(20));  // the ten oldest were dropped
+    EXPECT_EQ(list.friends.back().kind, "FRIEND");
+    EXPECT_TRUE(lines(social(10, "LIST")).empty());  // nor are they waiting for an answer any more
+    EXPECT_EQ(social(1, "ADD " + codeOf(69)).friends.size(), size_t(kMaxWaitingRequests) + 1);
+    EXPECT_EQ(social(69, "LIST").friends[0].kind, "FRIEND");
+}
+
+TEST_F(PilotsTest, ScoresAndInviteLookupsAreLimitedPerKeyAndPerAddress) {
+    const auto scoreFrom = [&](int key, const std::string& address) {
+        return errorOf(send("SCORE2 " + hexId(key) + " 1 1 3 30 100", address));
+    };
+    for (int i = 0; i < kScoresPerKey.most; ++i) ASSERT_EQ(scoreFrom(1, "198.51.100.5"), "") << i;
+    EXPECT_EQ(scoreFrom(1, "198.51.100.6"), "rate_limit");  // the key, from anywhere
+    for (int i = kScoresPerKey.most; i < kScoresPerAddress.most; ++i) ASSERT_EQ(scoreFrom(2, "198.51.100.5"), "") << i;
+    EXPECT_EQ(scoreFrom(3, "198.51.100.5"), "rate_limit");  // the address, with any key
+    EXPECT_EQ(scoreFrom(3, "198.51.100.7"), "");
+
+    const std::string code = codeOf(4);
+    for (int i = 0; i < kInvitesPerAddress.most; ++i)
+        ASSERT_EQ(errorOf(send("SOCIAL " + hexId(4 + i % 2) + " INVITE " + code, "198.51.100.8")), "") << i;
+    EXPECT_EQ(errorOf(send("SOCIAL " + hexId(5) + " INVITE " + code, "198.51.100.8")), "rate_limit");
+    EXPECT_EQ(errorOf(send("SOCIAL " + hexId(5) + " LIST", "198.51.100.8")), "");
+    EXPECT_EQ(errorOf(send("SOCIAL " + hexId(6) + " INVITE " + code, "198.51.100.9")), "");
+    now += kInvitesPerAddress.windowMs;
+    EXPECT_EQ(errorOf(send("SOCIAL " + hexId(5) + " INVITE " + code, "198.51.100.8")), "");
 }
 
 TEST_F(PilotsTest, ScoresKeepEachPilotsBestAndTellTheLevelRecord) {

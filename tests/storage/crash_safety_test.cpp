@@ -1,7 +1,10 @@
 // A writer killed at any moment leaves every saved map and marker whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <random>
+#include <vector>
 
 #include "child_process.h"
 #include "storage/data_folder.h"
@@ -44,6 +47,14 @@ void expectOnlyWholeFiles(const fs::path& data, const std::map<std::string, std:
     }
 }
 
+std::vector<fs::path> temporariesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".tmp") found.push_back(entry.path());
+    return found;
+}
+
 TEST_F(StorageTest, KilledWriterLeavesOnlyWholeMapsAndMarkers) {
     std::map<std::string, std::string> codeOfFile;
     for (const MapSpec& map : test::writerMaps()) codeOfFile[mapFileName(map) + ".vndmap"] = map.code();
@@ -63,6 +74,15 @@ TEST_F(StorageTest, KilledWriterLeavesOnlyWholeMapsAndMarkers) {
         if (vandrel::exists(maps())) sawMaps = sawMaps || !listSavedMaps().value().empty();
     }
     EXPECT_TRUE(sawMaps) << "the writer never left a saved map";
+
+    // The next start, a minute later, finds the kills' temporaries stale and removes them.
+    const std::vector<fs::path> temporaries = temporariesIn(maps());
+    std::cout << temporaries.size() << " temporary files left by 300 kills\n";
+    for (const fs::path& temporary : temporaries)
+        fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::seconds(61));
+    removeStaleSaveTemporaries();
+    EXPECT_TRUE(temporariesIn(maps()).empty());
+    expectOnlyWholeFiles(data(), codeOfFile);
 }
 
 }  // namespace

@@ -242,6 +242,8 @@ play_map() {
 start_workshop() {
   local workshop="$1"
   shift
+  # The background start makes the log itself, maybe only after the first read below.
+  : >"$WORK/workshop.log"
   "$workshop" --listen 127.0.0.1:0 --data "$WORK/workshop" "$@" >"$WORK/workshop.log" 2>&1 &
   SERVER_PID=$!
   PORT=""

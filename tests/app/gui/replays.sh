@@ -33,9 +33,10 @@ tap 480 308
 dialog_shown() { has_colour "$1" 495 378 40 36 "$ACCENT" 800; }  # "Save replay", enabled
 shot_until 5 "$WORK/dialog.png" dialog_shown || fail "the name dialog did not open"
 # A layout with "è" on a key of its own: xdotool then types it like any letter, without
-# remapping a spare key for it while the game reads the key.
+# remapping a spare key for it while the game reads the key. xdotool reads its text in the
+# locale's encoding, so the UTF-8 locale every system has is set for it (LANG may be unset).
 setxkbmap fr
-xdotool type --delay 60 "Comètes"
+LC_ALL=C.UTF-8 xdotool type --delay 60 "Comètes"
 xdotool key BackSpace
 sleep 0.3
 screenshot "$WORK/typed.png"

@@ -1,6 +1,7 @@
 # A won campaign level: Campaign, Hard, universe 2, level 1 with its Crown (and Options
 # without Save map), played to the end by the Hard AI in seat 1; "Level cleared!" and its
-# marker, which outlives a restart.
+# marker, which outlives a restart; "Save replay" over the result panel saves the level's
+# replay under its own name.
 source "$(dirname "$0")/../../app/gui/lib.sh" "$@"
 source "$(dirname "$0")/common.sh"
 start_canvas_display
@@ -25,6 +26,17 @@ cleared() { title_in "$1" "$ACCENT_EXACT" 400 && ! title_in "$1" "$TEXT" 20 && p
 shot_until 5 "$WORK/cleared.png" cleared || fail "no \"Level cleared!\" with \"Play level 2\""
 MARKER="$WORK/data/Vandrel/campaign-v1-u2-l1-hard"
 [ -f "$MARKER" ] || fail "no progress marker for the cleared level"
+# "Save replay" between the result lines and the panel's buttons, then its name dialog.
+border_at "$WORK/cleared.png" 387 317 || fail "no \"Save replay\" at (387, 315) over the result panel"
+tap 480 337
+name_dialog() { primary_at "$1" 495 378 && ! primary_at "$1" 270 390; }
+shot_until 5 "$WORK/name-dialog.png" name_dialog || fail "\"Save replay\" did not open the name dialog"
+tap 590 396  # Save replay, under the pre-filled name
+shot_until 5 "$WORK/saved.png" cleared || fail "saving did not return to the result panel"
+REPLAY="$(ls "$WORK/data/Vandrel/replays/"*.vdr 2>/dev/null | head -n 1)"
+[ -n "$REPLAY" ] || fail "no replay file after saving"
+sed -n 2,3p "$REPLAY" | tr '\n' '|' | grep -qxF "Universe 2 / Level 1|Universe 2 / Level 1 / Hard|" ||
+  fail "the replay is not named \"Universe 2 / Level 1\" with the subtitle \"Universe 2 / Level 1 / Hard\""
 stop_game
 
 # After a restart the universe remembers the level: "Replay cleared levels" and the moved
