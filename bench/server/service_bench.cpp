@@ -49,6 +49,7 @@ struct BenchService {
         }
         error = openStore(service.store, target);
         deferCheckpoints(service.store);
+        service.config.clockFromDatabase = postgres;  // as the servers on PostgreSQL run
     }
     ~BenchService() {
         closeStore(service.store);
@@ -79,7 +80,10 @@ void BM_PollLiveRoom(benchmark::State& state) {
         state.SkipWithError(b.error.c_str());
         return;
     }
-    for (int i = 0; i < 1000; ++i) b.ask(quickRequest(ticketOf(i), true), i);  // 500 rooms
+    // On PostgreSQL the database's clock runs, and enough rooms that each is polled about every
+    // 125 ms, as by two players polling every 250 ms.
+    const int tickets = b.postgres ? 4000 : 1000;
+    for (int i = 0; i < tickets; ++i) b.ask(quickRequest(ticketOf(i), true), i);
     const double cpuBefore = b.databaseCpuSeconds();
     int n = 0;
     for (auto _ : state) {
@@ -94,7 +98,7 @@ void BM_PollLiveRoom(benchmark::State& state) {
             state.SkipWithError(reply.c_str());
             break;
         }
-        n = (n + 1) % 1000;
+        n = (n + 1) % tickets;
     }
     b.reportDatabaseCpu(state, cpuBefore);
 }
@@ -133,7 +137,8 @@ void pollQuietRooms(benchmark::State& state, QuietRooms kind) {
         state.SkipWithError(b.error.c_str());
         return;
     }
-    constexpr int kTickets = 1000;
+    // On PostgreSQL the database's clock runs, and enough tickets that each polls about once a second.
+    const int kTickets = b.postgres ? 10000 : 1000;
     MapSettings map = defaultMapSettings();
     map.seed = 20261221;
     map.planetCount = 24;
