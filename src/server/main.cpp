@@ -19,7 +19,9 @@
 #include "ai/rival_ai.h"
 #include "protocol/reply_writer.h"
 #include "protocol/request_reader.h"
+#include "server/backup.h"
 #include "server/database_watch.h"
+#include "server/housekeeping.h"
 #include "server/http_front.h"
 #include "server/log_writer.h"
 #include "server/metrics.h"
@@ -170,6 +172,14 @@ int main(int argc, char** argv) {
     // worker, the database serialising what touches the same room.
     const bool shared = !options.database.empty();
     const std::string target = shared ? options.database : options.dataFolder + "/workshop.sqlite3";
+    if (!options.backupFile.empty()) {
+        if (const std::string failed = backupDatabase(target, options.backupFile); !failed.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: %s\n", failed.c_str());
+            return 1;
+        }
+        std::printf("vandrel-workshop: backed up to %s\n", options.backupFile.c_str());
+        return 0;
+    }
     if (!shared) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataFolder, ec);
@@ -195,33 +205,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     installRivalAi();
-    Store checkpointer;
-    if (!shared) {
-        deferCheckpoints(services.front()->store);
-        if (const std::string failed = openStore(checkpointer, target); !failed.empty()) {
-            std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
-            closeServices();
-            return 1;
-        }
+    if (!shared) deferCheckpoints(services.front()->store);
+    Housekeeping housekeeping;
+    if (const std::string failed = housekeeping.start(target, shared); !failed.empty()) {
+        std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+        closeServices();
+        return 1;
     }
-    std::mutex checkpointLock;
-    std::condition_variable checkpointWake;
-    bool stopping = false;
-    std::thread checkpoints([&] {
-        std::unique_lock<std::mutex> hold(checkpointLock);
-        while (!checkpointWake.wait_for(hold, std::chrono::milliseconds(500), [&] { return stopping; }))
-            if (!shared) checkpointStore(checkpointer);
-    });
-    const auto stopCheckpoints = [&] {
-        {
-            std::lock_guard<std::mutex> hold(checkpointLock);
-            stopping = true;
-        }
-        checkpointWake.notify_all();
-        checkpoints.join();
-        if (!shared) checkpointStore(checkpointer);
-        closeStore(checkpointer);
-    };
+    const auto stopCheckpoints = [&] { housekeeping.stop(); };
 
     LogWriter log;
     Metrics metrics;

@@ -40,6 +40,11 @@ constexpr const char* kSchemaSteps[] = {
          cleared INTEGER NOT NULL, points INTEGER NOT NULL, ships INTEGER NOT NULL,
          PRIMARY KEY(pilot, universe, difficulty));
        CREATE INDEX board_rank ON board_totals(universe, difficulty, cleared DESC, points DESC, ships DESC, pilot);)",
+    // The service clock's one row (see server/service_clock.h); beat_ms stays empty until a
+    // server first refreshes it.
+    R"(CREATE TABLE service_clock(id INTEGER PRIMARY KEY, beat_ms INTEGER, credit_ms INTEGER NOT NULL DEFAULT 0,
+         resumed_ms INTEGER NOT NULL DEFAULT 0);
+       INSERT INTO service_clock(id) VALUES (1);)",
 };
 
 enum Statement {
@@ -48,7 +53,7 @@ enum Statement {
     ForgetAttempts, ForgetCounterAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
     LinkBetween, InsertLink, AcceptLink, DeleteLink, CountFriends, TrimRequests, LinkedPilots, CountMail, InsertMail, DeleteMail,
     InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
-    LockAddress, Now, LastInsert, StatementCount
+    LockAddress, Now, LastInsert, ServiceClock, BeatClock, PeekRoomByTicket, StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -120,6 +125,14 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT ?1",
     "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)",
     "SELECT last_insert_rowid()",
+    "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER), COALESCE(beat_ms, -1), credit_ms, "
+    "resumed_ms FROM service_clock WHERE id = 1",
+    // A beat after a silence longer than ?2 (an outage) credits the silence beyond ?2 and
+    // notes when the service came back, in the service's own time.
+    "UPDATE service_clock SET credit_ms = credit_ms + CASE WHEN ?1 - beat_ms > ?2 THEN ?1 - beat_ms - ?2 ELSE 0 END, "
+    "resumed_ms = CASE WHEN ?1 - beat_ms > ?2 THEN beat_ms + ?2 - credit_ms ELSE resumed_ms END, beat_ms = ?1 "
+    "WHERE id = 1 AND (beat_ms IS NULL OR beat_ms < ?1)",
+    "SELECT r.id, r.body FROM tickets t JOIN rooms r ON r.id = t.room_id WHERE t.ticket = ?1",
 };
 
 // Where PostgreSQL needs other words; the rest is the text above with $n for ?n. Loads of a
@@ -139,6 +152,8 @@ constexpr PostgresText kPostgresTexts[] = {
     {LockAddress, "SELECT pg_advisory_xact_lock(hashtext($1))"},
     {Now, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT)"},
     {LastInsert, "SELECT lastval()"},
+    {ServiceClock, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT), COALESCE(beat_ms, -1), "
+                   "credit_ms, resumed_ms FROM service_clock WHERE id = 1"},
 };
 
 }  // namespace
@@ -592,6 +607,22 @@ std::optional<Room> loadRoomByTicket(Store& store, std::string_view ticket) {
     return roomFrom(use);
 }
 
+std::optional<Room> peekRoomByTicket(Store& store, std::string_view ticket) {
+    Use use(store, PeekRoomByTicket);
+    use.bind(1, ticket);
+    return roomFrom(use);
+}
+
+std::optional<ServiceClockRow> loadServiceClock(Store& store) {
+    Use use(store, ServiceClock);
+    if (!use.row()) return std::nullopt;
+    return ServiceClockRow{use.integer(0), use.integer(1), use.integer(2), use.integer(3)};
+}
+
+bool beatServiceClock(Store& store, int64_t wallMs, int64_t outageAfterMs) {
+    return Use(store, BeatClock).bind(1, wallMs).bind(2, outageAfterMs).run();
+}
+
 std::optional<Room> loadRoomByCode(Store& store, std::string_view code) {
     Use use(store, RoomByCode);
     use.bind(1, code);
@@ -604,7 +635,15 @@ std::optional<Room> nextQuickSeeker(Store& store, bool live, int64_t afterId) {
     return roomFrom(use);
 }
 
-bool saveRoom(Store& store, Room& room, int64_t nowMs) {
+std::vector<std::string> roomTickets(const Room& room) {
+    std::vector<std::string> tickets;
+    for (const RoomSeat& s : room.seats)
+        if (s.human()) tickets.push_back(s.ticket);
+    std::sort(tickets.begin(), tickets.end());
+    return tickets;
+}
+
+bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::string>* storedTickets) {
     const std::string body = writeRoom(room);
     const auto bindRow = [&](Use& use) -> Use& {
         use.bind(1, room.code);
@@ -622,12 +661,11 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs) {
         Use update(store, UpdateRoom);
         if (!bindRow(update).bind(6, room.id).run()) return false;
     }
-    std::vector<std::string> wanted;
-    for (const RoomSeat& s : room.seats)
-        if (s.human()) wanted.push_back(s.ticket);
-    std::sort(wanted.begin(), wanted.end());
+    const std::vector<std::string> wanted = roomTickets(room);
     std::vector<std::string> stored;
-    {
+    if (storedTickets) {
+        stored = *storedTickets;
+    } else {
         Use tickets(store, RoomTickets);
         tickets.bind(1, room.id);
         while (tickets.row()) stored.push_back(tickets.text(0));

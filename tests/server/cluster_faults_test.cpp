@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         // A failed start leaves its folder with the logs; whatever it started is stopped too.
-        if (std::filesystem::exists(folder)) runScript("workshop-cluster.sh stop " + folder.string());
+        if (std::filesystem::exists(folder)) runScript("workshop-cluster.sh destroy " + folder.string());
         std::error_code ec;
         std::filesystem::remove_all(folder.parent_path(), ec);
     }
@@ -160,6 +161,48 @@ TEST_F(ClusterTest, WhileTheDatabaseIsDownTheServersAnswerErrAndRecoverByThemsel
     ASSERT_EQ(answered, 8);
     const ReplyView resolved = ask("TURN " + hexId(2) + " 1 0 0");
     EXPECT_EQ(resolved.turn(), 1);
+}
+
+// A cluster stopped and started again on its folder: the same ports (given once, kept after),
+// the rooms and pilots of before; its servers listen on loopback only.
+TEST_F(ClusterTest, StopThenStartKeepsRoomsPilotsAndPorts) {
+    const int firstPort = freeLoopbackPort(2), databasePort = freeLoopbackPort();
+    ASSERT_NE(firstPort * databasePort, 0);
+    const std::string started = runScript("workshop-cluster.sh start --no-fsync --processes 2 --threads 2 --port " +
+                                          std::to_string(port) + " --first-port " + std::to_string(firstPort) +
+                                          " --db-port " + std::to_string(databasePort) + " --folder " +
+                                          folder.string() + " --workshop " + VANDREL_WORKSHOP_BINARY + " 2>&1");
+    ASSERT_NE(started.find("address 127.0.0.1:" + std::to_string(port)), std::string::npos) << started;
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby Host");
+    ASSERT_TRUE(created.ok()) << created.error();
+    ASSERT_TRUE(ask("JOIN " + hexId(2) + " " + created.code() + " lobby").ok());
+    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    const std::string pilot = post("SOCIAL " + hexId(50) + " LIST");
+    ASSERT_EQ(pilot.rfind("PILOT ", 0), 0u) << pilot;
+    const auto status = [&] {
+        const std::string command = std::string(VANDREL_SCRIPTS_DIR) + "/workshop-cluster.sh status " + folder.string() +
+                                    " >/dev/null";
+        const int result = std::system(command.c_str());
+        return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    };
+    EXPECT_EQ(status(), 0);
+
+    runScript("workshop-cluster.sh stop " + folder.string());
+    EXPECT_EQ(status(), 3);
+    ASSERT_TRUE(std::filesystem::exists(folder / "pg" / "data"));
+    const std::string again = runScript("workshop-cluster.sh start --folder " + folder.string() + " 2>&1");
+    ASSERT_NE(again.find("address 127.0.0.1:" + std::to_string(port)), std::string::npos) << again;
+    EXPECT_EQ(status(), 0);
+    EXPECT_EQ(fileText("pg/port"), std::to_string(databasePort));
+    for (int n : {1, 2}) {
+        const std::string wport = std::to_string(firstPort + n - 1);
+        EXPECT_EQ(fileText("workshop-" + std::to_string(n) + ".port"), wport);
+        EXPECT_NE(fileText("workshop-" + std::to_string(n) + ".log").find("listening on http://127.0.0.1:" + wport),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");
+    EXPECT_EQ(ask("POLL " + hexId(1)).roster()[0], 2);
+    EXPECT_EQ(post("SOCIAL " + hexId(50) + " LIST"), pilot);
 }
 
 }  // namespace

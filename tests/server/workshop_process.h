@@ -10,8 +10,13 @@
 
 namespace vandrel::test {
 
-// A loopback TCP port nothing listens on just now (0 when none could be found).
-int freeLoopbackPort();
+// A loopback TCP port nothing holds just now, below the system's ephemeral range (0 when none
+// could be found); with a count, the first of that many such ports in a row.
+int freeLoopbackPort(int count = 1);
+
+// Runs the program with these arguments to its end; its exit status (-1 when it could not
+// run) and, when asked, what it wrote on standard output and error.
+int runWorkshop(const std::vector<std::string>& args, std::string* output = nullptr);
 
 class WorkshopProcess {
 public:
