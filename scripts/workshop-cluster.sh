@@ -18,7 +18,9 @@
 #   scripts/workshop-cluster.sh status DIR     one line a piece; exit 0 when all run, 3 if not
 #   scripts/workshop-cluster.sh destroy DIR    stops everything and removes DIR
 # DIR keeps the database (pg/), the settings (cluster.conf), the pieces' logs, PID files and
-# ports, and the balancer's configuration (haproxy.cfg).
+# ports, the balancer's configuration (haproxy.cfg), its log (haproxy.log: a line per request
+# and per change of a server's state) and its stats socket (haproxy.sock, for example
+# echo "show stat" | socat stdio DIR/haproxy.sock).
 set -eEuo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 throwaway="$here/throwaway-postgres.sh"
@@ -138,8 +140,15 @@ start_cluster() {  # DIR, with the settings loaded
   cat > "$folder/haproxy.cfg" <<CFG
 global
     maxconn $maxconn
+    # the log goes to haproxy.log (the balancer runs in the foreground of its own process)
+    log stdout format raw local0
+    stats socket $folder/haproxy.sock mode 600 level admin
+    stats timeout 30s
 defaults
     mode http
+    log global
+    option httplog
+    option log-health-checks
     timeout connect 2s
     # a client has 10 s for its request's headers before anything reaches a server, 10 s
     # between kept-alive requests, and 30 s of silence at most otherwise (a body that trickles
@@ -148,7 +157,9 @@ defaults
     timeout http-request 10s
     timeout http-keep-alive 10s
     timeout client 30s
-    timeout server 30s
+    # a server that has not answered in 4 s is answered for with a 504, before the game's own
+    # 5 s wait ends; the servers' requests take milliseconds
+    timeout server 4s
     # requests beyond a server's maxconn wait here for at most this long
     timeout queue 5s
     # a request that could not reach a server goes to another one
@@ -161,16 +172,30 @@ defaults
     option forwardfor
 frontend workshop
     bind 127.0.0.1:$port
+    # the servers' counters are for the operator, who asks each server itself
+    http-request deny if { path /metrics }
     default_backend workshops
 backend workshops
     balance roundrobin
+    # a server is in the rotation while GET /health answers 200 within a second: it answers
+    # only while its database does with the schema it speaks, and a hung process (which the
+    # kernel still accepts connections for) does not answer at all; one failed check every
+    # half second takes a server out, so within 1.5 s
+    option httpchk
+    http-check send meth GET uri /health
+    http-check expect status 200
+    timeout check 1s
     # at most this many requests at once on each server; the rest queue in the balancer
-    default-server maxconn 256
+    default-server maxconn 256 on-marked-down shutdown-sessions
 $backends
 CFG
-  "$haproxy" -f "$folder/haproxy.cfg" -D -p "$folder/haproxy.pid" >>"$folder/haproxy.log" 2>&1
+  "$haproxy" -c -q -f "$folder/haproxy.cfg" >>"$folder/haproxy.log" 2>&1 ||
+    { tail -5 "$folder/haproxy.log" >&2; false; }
+  "$haproxy" -db -f "$folder/haproxy.cfg" >>"$folder/haproxy.log" 2>&1 &
+  echo $! > "$folder/haproxy.pid"
   for _ in $(seq 1 100); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+    pid_runs "$folder/haproxy.pid" || { tail -5 "$folder/haproxy.log" >&2; false; }
     sleep 0.1
   done
   trap - ERR
