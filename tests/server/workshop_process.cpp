@@ -76,6 +76,7 @@ int runWorkshop(const std::vector<std::string>& args, std::string* output) {
 
 WorkshopProcess::~WorkshopProcess() {
     if (pid_ > 0 && stop(SIGTERM) == -1) stop(SIGKILL);
+    if (reader_.joinable()) reader_.join();
     if (out_ >= 0) close(out_);
 }
 
@@ -97,8 +98,10 @@ bool WorkshopProcess::start() {
         _exit(127);
     }
     close(pipeEnds[1]);
+    if (reader_.joinable()) reader_.join();
     if (out_ >= 0) close(out_);
     out_ = pipeEnds[0];
+    std::unique_lock<std::mutex> hold(outputLock_);
     output_.clear();
     const std::regex address("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
     const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -112,9 +115,18 @@ bool WorkshopProcess::start() {
         output_.append(buffer, size_t(n));
         if (std::regex_search(output_, found, address)) {
             port_ = std::stoi(found[1]);
+            // the rest until the program's end, when the pipe closes
+            reader_ = std::thread([this] {
+                char more[4096];
+                for (ssize_t got; (got = read(out_, more, sizeof more)) > 0;) {
+                    std::lock_guard<std::mutex> lock(outputLock_);
+                    output_.append(more, size_t(got));
+                }
+            });
             return true;
         }
     }
+    hold.unlock();
     stop(SIGKILL);
     return false;
 }
@@ -127,8 +139,13 @@ int WorkshopProcess::stop(int signal) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            char buffer[256];
-            for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, size_t(n));
+            if (reader_.joinable()) {
+                reader_.join();
+            } else {
+                std::lock_guard<std::mutex> hold(outputLock_);
+                char buffer[256];
+                for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, size_t(n));
+            }
             return status;
         }
         poll(nullptr, 0, 20);

@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vandrel::test {
@@ -41,7 +43,12 @@ public:
         std::string body, contentType;
     };
     Got get(const std::string& target) const;
-    std::string output() const { return output_; }
+    // What the program wrote on standard output so far (read all along, so that its log never
+    // fills the pipe).
+    std::string output() const {
+        std::lock_guard<std::mutex> hold(outputLock_);
+        return output_;
+    }
 
 private:
     std::filesystem::path data_;
@@ -49,7 +56,9 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     int out_ = -1;
+    mutable std::mutex outputLock_;
     std::string output_;
+    std::thread reader_;
 };
 
 }  // namespace vandrel::test
