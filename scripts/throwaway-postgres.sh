@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL server in a folder of its own, for tests, benchmarks and a cluster on
 # one machine: a fresh cluster with one database "vandrel", listening on a free loopback port
-# and on a Unix socket in that folder.
-#   scripts/throwaway-postgres.sh start FOLDER [--no-fsync]   prints the connection URL;
-#       --no-fsync (for tests) leaves flushing to the system: a killed server still loses no
-#       commit, only a machine that loses power would
+# (below the system's ephemeral range, scripts/ports.sh) and on a Unix socket in that folder.
+#   scripts/throwaway-postgres.sh start FOLDER [--no-fsync] [--port P]   prints the connection
+#       URL; --no-fsync (for tests) leaves flushing to the system: a killed server still loses
+#       no commit, only a machine that loses power would; --port listens on P (else a free one)
 #   scripts/throwaway-postgres.sh stop FOLDER    stops the server (by its PID file)
 #   scripts/throwaway-postgres.sh kill FOLDER    kills it with SIGKILL, as a crash would
 #   scripts/throwaway-postgres.sh restart FOLDER starts it again on the same folder and port
+#   scripts/throwaway-postgres.sh running FOLDER exit 0 when its server runs
+#   scripts/throwaway-postgres.sh url FOLDER     prints the connection URL
 #   scripts/throwaway-postgres.sh available      exit 0 when initdb is installed
 # PostgreSQL refuses to run as root: run as root, the server runs as the "postgres" user that
 # Debian's package makes, and the folder is given to it.
@@ -22,19 +24,8 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=postgres --regid=postgres --init-groups -- "$@"; else "$@"; fi
 }
 
-# A port below the kernel's range for outgoing connections: under load, the client ends of
-# other tests' connections hold many ports of that range, and the server could not bind one.
-free_port() {
-  local first=20000 count=40000 low=""
-  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
-  if [ -n "$low" ] && [ "$low" -gt $((first + 1000)) ]; then count=$((low - first)); fi
-  for _ in $(seq 1 200); do
-    local port=$((first + RANDOM % count))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
-  done
-  echo "throwaway-postgres: no free port found" >&2
-  return 1
-}
+# free_port: a loopback port below the ephemeral range, checked by binding it
+source "$(dirname "$0")/ports.sh"
 
 url_of() { echo "postgresql://postgres@/vandrel?host=$1&port=$(cat "$1/port")"; }
 
@@ -78,15 +69,29 @@ case "$command" in
       echo "throwaway-postgres: $folder is too long a path for the server's Unix socket" >&2
       exit 1
     fi
-    free_port > "$folder/port"
-    if [ "${3:-}" = --no-fsync ]; then echo "-c fsync=off" > "$folder/settings"; else : > "$folder/settings"; fi
+    : > "$folder/settings"
+    fixed_port=""
+    shift 2
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --no-fsync) echo "-c fsync=off" > "$folder/settings"; shift ;;
+        --port) fixed_port="$2"; shift 2 ;;
+        *) echo "throwaway-postgres: unknown option $1" >&2; exit 2 ;;
+      esac
+    done
+    if [ -n "$fixed_port" ]; then
+      port_is_free "$fixed_port" || { echo "throwaway-postgres: port $fixed_port is taken" >&2; exit 1; }
+      echo "$fixed_port" > "$folder/port"
+    else
+      free_port > "$folder/port"
+    fi
     [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -U postgres --auth=trust -E UTF8 --no-locale >"$folder/initdb.log" 2>&1 ||
       { cat "$folder/initdb.log" >&2; exit 1; }
     # a port found free may be taken by someone else before the server binds it: try another
     for attempt in 1 2 3; do
       if launch "$folder" 2>"$folder/launch.err"; then break; fi
-      [ "$attempt" -lt 3 ] || { cat "$folder/launch.err" >&2; exit 1; }
+      [ "$attempt" -lt 3 ] && [ -z "$fixed_port" ] || { cat "$folder/launch.err" >&2; exit 1; }
       free_port > "$folder/port"
       [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$folder/port"
     done
@@ -95,6 +100,13 @@ case "$command" in
     ;;
   restart)
     launch "$(cd "$folder" && pwd)"
+    ;;
+  running)
+    pid="$(postmaster_pid "$folder")"
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
+    ;;
+  url)
+    url_of "$(cd "$folder" && pwd)"
     ;;
   stop|kill)
     pid="$(postmaster_pid "$folder")"
@@ -109,7 +121,7 @@ case "$command" in
     wait_gone "$pid"
     ;;
   *)
-    echo "usage: $0 start|stop|kill|restart FOLDER, or $0 available" >&2
+    echo "usage: $0 start|stop|kill|restart|running|url FOLDER, or $0 available" >&2
     exit 2
     ;;
 esac

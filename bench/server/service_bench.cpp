@@ -1,12 +1,17 @@
 // One request through the service on a database in a temporary folder, without HTTP: what a
-// POLL, a TURN round and a LAUNCH cost the server's request lock.
+// POLL, a TURN round and a LAUNCH cost the server's request lock. The polls of rooms where
+// nothing happens also run on a throwaway PostgreSQL (when installed), counting the CPU time of
+// the database's own process per request.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "ai/rival_ai.h"
+#include "bench_support.h"
 #include "mapgen/map_spec.h"
 #include "protocol/online_messages.h"
 #include "server/service.h"
@@ -25,17 +30,42 @@ struct BenchService {
     std::filesystem::path folder;
     Service service;
     int64_t now = 1'700'000'000'000;
-    explicit BenchService(const char* name) {
+    bool postgres = false;
+    std::string error;  // why the database did not open
+    explicit BenchService(const char* name, bool onPostgres = false) : postgres(onPostgres) {
         installRivalAi();
         folder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        openStore(service.store, (folder / "workshop.sqlite3").string());
+        std::string target = (folder / "workshop.sqlite3").string();
+        if (postgres) {
+            chmod(folder.c_str(), 0711);  // the database server's user must reach its folder inside
+            target = script("start " + (folder / "pg").string() + " --no-fsync");
+            while (!target.empty() && target.back() == '\n') target.pop_back();
+            if (target.empty()) {
+                error = "no throwaway PostgreSQL (is it installed?)";
+                return;
+            }
+        }
+        error = openStore(service.store, target);
         deferCheckpoints(service.store);
+        service.config.clockFromDatabase = postgres;  // as the servers on PostgreSQL run
     }
     ~BenchService() {
         closeStore(service.store);
+        if (postgres) script("stop " + (folder / "pg").string());
         std::filesystem::remove_all(folder);
+    }
+    static std::string script(const std::string& arguments) { return bench::runScript("throwaway-postgres.sh " + arguments); }
+    // CPU seconds the database spent so far for this connection (its server process); 0 on SQLite,
+    // whose work is the benchmark's own.
+    double databaseCpuSeconds() const {
+        return postgres && service.store.pg ? bench::cpuSecondsOf(PQbackendPID(service.store.pg)) : 0;
+    }
+    void reportDatabaseCpu(benchmark::State& state, double cpuBefore) const {
+        if (postgres && state.iterations() > 0)
+            state.counters["database_cpu_us_per_request"] =
+                (databaseCpuSeconds() - cpuBefore) * 1e6 / double(state.iterations());
     }
     // Requests come from many addresses, as from many players.
     std::string ask(const std::string& line, int client = 0) {
@@ -43,9 +73,18 @@ struct BenchService {
     }
 };
 
+// Arguments of the polling benchmarks: 0 SQLite, 1 PostgreSQL.
 void BM_PollLiveRoom(benchmark::State& state) {
-    BenchService b("vandrel-bench-poll");
-    for (int i = 0; i < 1000; ++i) b.ask(quickRequest(ticketOf(i), true), i);  // 500 rooms
+    BenchService b("vandrel-bench-poll", state.range(0) == 1);
+    if (!b.error.empty()) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    // On PostgreSQL the database's clock runs, and enough rooms that each is polled about every
+    // 125 ms, as by two players polling every 250 ms.
+    const int tickets = b.postgres ? 4000 : 1000;
+    for (int i = 0; i < tickets; ++i) b.ask(quickRequest(ticketOf(i), true), i);
+    const double cpuBefore = b.databaseCpuSeconds();
     int n = 0;
     for (auto _ : state) {
         b.now += 1;  // a tick every 100 calls
@@ -59,10 +98,11 @@ void BM_PollLiveRoom(benchmark::State& state) {
             state.SkipWithError(reply.c_str());
             break;
         }
-        n = (n + 1) % 1000;
+        n = (n + 1) % tickets;
     }
+    b.reportDatabaseCpu(state, cpuBefore);
 }
-BENCHMARK(BM_PollLiveRoom);
+BENCHMARK(BM_PollLiveRoom)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_TurnRoundWithAnAi(benchmark::State& state) {
     BenchService b("vandrel-bench-turn");
@@ -85,6 +125,52 @@ void BM_TurnRoundWithAnAi(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurnRoundWithAnAi)->Iterations(20);
+
+// Polls of rooms where nothing changes between two polls, as the game sends them (one a second
+// from each player): 500 turn-based matches of two players between turns, or 500 private rooms
+// waiting for their host to start. Arguments: 0 SQLite, 1 PostgreSQL.
+enum class QuietRooms { BetweenTurns, Lobby };
+
+void pollQuietRooms(benchmark::State& state, QuietRooms kind) {
+    BenchService b("vandrel-bench-quiet", state.range(0) == 1);
+    if (!b.error.empty()) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    // On PostgreSQL the database's clock runs, and enough tickets that each polls about once a second.
+    const int kTickets = b.postgres ? 10000 : 1000;
+    MapSettings map = defaultMapSettings();
+    map.seed = 20261221;
+    map.planetCount = 24;
+    const std::string mapCode = MapSpec::fromSettings(map).code();
+    for (int room = 0; room < kTickets / 2; ++room) {
+        const auto created = readOnlineReply(b.ask("CREATE " + ticketOf(2 * room) + " map " + mapCode + " 0 1 lobby", 2 * room), true);
+        if (!created || !created.value->errorCode.empty()) {
+            state.SkipWithError("a room could not be made");
+            return;
+        }
+        b.ask(joinRequest(ticketOf(2 * room + 1), created.value->roomCode, ""), 2 * room + 1);
+        if (kind == QuietRooms::BetweenTurns) b.ask(startRequest(ticketOf(2 * room)), room);
+    }
+    checkpointStore(b.service.store);
+    const double cpuBefore = b.databaseCpuSeconds();
+    int n = 0;
+    for (auto _ : state) {
+        b.now += 1;  // every ticket polls once a second
+        const std::string reply = b.ask(pollRequest(ticketOf(n)));
+        if (reply.rfind("OK", 0) != 0) {
+            state.SkipWithError(reply.c_str());
+            break;
+        }
+        n = (n + 1) % kTickets;
+    }
+    b.reportDatabaseCpu(state, cpuBefore);
+}
+
+void BM_PollBetweenTurns(benchmark::State& state) { pollQuietRooms(state, QuietRooms::BetweenTurns); }
+BENCHMARK(BM_PollBetweenTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_PollLobby(benchmark::State& state) { pollQuietRooms(state, QuietRooms::Lobby); }
+BENCHMARK(BM_PollLobby)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The pilots' requests on a database of many pilots: each has cleared the ten levels of
 // universe 1 at Medium, and half of them have a friend.

@@ -30,6 +30,7 @@
 
 #include "../../tests/server/raw_connection.h"
 #include "../../tests/server/workshop_process.h"
+#include "bench_support.h"
 #include "protocol/online_messages.h"
 #include "server/service.h"
 
@@ -104,14 +105,7 @@ std::vector<SimClient> makeRooms(const std::string& database, int liveClients, i
     return failed ? std::vector<SimClient>() : clients;
 }
 
-std::string runCluster(const std::string& arguments) {
-    FILE* pipe = popen((std::string(VANDREL_SCRIPTS_DIR) + "/workshop-cluster.sh " + arguments).c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : std::string();
-}
+std::string runCluster(const std::string& arguments) { return bench::runScript("workshop-cluster.sh " + arguments); }
 
 std::string firstLine(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -240,17 +234,6 @@ private:
     int failed_ = 0;
 };
 
-double cpuSecondsOf(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip;
-    long utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
 // One client's turn: a POLL, then for a turn-based player with its turn open a TURN, for a
 // real-time player now and then a LAUNCH from its strongest planet.
 void act(SimClient& c, int port, Samples& samples) {
@@ -324,7 +307,7 @@ void BM_WorkshopLoad(benchmark::State& state) {
     }
     const auto serversCpu = [&] {
         double sum = 0;
-        for (int pid : serverPids) sum += cpuSecondsOf(pid);
+        for (int pid : serverPids) sum += bench::cpuSecondsOf(pid);
         return sum;
     };
     Samples samples;

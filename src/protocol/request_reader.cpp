@@ -217,6 +217,8 @@ std::optional<RequestVerb> verbOf(std::string_view word) {
 
 }  // namespace
 
+bool isRequestVerb(std::string_view word) { return verbOf(word).has_value(); }
+
 bool isHexId(std::string_view text) {
     if (text.size() != 32) return false;
     for (const char c : text)

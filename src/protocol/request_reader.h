@@ -56,5 +56,7 @@ std::optional<int64_t> readPlainInt64(std::string_view text);
 bool isFriendCode(std::string_view text);
 
 std::optional<ServerRequest> readRequest(std::string_view line);
+// word is one of the request verbs (HELLO, POLL, ...).
+bool isRequestVerb(std::string_view word);
 
 }  // namespace vandrel

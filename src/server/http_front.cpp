@@ -10,6 +10,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -47,6 +48,8 @@ namespace {
 constexpr size_t kFirstReadBytes = 512;
 constexpr size_t kDrainBytes = 64 * 1024;
 constexpr std::chrono::milliseconds kDrainTime{1000};
+// A path longer than this is cut in what the observer is told.
+constexpr size_t kToldPathBytes = 120;
 
 std::string addressText(const net::ip::address& address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped())
@@ -59,7 +62,7 @@ bool isParseError(const beast::error_code& ec) {
            ec != http::error::end_of_stream && ec != http::error::partial_message;
 }
 
-FrontReply badRequestReply() { return {400, "text/plain", "Bad Request\n"}; }
+FrontReply badRequestReply() { return {400, "text/plain", "Bad Request\n", {}, {}}; }
 
 // One connection: its requests are read one after the other, each answered before the next is
 // read, so pipelined requests are answered in order.
@@ -98,6 +101,9 @@ private:
 
     void readHeader() {
         parser_.emplace();
+        headerAt_ = std::chrono::steady_clock::now();
+        method_.clear();
+        path_.clear();
         parser_->header_limit(uint32_t(limits_.headerBytes));
         parser_->body_limit(limits_.bodyBytes);
         stream_.expires_after(limits_.requestTimeout);
@@ -108,6 +114,10 @@ private:
     void onHeader(beast::error_code ec) {
         if (ec) return failed(ec);
         const auto& request = parser_->get();
+        headerAt_ = std::chrono::steady_clock::now();
+        method_ = std::string(request.method_string());
+        const std::string_view target(request.target().data(), request.target().size());
+        path_ = std::string(target.substr(0, std::min({target.find('?'), target.size(), kToldPathBytes})));
         if (size_t(std::distance(request.begin(), request.end())) > limits_.headerCount)
             return refuse(badRequestReply());
         caller_ = callerOf(request);
@@ -146,7 +156,7 @@ private:
         if (ec == http::error::body_limit) {
             const auto declared = parser_->content_length();
             if (declared && *declared > front_.settings.largestAnsweredBody)
-                return refuse({413, "text/plain", "Payload Too Large\n"});
+                return refuse({413, "text/plain", "Payload Too Large\n", {}, {}});
             return refuse(front_.settings.bodyTooLarge);
         }
         if (isParseError(ec)) return refuse(badRequestReply());
@@ -175,6 +185,15 @@ private:
     }
 
     void send(FrontReply reply, bool keepAlive, bool counted) {
+        auto told = std::make_shared<FrontExchange>();
+        if (front_.settings.served) {
+            told->method = method_;
+            told->path = path_;
+            told->caller = caller_.empty() ? peer_ : caller_;
+            told->status = reply.status;
+            told->verb = std::move(reply.verb);
+            told->outcome = std::move(reply.outcome);
+        }
         auto response = std::make_shared<http::response<http::string_body>>(http::status(reply.status), version_);
         response->set(http::field::content_type, reply.contentType);
         response->body() = std::move(reply.body);
@@ -182,8 +201,13 @@ private:
         response->prepare_payload();
         stream_.expires_after(limits_.requestTimeout);
         http::async_write(stream_, *response,
-                          [self = shared_from_this(), response, counted](beast::error_code ec, size_t) {
+                          [self = shared_from_this(), response, counted, told](beast::error_code ec, size_t) {
                               if (counted) --self->front_.unanswered;
+                              if (self->front_.settings.served) {
+                                  told->latency = std::chrono::steady_clock::now() - self->headerAt_;
+                                  told->written = !ec;
+                                  self->front_.settings.served(*told);
+                              }
                               if (ec) return self->close();
                               if (response->keep_alive()) return self->awaitRequest();
                               // A refused request may still be arriving; a served one was read whole.
@@ -223,6 +247,8 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string peer_, caller_;
+    std::string method_, path_;
+    std::chrono::steady_clock::time_point headerAt_;
     bool keepAlive_ = false;
     unsigned version_ = 11;
     std::unique_ptr<char[]> drain_;

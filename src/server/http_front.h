@@ -33,7 +33,21 @@ struct FrontReply {
     int status = 200;
     std::string contentType = "text/plain";
     std::string body;
+    // What the log and the counters call the request and how it ended (never anything the
+    // caller sent but a known word); empty: the HTTP status says it.
+    std::string verb, outcome;
 };
+
+// One request answered, as the front saw it: told once its reply was written (or failed to).
+struct FrontExchange {
+    std::string method, path;  // the path without its query
+    std::string caller;
+    int status = 0;
+    std::string verb, outcome;
+    std::chrono::steady_clock::duration latency{};  // from the whole header to the written reply
+    bool written = false;
+};
+using FrontObserver = std::function<void(const FrontExchange&)>;
 
 // Called on a network thread, which it must not hold up: it hands the work on and calls the
 // answer exactly once, from any thread.
@@ -50,6 +64,8 @@ struct HttpFrontSettings {
     // declared length above largestAnsweredBody is refused as too large for HTTP itself.
     FrontReply bodyTooLarge;
     size_t largestAnsweredBody = 64 * 1024;
+    // Called on a network thread for every reply, refusals included; it must not block.
+    FrontObserver served;
 };
 
 class HttpFront {

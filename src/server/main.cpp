@@ -19,7 +19,12 @@
 #include "ai/rival_ai.h"
 #include "protocol/reply_writer.h"
 #include "protocol/request_reader.h"
+#include "server/backup.h"
+#include "server/database_watch.h"
+#include "server/housekeeping.h"
 #include "server/http_front.h"
+#include "server/log_writer.h"
+#include "server/metrics.h"
 #include "server/options.h"
 #include "server/pages.h"
 #include "server/service.h"
@@ -120,7 +125,29 @@ void raiseDescriptorLimit() {
     }
 }
 
-FrontReply textReply(std::string body) { return {200, "text/plain", std::move(body)}; }
+FrontReply textReply(std::string body) { return {200, "text/plain", std::move(body), {}, {}}; }
+
+// The request's verb as the log and the counters name it: its first word when that is a verb.
+std::string verbOfBody(const std::string& body) {
+    const std::string word = body.substr(0, body.find_first_of(" \n"));
+    return isRequestVerb(word) ? word : "unreadable";
+}
+
+// "ok", or the code of an error reply (the server's own words).
+std::string outcomeOfReply(const std::string& reply) {
+    if (reply.rfind("ERR ", 0) != 0) return "ok";
+    std::string code = reply.substr(4, reply.find_first_of(" \n", 4) - 4);
+    return code.empty() ? "error" : code;
+}
+
+std::string requestLine(const FrontExchange& e, const std::string& verb, const std::string& outcome) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.3f", std::chrono::duration<double, std::milli>(e.latency).count());
+    return "{\"time\":\"" + logTime() + "\",\"event\":\"request\",\"method\":\"" + jsonEscaped(e.method) +
+           "\",\"path\":\"" + jsonEscaped(e.path) + "\",\"verb\":\"" + verb + "\",\"status\":" +
+           std::to_string(e.status) + ",\"outcome\":\"" + outcome + "\",\"ms\":" + ms + ",\"peer\":\"" +
+           jsonEscaped(e.caller) + "\"" + (e.written ? "" : ",\"written\":false") + "}";
+}
 
 }  // namespace
 
@@ -145,6 +172,14 @@ int main(int argc, char** argv) {
     // worker, the database serialising what touches the same room.
     const bool shared = !options.database.empty();
     const std::string target = shared ? options.database : options.dataFolder + "/workshop.sqlite3";
+    if (!options.backupFile.empty()) {
+        if (const std::string failed = backupDatabase(target, options.backupFile); !failed.empty()) {
+            std::fprintf(stderr, "vandrel-workshop: %s\n", failed.c_str());
+            return 1;
+        }
+        std::printf("vandrel-workshop: backed up to %s\n", options.backupFile.c_str());
+        return 0;
+    }
     if (!shared) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataFolder, ec);
@@ -170,42 +205,41 @@ int main(int argc, char** argv) {
         return 0;
     }
     installRivalAi();
-    Store checkpointer;
-    if (!shared) {
-        deferCheckpoints(services.front()->store);
-        if (const std::string failed = openStore(checkpointer, target); !failed.empty()) {
-            std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
-            closeServices();
-            return 1;
-        }
+    if (!shared) deferCheckpoints(services.front()->store);
+    Housekeeping housekeeping;
+    if (const std::string failed = housekeeping.start(target, shared); !failed.empty()) {
+        std::fprintf(stderr, "vandrel-workshop: cannot open the database twice: %s\n", failed.c_str());
+        closeServices();
+        return 1;
     }
-    std::mutex checkpointLock;
-    std::condition_variable checkpointWake;
-    bool stopping = false;
-    std::thread checkpoints([&] {
-        std::unique_lock<std::mutex> hold(checkpointLock);
-        while (!checkpointWake.wait_for(hold, std::chrono::milliseconds(500), [&] { return stopping; }))
-            if (!shared) checkpointStore(checkpointer);
-    });
-    const auto stopCheckpoints = [&] {
-        {
-            std::lock_guard<std::mutex> hold(checkpointLock);
-            stopping = true;
-        }
-        checkpointWake.notify_all();
-        checkpoints.join();
-        if (!shared) checkpointStore(checkpointer);
-        closeStore(checkpointer);
-    };
+    const auto stopCheckpoints = [&] { housekeeping.stop(); };
+
+    LogWriter log;
+    Metrics metrics;
+    DatabaseWatch watch;
+    if (const std::string failed = watch.start(target, [&](const std::string& line) { log.write(line); },
+                                               [&] { metrics.countDatabaseError("check"); });
+        !failed.empty()) {
+        std::fprintf(stderr, "vandrel-workshop: cannot open the database for its checks: %s\n", failed.c_str());
+        stopCheckpoints();
+        closeServices();
+        return 1;
+    }
 
     // The network threads only read and write; each request's database work runs on a worker
     // with its own service, so a slow commit holds up no connection but its own.
     WorkerPool workers(int(services.size()), kQueuedPerWorker * services.size());
-    const auto work = [&](FrontAnswer answer, auto job) {
-        const bool queued = workers.submit([&services, answer, job = std::move(job)](int worker) mutable {
-            answer(worker < 0 ? textReply(writeErrorReply("unavailable")) : job(*services[size_t(worker)]));
+    const auto busy = [](std::string verb) {
+        FrontReply reply = textReply(writeErrorReply("unavailable"));
+        reply.verb = std::move(verb);
+        reply.outcome = "busy";
+        return reply;
+    };
+    const auto work = [&](FrontAnswer answer, std::string verb, auto job) {
+        const bool queued = workers.submit([&services, busy, answer, verb, job = std::move(job)](int worker) mutable {
+            answer(worker < 0 ? busy(verb) : job(*services[size_t(worker)]));
         });
-        if (!queued) answer(textReply(writeErrorReply("unavailable")));
+        if (!queued) answer(busy(verb));
     };
     HttpFrontSettings front;
     front.host = options.host;
@@ -216,27 +250,65 @@ int main(int argc, char** argv) {
     front.limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
     front.limits.idleTimeout = std::chrono::seconds(options.idleTimeoutSeconds);
     front.bodyTooLarge = textReply(writeErrorReply("bad_request"));
+    front.bodyTooLarge.outcome = "bad_request";
+    // One line per request on standard output and its counters; never its body, whose
+    // tickets and keys are secrets, nor the query of a page, which may carry a code.
+    front.served = [&](const FrontExchange& e) {
+        const std::string verb = e.verb.empty() ? "http" : e.verb;
+        const std::string outcome = !e.outcome.empty() ? e.outcome : std::to_string(e.status);
+        metrics.countRequest(verb, outcome, e.latency);
+        log.write(requestLine(e, verb, outcome));
+    };
     HttpFront server(front, [&](FrontRequest request, FrontAnswer answer) {
         const size_t mark = request.target.find('?');
         const std::string path = request.target.substr(0, mark);
         if (request.method == "POST" && path == "/vandrel/v1") {
-            return work(std::move(answer), [request = std::move(request)](Service& service) {
-                return textReply(handleRequest(service, request.body, request.caller, wallMilliseconds()));
+            std::string verb = verbOfBody(request.body);
+            return work(std::move(answer), verb, [&, verb, request = std::move(request)](Service& service) {
+                FrontReply reply = textReply(handleRequest(service, request.body, request.caller, wallMilliseconds()));
+                reply.verb = verb;
+                reply.outcome = outcomeOfReply(reply.body);
+                if (reply.outcome == "unavailable") {
+                    metrics.countDatabaseError("request");
+                    watch.suspect();
+                }
+                return reply;
             });
         }
         // The pages behind share links; a read of the store for an invite, in its own transaction.
         if (request.method == "GET" && (path == "/Vandrel/" || path == "/Vandrel")) {
             const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
-            return work(std::move(answer), [query](Service& service) {
+            return work(std::move(answer), "page", [query](Service& service) {
                 Page page{503, "Busy"};
                 if (beginRequest(service.store)) {
                     page = servePage(service.store, query);
                     commitRequest(service.store);
                 }
-                return FrontReply{page.status, "text/html; charset=utf-8", std::move(page.html)};
+                return FrontReply{page.status, "text/html; charset=utf-8", std::move(page.html), "page", ""};
             });
         }
-        answer({404, "text/plain", "Not Found\n"});
+        // For a balancer: 200 only while the database answers with the schema this server speaks.
+        if (request.method == "GET" && path == "/health") {
+            return watch.ask([answer = std::move(answer)](const StoreHealthReport& report, const auto&) {
+                const bool ready = report.health == StoreHealth::Ready;
+                answer({ready ? 200 : 503, "text/plain", ready ? "ok\n" : report.problem + "\n", "health",
+                        ready ? "ok" : "down"});
+            });
+        }
+        if (request.method == "GET" && path == "/metrics") {
+            return watch.ask(
+                [&, answer = std::move(answer)](const StoreHealthReport& report, const std::optional<RoomCensus>& census) {
+                    MetricsGauges gauges;
+                    gauges.databaseUp = report.health == StoreHealth::Ready;
+                    gauges.census = census;
+                    gauges.queueDepth = workers.queued();
+                    gauges.queueLimit = kQueuedPerWorker * services.size();
+                    gauges.logLinesDropped = log.dropped();
+                    answer({200, "text/plain; version=0.0.4", metrics.render(gauges), "metrics", "ok"});
+                },
+                true);
+        }
+        answer({404, "text/plain", "Not Found\n", {}, {}});
     });
 
     std::string listenError;
@@ -246,6 +318,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vandrel-workshop: cannot listen on %s:%d: %s\n", options.host.c_str(), options.port,
                          listenError.c_str());
         workers.stop();
+        watch.stop();
+        log.stop(kStopGrace);
         stopCheckpoints();
         closeServices();
         return stop.asked() ? 0 : 1;
@@ -258,6 +332,8 @@ int main(int argc, char** argv) {
     // requests being worked on end their transactions before the databases close.
     server.stop(kStopGrace);
     workers.stop();
+    watch.stop();
+    log.stop(kStopGrace);
     stopCheckpoints();
     closeServices();
     announce("vandrel-workshop: stopped\n", stop);

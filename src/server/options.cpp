@@ -18,7 +18,7 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
         if (i + 1 >= args.size() || (flag != "--listen" && flag != "--data" && flag != "--client-version" &&
                                      flag != "--threads" && flag != "--database" &&
                                      flag != "--trusted-proxy" && flag != "--request-timeout" &&
-                                     flag != "--idle-timeout")) {
+                                     flag != "--idle-timeout" && flag != "--backup")) {
             parsed.error = "unknown option or missing value: " + flag;
             return parsed;
         }
@@ -36,6 +36,8 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             o.dataFolder = value;
         } else if (flag == "--trusted-proxy") {
             o.trustedProxy = value;
+        } else if (flag == "--backup") {
+            o.backupFile = value;
         } else if (flag == "--database") {
             if (!isPostgresTarget(value)) {
                 parsed.error = "--database wants a postgresql:// URL";
@@ -63,6 +65,10 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
             }
             o.threads = *threads;
         }
+    }
+    if (!o.backupFile.empty() && !o.database.empty()) {
+        parsed.error = "--backup copies the SQLite database; back up PostgreSQL with pg_dump";
+        return parsed;
     }
     if (o.dataFolder.empty() && o.database.empty()) {
         if (!environmentDataHome.empty())
@@ -105,6 +111,8 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
                           has its own connection; on SQLite one does it all)
   --request-timeout S     seconds a request may take from its first byte to its reply (default 10)
   --idle-timeout S        seconds a kept-alive connection may wait for its next request (default 60)
+  --backup FILE           copy the SQLite database of the data folder to FILE and exit; safe
+                          while a server is serving it (the copy is the database of one moment)
   --help                  show this text
 
 The address it listens on is printed once it is ready. SIGTERM or SIGINT stops it cleanly.

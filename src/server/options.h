@@ -21,6 +21,7 @@ struct WorkshopOptions {
     int idleTimeoutSeconds = 60;
     // A balancer in front: requests from this address carry the caller's own in X-Forwarded-For.
     std::string trustedProxy;
+    std::string backupFile;  // copy the SQLite database of the data folder there and exit
     bool help = false;
 };
 

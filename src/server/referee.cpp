@@ -141,12 +141,14 @@ void resolveTurn(Room& room, GameState& state, int64_t nowMs) {
     settle(room, state);
 }
 
-void bringUpToNow(Room& room, int64_t nowMs) {
+void bringUpToNow(Room& room, int64_t nowMs, int64_t resumedMs) {
     if (room.status == RoomStatus::Closed) return;
     for (size_t i = room.seats.size(); i-- > 0;)
-        if (room.seats[i].human() && nowMs - room.seats[i].lastSeenMs >= kTicketTimeoutMs) leaveSeat(room, int32_t(i + 1));
+        if (room.seats[i].human() && nowMs - std::max(room.seats[i].lastSeenMs, resumedMs) >= kTicketTimeoutMs)
+            leaveSeat(room, int32_t(i + 1));
     if (room.humanCount() > 0) {
-        room.lastHumanMs = nowMs;
+        // Kept as coarsely as a ticket's last request, so that a quiet room need not be written.
+        if (nowMs - room.lastHumanMs >= kSeenRefreshMs) room.lastHumanMs = nowMs;
     } else if (nowMs - room.lastHumanMs >= kEmptyRoomCloseMs || room.status == RoomStatus::Waiting) {
         room.status = RoomStatus::Closed;
         return;

@@ -12,6 +12,10 @@
 namespace vandrel {
 
 inline constexpr int64_t kTicketTimeoutMs = 30000;
+// A POLL that finds nothing else to change records the ticket as seen (and the room as having
+// a human) only when the last record is this old, so that it need not write the room: a silent
+// ticket is dropped after 25 to 30 s, an empty room closed 115 to 120 s after its last human.
+inline constexpr int64_t kSeenRefreshMs = 5000;
 inline constexpr int64_t kEmptyRoomCloseMs = 120000;
 inline constexpr int64_t kTurnDeadlineMs = 90000;
 inline constexpr int64_t kLiveTickMs = 100;
@@ -30,7 +34,9 @@ bool startMatch(Room& room, int64_t nowMs);
 
 // Silent tickets leave, an empty room closes, and the match advances to now: a turn whose
 // players have all committed (or whose time ran out) resolves, real time runs its ticks.
-void bringUpToNow(Room& room, int64_t nowMs);
+// Times are the service clock's (server/service_clock.h); a ticket's silence counts from the
+// later of its last request and resumedMs, when the service last came back from an outage.
+void bringUpToNow(Room& room, int64_t nowMs, int64_t resumedMs);
 
 // The seat (1-based) leaves: before the start the seat is freed, during a match an AI of the
 // room's level takes it over.

@@ -9,6 +9,7 @@
 #include "server/outcome.h"
 #include "server/pilots.h"
 #include "server/referee.h"
+#include "server/service_clock.h"
 #include "server/stored_id.h"
 #include "protocol/reply_writer.h"
 #include "protocol/request_reader.h"
@@ -89,19 +90,31 @@ RoomSeat newSeat(const ServerRequest& r, int64_t nowMs) {
     return s;
 }
 
-Outcome saved(Service& service, Room& room, int32_t seat, int64_t nowMs) {
+// storedTickets: as for saveRoom.
+Outcome saved(Service& service, Room& room, int32_t seat, int64_t nowMs,
+              const std::vector<std::string>* storedTickets = nullptr) {
     std::string reply = seat >= 1 && size_t(seat) <= room.seats.size() ? roomReply(room, seat) : std::string();
-    if (!saveRoom(service.store, room, nowMs)) return {writeErrorReply("unavailable"), false};
+    if (!saveRoom(service.store, room, nowMs, storedTickets)) return {writeErrorReply("unavailable"), false};
     return {std::move(reply), true};
 }
 
-Outcome quick(Service& service, const ServerRequest& r, int64_t nowMs) {
+// The reply, and the room saved only when answering changed it (storedText: the room as loaded).
+Outcome savedIfChanged(Service& service, Room& room, int32_t seat, int64_t nowMs, const std::string& storedText,
+                       const std::vector<std::string>& storedTickets) {
+    std::string reply = roomReply(room, seat);
+    if (writeRoom(room) != storedText && !saveRoom(service.store, room, nowMs, &storedTickets))
+        return {writeErrorReply("unavailable"), false};
+    return {std::move(reply), true};
+}
+
+Outcome quick(Service& service, const ServerRequest& r, const ServiceTime& time) {
+    const int64_t nowMs = time.nowMs;
     int64_t after = 0;
     for (int tries = 0; tries < 64; ++tries) {
         auto seeker = nextQuickSeeker(service.store, r.live, after);
         if (!seeker) break;
         after = seeker->id;
-        bringUpToNow(*seeker, nowMs);
+        bringUpToNow(*seeker, nowMs, time.resumedMs);
         if (seeker->status != RoomStatus::Waiting || seeker->humanCount() == 0) {
             if (seeker->status == RoomStatus::Closed) deleteRoom(service.store, seeker->id);
             else saveRoom(service.store, *seeker, nowMs);
@@ -126,7 +139,8 @@ Outcome quick(Service& service, const ServerRequest& r, int64_t nowMs) {
     return saved(service, room, 1, nowMs);
 }
 
-Outcome create(Service& service, const ServerRequest& r, int64_t nowMs) {
+Outcome create(Service& service, const ServerRequest& r, const ServiceTime& time) {
+    const int64_t nowMs = time.nowMs;
     const RoomSettings& s = r.settings;
     const bool fromCode = !s.mapCode.empty();
     std::optional<MapSpec> map;
@@ -158,10 +172,11 @@ Outcome create(Service& service, const ServerRequest& r, int64_t nowMs) {
     return saved(service, room, 1, nowMs);
 }
 
-Outcome join(Service& service, const ServerRequest& r, int64_t nowMs) {
+Outcome join(Service& service, const ServerRequest& r, const ServiceTime& time) {
+    const int64_t nowMs = time.nowMs;
     auto room = loadRoomByCode(service.store, r.roomCode);
     if (!room || room->quick) return refuse("room_unavailable");
-    bringUpToNow(*room, nowMs);
+    bringUpToNow(*room, nowMs, time.resumedMs);
     if (room->status != RoomStatus::Waiting || room->humanCount() >= room->capacity) {
         saveRoom(service.store, *room, nowMs);
         return refuse("room_unavailable");
@@ -170,16 +185,46 @@ Outcome join(Service& service, const ServerRequest& r, int64_t nowMs) {
     return saved(service, *room, int32_t(room->seats.size()), nowMs);
 }
 
+// The ticket's request in its room: the ticket seen, the room brought up to now. A POLL records
+// the ticket as seen only now and then (kSeenRefreshMs), so one that finds nothing else to
+// change leaves the room as it was.
+void catchUp(Room& room, const ServerRequest& r, const ServiceTime& time) {
+    if (const int32_t seat = room.seatOf(r.ticket)) {
+        int64_t& seen = room.seats[size_t(seat - 1)].lastSeenMs;
+        if (r.verb != RequestVerb::Poll || time.nowMs - seen >= kSeenRefreshMs) seen = time.nowMs;
+    }
+    bringUpToNow(room, time.nowMs, time.resumedMs);
+}
+
+// On PostgreSQL a POLL first reads its room without locking the row; when answering changes
+// nothing (a turn-based room between turns, a lobby), that read is the whole request and its
+// transaction writes nothing. A real-time match moves at every poll: its row is locked at once.
+std::optional<Outcome> quietPoll(Service& service, const ServerRequest& r, const ServiceTime& time) {
+    auto room = peekRoomByTicket(service.store, r.ticket);
+    if (!room || (room->live && room->status == RoomStatus::Playing)) return std::nullopt;
+    const std::string storedText = writeRoom(*room);
+    catchUp(*room, r, time);
+    const int32_t seat = room->seatOf(r.ticket);
+    if (seat == 0) return std::nullopt;
+    std::string reply = roomReply(*room, seat);
+    if (writeRoom(*room) != storedText) return std::nullopt;
+    return Outcome{std::move(reply), true};
+}
+
 // A request in a room the ticket holds a seat in.
-Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
+Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time) {
+    if (r.verb == RequestVerb::Poll && service.store.kind == StoreKind::PostgreSQL)
+        if (auto answered = quietPoll(service, r, time)) return std::move(*answered);
+    const int64_t nowMs = time.nowMs;
     auto loaded = loadRoomByTicket(service.store, r.ticket);
     if (!loaded) return refuse("expired");
     Room& room = *loaded;
-    if (const int32_t seat = room.seatOf(r.ticket)) room.seats[size_t(seat - 1)].lastSeenMs = nowMs;
-    bringUpToNow(room, nowMs);
+    const std::string storedText = r.verb == RequestVerb::Poll ? writeRoom(room) : std::string();
+    const std::vector<std::string> storedTickets = roomTickets(room);
+    catchUp(room, r, time);
     const int32_t seat = room.seatOf(r.ticket);
     if (seat == 0) {
-        saveRoom(service.store, room, nowMs);
+        saveRoom(service.store, room, nowMs, &storedTickets);
         return refuse("expired");
     }
     RoomSeat& own = room.seats[size_t(seat - 1)];
@@ -190,16 +235,17 @@ Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
             if (room.humanCount() < 2) return refuse("need_players");
             if (!startMatch(room, nowMs)) return refuse("room_unavailable");
         }
-        return saved(service, room, room.seatOf(r.ticket), nowMs);
+        return saved(service, room, room.seatOf(r.ticket), nowMs, &storedTickets);
     case RequestVerb::Poll:
-        return saved(service, room, seat, nowMs);
+        return savedIfChanged(service, room, seat, nowMs, storedText, storedTickets);
     case RequestVerb::Leave: {
+        room.lastHumanMs = nowMs;
         leaveSeat(room, seat);
         if (room.humanCount() == 0 && room.status == RoomStatus::Waiting) {
             deleteRoom(service.store, room.id);
             return {"OK\n", true};
         }
-        saveRoom(service.store, room, nowMs);
+        saveRoom(service.store, room, nowMs, &storedTickets);
         return {"OK\n", true};
     }
     case RequestVerb::Turn: {
@@ -215,8 +261,8 @@ Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
             if (!copy.launch(seat, uint64_t(o.source), uint64_t(o.target), o.ships)) return refuse("illegal_orders");
         own.orders = r.orders;
         own.committed = true;
-        bringUpToNow(room, nowMs);
-        return saved(service, room, seat, nowMs);
+        bringUpToNow(room, nowMs, time.resumedMs);
+        return saved(service, room, seat, nowMs, &storedTickets);
     }
     case RequestVerb::Launch: {
         if (!room.live || room.status == RoomStatus::Waiting) return refuse("illegal_orders");
@@ -232,7 +278,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
             own.lastAck = r.sequence;
             own.lastAckOk = ok;
         }
-        return saved(service, room, seat, nowMs);
+        return saved(service, room, seat, nowMs, &storedTickets);
     }
     case RequestVerb::Again: {
         if (room.status != RoomStatus::Finished || r.matchNumber != room.matchNumber) return refuse("illegal_orders");
@@ -241,7 +287,7 @@ Outcome inRoom(Service& service, const ServerRequest& r, int64_t nowMs) {
         for (const RoomSeat& s : room.seats)
             if (s.human() && !s.voted) all = false;
         if (all && !startMatch(room, nowMs)) return refuse("room_unavailable");
-        return saved(service, room, room.seatOf(r.ticket), nowMs);
+        return saved(service, room, room.seatOf(r.ticket), nowMs, &storedTickets);
     }
     default:
         return refuse(kBadRequest);
@@ -252,7 +298,8 @@ bool isRoomEntry(RequestVerb verb) {
     return verb == RequestVerb::Quick || verb == RequestVerb::Join || verb == RequestVerb::Create;
 }
 
-Outcome apply(Service& service, const ServerRequest& r, std::string_view address, int64_t nowMs) {
+Outcome apply(Service& service, const ServerRequest& r, std::string_view address, const ServiceTime& time) {
+    const int64_t nowMs = time.nowMs;
     switch (r.verb) {
     case RequestVerb::Hello:
         if (!recordHello(service.store, r.runId, r.pilotKey, nowMs)) return {writeErrorReply("unavailable"), false};
@@ -277,10 +324,10 @@ Outcome apply(Service& service, const ServerRequest& r, std::string_view address
         if (ticketInUse(service.store, r.ticket)) return refuse(kBadRequest);
     }
     switch (r.verb) {
-    case RequestVerb::Quick: return quick(service, r, nowMs);
-    case RequestVerb::Create: return create(service, r, nowMs);
-    case RequestVerb::Join: return join(service, r, nowMs);
-    default: return inRoom(service, r, nowMs);
+    case RequestVerb::Quick: return quick(service, r, time);
+    case RequestVerb::Create: return create(service, r, time);
+    case RequestVerb::Join: return join(service, r, time);
+    default: return inRoom(service, r, time);
     }
 }
 
@@ -301,15 +348,14 @@ std::string handleRequest(Service& service, std::string_view body, std::string_v
     if (!request->ticket.empty()) request->ticket = storedIdOf(request->ticket);
     if (!request->pilotKey.empty()) request->pilotKey = storedIdOf(request->pilotKey);
     if (!beginRequest(service.store)) return writeErrorReply("unavailable");
-    if (service.config.clockFromDatabase) {
-        nowMs = databaseNowMs(service.store);
-        if (nowMs < 0) {
-            rollbackRequest(service.store);
-            return writeErrorReply("unavailable");
-        }
+    const auto clock = loadServiceClock(service.store);
+    if (!clock || (service.config.clockFromDatabase && clock->databaseNowMs < 0)) {
+        rollbackRequest(service.store);
+        return writeErrorReply("unavailable");
     }
-    sweep(service, nowMs);
-    Outcome outcome = apply(service, *request, addressBucket(address), nowMs);
+    const ServiceTime time = serviceTime(service.config.clockFromDatabase ? clock->databaseNowMs : nowMs, *clock);
+    sweep(service, time.nowMs);
+    Outcome outcome = apply(service, *request, addressBucket(address), time);
     if (outcome.keep && commitRequest(service.store)) return outcome.reply;
     rollbackRequest(service.store);
     return outcome.keep ? writeErrorReply("unavailable") : outcome.reply;

@@ -29,8 +29,8 @@ struct Service {
 inline constexpr int64_t kAttemptWindowMs = kRoomEntriesPerAddress.windowMs;
 inline constexpr int64_t kMaxAttemptsPerWindow = kRoomEntriesPerAddress.most;
 
-// nowMs: milliseconds of the wall clock since 1970; address: the caller's IP address (the
-// limits count an IPv6 address by its /64).
+// nowMs: milliseconds of the wall clock since 1970 (the service clock of server/service_clock.h
+// runs from it); address: the caller's IP address (the limits count an IPv6 address by its /64).
 std::string handleRequest(Service& service, std::string_view body, std::string_view address, int64_t nowMs);
 
 }  // namespace vandrel

@@ -40,6 +40,11 @@ constexpr const char* kSchemaSteps[] = {
          cleared INTEGER NOT NULL, points INTEGER NOT NULL, ships INTEGER NOT NULL,
          PRIMARY KEY(pilot, universe, difficulty));
        CREATE INDEX board_rank ON board_totals(universe, difficulty, cleared DESC, points DESC, ships DESC, pilot);)",
+    // The service clock's one row (see server/service_clock.h); beat_ms stays empty until a
+    // server first refreshes it.
+    R"(CREATE TABLE service_clock(id INTEGER PRIMARY KEY, beat_ms INTEGER, credit_ms INTEGER NOT NULL DEFAULT 0,
+         resumed_ms INTEGER NOT NULL DEFAULT 0);
+       INSERT INTO service_clock(id) VALUES (1);)",
 };
 
 enum Statement {
@@ -48,7 +53,7 @@ enum Statement {
     ForgetAttempts, ForgetCounterAttempts, UpsertHello, Bye, LastHello, ForgetHellos, PilotByKey, PilotByCode, InsertPilot, RenamePilot,
     LinkBetween, InsertLink, AcceptLink, DeleteLink, CountFriends, TrimRequests, LinkedPilots, CountMail, InsertMail, DeleteMail,
     InboxOf, PilotBest, UpsertBest, UpdateTotals, LevelResults, RecordLevels, BoardSize, BoardPlace, BoardSlice,
-    LockAddress, Now, LastInsert, StatementCount
+    LockAddress, Now, LastInsert, ServiceClock, BeatClock, PeekRoomByTicket, StatementCount
 };
 
 constexpr const char* kStatementTexts[StatementCount] = {
@@ -120,6 +125,14 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT ?1",
     "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)",
     "SELECT last_insert_rowid()",
+    "SELECT CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER), COALESCE(beat_ms, -1), credit_ms, "
+    "resumed_ms FROM service_clock WHERE id = 1",
+    // A beat after a silence longer than ?2 (an outage) credits the silence beyond ?2 and
+    // notes when the service came back, in the service's own time.
+    "UPDATE service_clock SET credit_ms = credit_ms + CASE WHEN ?1 - beat_ms > ?2 THEN ?1 - beat_ms - ?2 ELSE 0 END, "
+    "resumed_ms = CASE WHEN ?1 - beat_ms > ?2 THEN beat_ms + ?2 - credit_ms ELSE resumed_ms END, beat_ms = ?1 "
+    "WHERE id = 1 AND (beat_ms IS NULL OR beat_ms < ?1)",
+    "SELECT r.id, r.body FROM tickets t JOIN rooms r ON r.id = t.room_id WHERE t.ticket = ?1",
 };
 
 // Where PostgreSQL needs other words; the rest is the text above with $n for ?n. Loads of a
@@ -139,6 +152,8 @@ constexpr PostgresText kPostgresTexts[] = {
     {LockAddress, "SELECT pg_advisory_xact_lock(hashtext($1))"},
     {Now, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT)"},
     {LastInsert, "SELECT lastval()"},
+    {ServiceClock, "SELECT CAST(floor(extract(epoch FROM clock_timestamp()) * 1000) AS BIGINT), COALESCE(beat_ms, -1), "
+                   "credit_ms, resumed_ms FROM service_clock WHERE id = 1"},
 };
 
 }  // namespace
@@ -463,12 +478,109 @@ bool checkpointStore(Store& store) {
            sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
+namespace {
+
+// A query without values, outside the prepared statements: each row's integer columns, or
+// nullopt with the database's words in error.
+std::optional<std::vector<std::vector<int64_t>>> plainIntegerRows(Store& store, const char* sql, std::string& error) {
+    std::vector<std::vector<int64_t>> rows;
+    if (store.kind == StoreKind::SQLite) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(store.db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(store.db);
+            return std::nullopt;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<int64_t>& row = rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) row.push_back(sqlite3_column_int64(st, c));
+        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(store.db);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return std::nullopt;
+        return rows;
+    }
+    PGresult* result = PQexec(store.pg, sql);
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!ok) error = PQresultErrorMessage(result);
+    for (int r = 0; ok && r < PQntuples(result); ++r) {
+        std::vector<int64_t>& row = rows.emplace_back();
+        for (int c = 0; c < PQnfields(result); ++c) row.push_back(std::strtoll(PQgetvalue(result, r, c), nullptr, 10));
+    }
+    PQclear(result);
+    if (!ok) return std::nullopt;
+    return rows;
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A PostgreSQL connection that is usable, connecting again when it was lost.
+bool postgresReachable(Store& store, std::string& error) {
+    if (!store.statements) return false;
+    if (store.pg && PQstatus(store.pg) == CONNECTION_OK) return true;
+    error = connectPostgres(store);
+    return store.pg && PQstatus(store.pg) == CONNECTION_OK;
+}
+
+}  // namespace
+
+StoreHealthReport checkStore(Store& store) {
+    StoreHealthReport report;
+    std::string error;
+    if (store.kind == StoreKind::PostgreSQL && !postgresReachable(store, error)) {
+        report.problem = "the database does not answer: " + oneLine(error);
+        return report;
+    }
+    const auto rows = plainIntegerRows(store, "SELECT COALESCE(MAX(version), 0) FROM schema_version", error);
+    if (!rows) {
+        const bool lost = store.kind == StoreKind::PostgreSQL && PQstatus(store.pg) != CONNECTION_OK;
+        report.health = lost ? StoreHealth::Unreachable : StoreHealth::OtherSchema;
+        report.problem = (lost ? "the database does not answer: " : "the schema cannot be read: ") + oneLine(error);
+        return report;
+    }
+    report.schemaVersion = rows->empty() || rows->front().empty() ? 0 : rows->front().front();
+    if (report.schemaVersion != kStoreSchemaVersion) {
+        report.health = StoreHealth::OtherSchema;
+        report.problem = "the database holds schema version " + std::to_string(report.schemaVersion) +
+                         ", this server speaks " + std::to_string(kStoreSchemaVersion);
+        return report;
+    }
+    report.health = StoreHealth::Ready;
+    return report;
+}
+
+std::optional<RoomCensus> roomCensus(Store& store) {
+    std::string error;
+    if (store.kind == StoreKind::PostgreSQL && !postgresReachable(store, error)) return std::nullopt;
+    const auto rooms = plainIntegerRows(store, "SELECT status, COUNT(*) FROM rooms GROUP BY status", error);
+    const auto players = plainIntegerRows(
+        store, "SELECT r.status, COUNT(*) FROM tickets t JOIN rooms r ON r.id = t.room_id GROUP BY r.status", error);
+    if (!rooms || !players) return std::nullopt;
+    RoomCensus census;
+    const auto fill = [](const std::vector<std::vector<int64_t>>& rows, int64_t (&into)[4]) {
+        for (const auto& row : rows)
+            if (row.size() == 2 && row[0] >= 0 && row[0] < 4) into[row[0]] = row[1];
+    };
+    fill(*rooms, census.rooms);
+    fill(*players, census.players);
+    return census;
+}
+
 bool beginRequest(Store& store) {
     if (store.kind == StoreKind::PostgreSQL) {
         if (!store.statements) return false;
         if ((!store.pg || PQstatus(store.pg) != CONNECTION_OK) && !connectPostgres(store).empty()) return false;
     }
-    return Use(store, Begin).run();
+    if (Use(store, Begin).run()) return true;
+    // A connection the database dropped (it restarted) shows only at its next statement: one
+    // new connection then, so that the first request after a restart does not fail too.
+    if (store.kind != StoreKind::PostgreSQL || !store.pg || PQstatus(store.pg) == CONNECTION_OK) return false;
+    return connectPostgres(store).empty() && Use(store, Begin).run();
 }
 
 bool commitRequest(Store& store) {
@@ -495,6 +607,22 @@ std::optional<Room> loadRoomByTicket(Store& store, std::string_view ticket) {
     return roomFrom(use);
 }
 
+std::optional<Room> peekRoomByTicket(Store& store, std::string_view ticket) {
+    Use use(store, PeekRoomByTicket);
+    use.bind(1, ticket);
+    return roomFrom(use);
+}
+
+std::optional<ServiceClockRow> loadServiceClock(Store& store) {
+    Use use(store, ServiceClock);
+    if (!use.row()) return std::nullopt;
+    return ServiceClockRow{use.integer(0), use.integer(1), use.integer(2), use.integer(3)};
+}
+
+bool beatServiceClock(Store& store, int64_t wallMs, int64_t outageAfterMs) {
+    return Use(store, BeatClock).bind(1, wallMs).bind(2, outageAfterMs).run();
+}
+
 std::optional<Room> loadRoomByCode(Store& store, std::string_view code) {
     Use use(store, RoomByCode);
     use.bind(1, code);
@@ -507,7 +635,15 @@ std::optional<Room> nextQuickSeeker(Store& store, bool live, int64_t afterId) {
     return roomFrom(use);
 }
 
-bool saveRoom(Store& store, Room& room, int64_t nowMs) {
+std::vector<std::string> roomTickets(const Room& room) {
+    std::vector<std::string> tickets;
+    for (const RoomSeat& s : room.seats)
+        if (s.human()) tickets.push_back(s.ticket);
+    std::sort(tickets.begin(), tickets.end());
+    return tickets;
+}
+
+bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::string>* storedTickets) {
     const std::string body = writeRoom(room);
     const auto bindRow = [&](Use& use) -> Use& {
         use.bind(1, room.code);
@@ -525,12 +661,11 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs) {
         Use update(store, UpdateRoom);
         if (!bindRow(update).bind(6, room.id).run()) return false;
     }
-    std::vector<std::string> wanted;
-    for (const RoomSeat& s : room.seats)
-        if (s.human()) wanted.push_back(s.ticket);
-    std::sort(wanted.begin(), wanted.end());
+    const std::vector<std::string> wanted = roomTickets(room);
     std::vector<std::string> stored;
-    {
+    if (storedTickets) {
+        stored = *storedTickets;
+    } else {
         Use tickets(store, RoomTickets);
         tickets.bind(1, room.id);
         while (tickets.row()) stored.push_back(tickets.text(0));

@@ -19,7 +19,7 @@ struct pg_conn;
 
 namespace vandrel {
 
-inline constexpr int32_t kStoreSchemaVersion = 2;
+inline constexpr int32_t kStoreSchemaVersion = 3;
 
 struct StoreStatements;
 
@@ -52,6 +52,23 @@ int64_t insertedId(Store& store);
 void deferCheckpoints(Store& store);
 bool checkpointStore(Store& store);
 
+// Whether the database answers and holds the schema this server speaks, asked outside any
+// request's transaction (a lost PostgreSQL connection is connected again first).
+enum class StoreHealth { Ready, Unreachable, OtherSchema };
+struct StoreHealthReport {
+    StoreHealth health = StoreHealth::Unreachable;
+    int64_t schemaVersion = 0;  // what the database holds, when it answered
+    std::string problem;        // empty when ready
+};
+StoreHealthReport checkStore(Store& store);
+
+// Rooms by status and the human seats in them (RoomStatus order), read outside any request.
+struct RoomCensus {
+    int64_t rooms[4] = {};
+    int64_t players[4] = {};
+};
+std::optional<RoomCensus> roomCensus(Store& store);
+
 // Transactions: on SQLite begin takes the write lock at once, so two server processes on one
 // file serialise their requests; on PostgreSQL the loads of a room lock its row until the end
 // of the transaction, so requests for one room serialise and others run side by side. A begin
@@ -61,11 +78,30 @@ bool commitRequest(Store& store);
 void rollbackRequest(Store& store);
 
 std::optional<Room> loadRoomByTicket(Store& store, std::string_view ticket);
+// The same room without taking its lock, for a request that may find nothing to change (on
+// SQLite every request holds the database's write lock anyway).
+std::optional<Room> peekRoomByTicket(Store& store, std::string_view ticket);
+
+// The service clock's row (server/service_clock.h says what it means), with the database's
+// own time of the reading; beatMs is -1 before any server refreshed it.
+struct ServiceClockRow {
+    int64_t databaseNowMs = -1;
+    int64_t beatMs = -1;
+    int64_t creditMs = 0;
+    int64_t resumedMs = 0;
+};
+std::optional<ServiceClockRow> loadServiceClock(Store& store);
+// Refreshes the beat at wallMs (a beat from a server behind another one's is left out); after
+// a silence longer than outageAfterMs the rest of the silence is credited as an outage.
+bool beatServiceClock(Store& store, int64_t wallMs, int64_t outageAfterMs);
 std::optional<Room> loadRoomByCode(Store& store, std::string_view code);
 // The oldest waiting Quick Match room of the mode with an id above afterId.
 std::optional<Room> nextQuickSeeker(Store& store, bool live, int64_t afterId);
-// Inserts (id 0) or replaces the room and its tickets; a new room gets its id.
-bool saveRoom(Store& store, Room& room, int64_t nowMs);
+// The room's tickets as the tickets table keeps them (its human seats', sorted).
+std::vector<std::string> roomTickets(const Room& room);
+// Inserts (id 0) or replaces the room and its tickets; a new room gets its id. storedTickets:
+// roomTickets of the room as it was loaded in this transaction, which spares reading them.
+bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::string>* storedTickets = nullptr);
 bool deleteRoom(Store& store, int64_t id);
 bool roomCodeInUse(Store& store, std::string_view code);
 bool ticketInUse(Store& store, std::string_view ticket);

@@ -16,6 +16,11 @@ bool WorkerPool::submit(Job job) {
     return true;
 }
 
+size_t WorkerPool::queued() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return queue_.size();
+}
+
 void WorkerPool::stop() {
     std::deque<Job> refused;
     {

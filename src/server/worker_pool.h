@@ -25,6 +25,8 @@ public:
 
     // False, and the job is dropped, when the queue is full or the pool is stopping.
     bool submit(Job job);
+    // Jobs waiting for a thread just now.
+    size_t queued();
     // Waits for the jobs already running; those still queued are called with -1 here.
     void stop();
 

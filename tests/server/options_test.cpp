@@ -22,6 +22,8 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(given.options.dataFolder, "/srv/w");
     EXPECT_EQ(given.options.clientVersion, "0.31.2");
     EXPECT_EQ(given.options.threads, 2);
+    EXPECT_EQ(given.options.backupFile, "");
+    EXPECT_EQ(parseWorkshopOptions({"--backup", "/srv/copy.sqlite3"}, "", "/h").options.backupFile, "/srv/copy.sqlite3");
     EXPECT_EQ(defaults.options.requestTimeoutSeconds, 10);
     EXPECT_EQ(defaults.options.idleTimeoutSeconds, 60);
     const ParsedWorkshopOptions timed =
@@ -40,6 +42,7 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
         {"--threads", "0"},   {"--data"},                 {"--port", "1"},    {},
         {"--database", "/srv/w/workshop.sqlite3"}, {"--request-timeout", "0"}, {"--idle-timeout", "3601"},
         {"--request-timeout", "1s"},
+        {"--database", "postgresql:///w", "--backup", "/srv/copy.sqlite3"},  // that is pg_dump's job
     };
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
 }

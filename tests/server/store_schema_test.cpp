@@ -19,7 +19,7 @@ TEST(StoreSchema, AFirstVersionDatabaseGainsThePilotsTablesAndKeepsItsRows) {
     closeStore(store);
     // What the first version left: no pilots, friends, mail or results.
     test::runOnTestDatabase(path, "DROP TABLE pilots; DROP TABLE friend_links; DROP TABLE mail; DROP TABLE bests; DROP TABLE board_totals;"
-                          "UPDATE schema_version SET version = 1;");
+                          "DROP TABLE service_clock; UPDATE schema_version SET version = 1;");
 
     ASSERT_EQ(openStore(store, path), "");
     EXPECT_TRUE(pilotOnline(store, "key", 30000));
@@ -33,6 +33,23 @@ TEST(StoreSchema, AFirstVersionDatabaseGainsThePilotsTablesAndKeepsItsRows) {
 
     test::runOnTestDatabase(path, "UPDATE schema_version SET version = 99;");
     EXPECT_NE(openStore(store, path).find("newer server"), std::string::npos);
+}
+
+TEST(StoreSchema, ASecondVersionDatabaseGainsTheServiceClock) {
+    const std::string path = test::freshTestDatabase(test::freshTestFolder("vandrel-store-schema"));
+    Store store;
+    ASSERT_EQ(openStore(store, path), "");
+    closeStore(store);
+    test::runOnTestDatabase(path, "DROP TABLE service_clock; UPDATE schema_version SET version = 2;");
+    ASSERT_EQ(openStore(store, path), "");
+    ASSERT_TRUE(beginRequest(store));
+    const auto clock = loadServiceClock(store);
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->beatMs, -1);
+    EXPECT_TRUE(beatServiceClock(store, 5000, 2000));
+    EXPECT_EQ(loadServiceClock(store)->beatMs, 5000);
+    ASSERT_TRUE(commitRequest(store));
+    closeStore(store);
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ void runOnTestDatabase(const std::string& target, const std::string& sql) {
     sqlite3_close(db);
 }
 
+std::string firstValueOnTestDatabase(const std::string& target, const std::string& sql) {
+    if (testingOnPostgres()) {
+        const auto values = query(target, sql);
+        return values.empty() ? std::string() : values.front();
+    }
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(target.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    std::string value;
+    if (st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
 std::string everythingStored(const std::string& target) {
     if (!testingOnPostgres()) {
         std::string bytes;

@@ -21,6 +21,9 @@ std::vector<std::string> workshopDatabaseArgs(const std::filesystem::path& folde
 // Runs a statement without values straight on the test's database, besides the store.
 void runOnTestDatabase(const std::string& target, const std::string& sql);
 
+// The first value of the first row a query gives on the test's database ("" when none).
+std::string firstValueOnTestDatabase(const std::string& target, const std::string& sql);
+
 // Every value the test's database holds, as text (the rows of every table, or the files).
 std::string everythingStored(const std::string& target);
 

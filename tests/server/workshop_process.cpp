@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <regex>
 
 namespace vandrel::test {
@@ -19,20 +21,62 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-int freeLoopbackPort() {
+namespace {
+
+bool loopbackPortFree(int port) {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-    close(s);
-    return bound ? ntohs(address.sin_port) : 0;
+    address.sin_port = htons(uint16_t(port));
+    const bool bound = s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (s >= 0) close(s);
+    return bound;
+}
+
+}  // namespace
+
+int freeLoopbackPort(int count) {
+    // As scripts/ports.sh: below the ephemeral range, where no outgoing connection takes the
+    // port before it is used, and bound (not connected to), so a port in TIME_WAIT is passed over.
+    int low = 32768, high = 60999;
+    if (FILE* range = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        if (std::fscanf(range, "%d %d", &low, &high) != 2) low = 32768;
+        std::fclose(range);
+    }
+    const int top = low - count;
+    const int floor = top < 11000 ? 1024 : 10000;
+    if (top < floor) return 0;
+    std::mt19937 random{std::random_device{}()};
+    for (int tries = 0; tries < 200; ++tries) {
+        const int port = floor + int(random() % uint32_t(top - floor + 1));
+        int free = 0;
+        while (free < count && loopbackPortFree(port + free)) ++free;
+        if (free == count) return port;
+    }
+    return 0;
+}
+
+int runWorkshop(const std::vector<std::string>& args, std::string* output) {
+    std::string command = VANDREL_WORKSHOP_BINARY;
+    for (const std::string& a : args) {
+        command += " '";
+        for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "'";
+    }
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    std::string out;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    if (output) *output = out;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 WorkshopProcess::~WorkshopProcess() {
     if (pid_ > 0 && stop(SIGTERM) == -1) stop(SIGKILL);
+    if (reader_.joinable()) reader_.join();
     if (out_ >= 0) close(out_);
 }
 
@@ -54,8 +98,10 @@ bool WorkshopProcess::start() {
         _exit(127);
     }
     close(pipeEnds[1]);
+    if (reader_.joinable()) reader_.join();
     if (out_ >= 0) close(out_);
     out_ = pipeEnds[0];
+    std::unique_lock<std::mutex> hold(outputLock_);
     output_.clear();
     const std::regex address("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
     const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -69,9 +115,18 @@ bool WorkshopProcess::start() {
         output_.append(buffer, size_t(n));
         if (std::regex_search(output_, found, address)) {
             port_ = std::stoi(found[1]);
+            // the rest until the program's end, when the pipe closes
+            reader_ = std::thread([this] {
+                char more[4096];
+                for (ssize_t got; (got = read(out_, more, sizeof more)) > 0;) {
+                    std::lock_guard<std::mutex> lock(outputLock_);
+                    output_.append(more, size_t(got));
+                }
+            });
             return true;
         }
     }
+    hold.unlock();
     stop(SIGKILL);
     return false;
 }
@@ -84,8 +139,13 @@ int WorkshopProcess::stop(int signal) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            char buffer[256];
-            for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, size_t(n));
+            if (reader_.joinable()) {
+                reader_.join();
+            } else {
+                std::lock_guard<std::mutex> hold(outputLock_);
+                char buffer[256];
+                for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, size_t(n));
+            }
             return status;
         }
         poll(nullptr, 0, 20);

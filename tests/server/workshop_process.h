@@ -5,13 +5,20 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vandrel::test {
 
-// A loopback TCP port nothing listens on just now (0 when none could be found).
-int freeLoopbackPort();
+// A loopback TCP port nothing holds just now, below the system's ephemeral range (0 when none
+// could be found); with a count, the first of that many such ports in a row.
+int freeLoopbackPort(int count = 1);
+
+// Runs the program with these arguments to its end; its exit status (-1 when it could not
+// run) and, when asked, what it wrote on standard output and error.
+int runWorkshop(const std::vector<std::string>& args, std::string* output = nullptr);
 
 class WorkshopProcess {
 public:
@@ -36,7 +43,12 @@ public:
         std::string body, contentType;
     };
     Got get(const std::string& target) const;
-    std::string output() const { return output_; }
+    // What the program wrote on standard output so far (read all along, so that its log never
+    // fills the pipe).
+    std::string output() const {
+        std::lock_guard<std::mutex> hold(outputLock_);
+        return output_;
+    }
 
 private:
     std::filesystem::path data_;
@@ -44,7 +56,9 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     int out_ = -1;
+    mutable std::mutex outputLock_;
     std::string output_;
+    std::thread reader_;
 };
 
 }  // namespace vandrel::test

@@ -2,10 +2,18 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "../platform/test_folder.h"
 #include "mapgen/map_spec.h"
 #include "protocol/online_messages.h"
 #include "reply_view.h"
+#include "server/service_clock.h"
+#include "server/store.h"
+#include "server/stored_id.h"
 #include "sim/snapshot.h"
 #include "test_database.h"
 #include "test_player.h"
@@ -158,6 +166,98 @@ TEST_F(WorkshopServerTest, TwoServersOnOneDatabaseShareTheRooms) {
     ASSERT_TRUE(created.ok());
     EXPECT_EQ(ask("JOIN " + hexId(2) + " " + created.code() + " lobby", &twin).seat(), 2);
     EXPECT_EQ(ask("START " + hexId(1), &twin).status(), "playing");
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");
+}
+
+// `--backup` while the server is busy: the copy opens and holds every row acknowledged before
+// the backup began.
+TEST_F(WorkshopServerTest, ABackupTakenUnderLoadOpensAndHoldsTheAcknowledgedRows) {
+    if (testingOnPostgres()) GTEST_SKIP() << "--backup copies the SQLite database (PostgreSQL's is pg_dump)";
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby");
+    ask("JOIN " + hexId(2) + " " + created.code() + " lobby");
+    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    std::mutex lock;
+    std::vector<int> acknowledged;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c)
+        clients.emplace_back([&] {
+            while (!stop) {
+                const int n = next++;
+                if (server.post("HELLO " + hexId(500000 + n) + " 0.30.0 " + hexId(100000 + n)) != "VERSION 0.30.0\n")
+                    continue;
+                std::lock_guard<std::mutex> hold(lock);
+                acknowledged.push_back(n);
+            }
+        });
+    const auto acknowledgedCount = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return acknowledged.size();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (acknowledgedCount() < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<int> before;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        before = acknowledged;
+    }
+    const std::filesystem::path copy = folder / "copy.sqlite3";
+    std::string output;
+    const int status = runWorkshop({"--data", (folder / "data").string(), "--backup", copy.string()}, &output);
+    const size_t duringBackup = acknowledgedCount() - before.size();
+    stop = true;
+    for (std::thread& t : clients) t.join();
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("backed up to " + copy.string()), std::string::npos) << output;
+    ASSERT_GE(before.size(), 300u);
+    EXPECT_FALSE(std::filesystem::exists(copy.string() + ".partial"));
+
+    Store store;
+    ASSERT_EQ(openStore(store, copy.string()), "");
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    for (int n : before)
+        ASSERT_TRUE(pilotOnline(store, storedIdOf(hexId(100000 + n)), wallMs)) << "acknowledged HELLO " << n << " missing";
+    const auto room = loadRoomByCode(store, created.code());
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->status, RoomStatus::Playing);
+    closeStore(store);
+    EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing") << duringBackup << " answered during the backup";
+}
+
+// The server beats the service clock while it runs; the time it was away counts as an outage
+// once it starts again (server/service_clock.h).
+TEST_F(WorkshopServerTest, TheTimeNoServerRanIsCreditedAsAnOutage) {
+    const std::string database = databaseArgs.empty() ? (folder / "data" / "workshop.sqlite3").string() : databaseArgs[1];
+    const auto clock = [&](const std::string& column) {
+        const std::string value = firstValueOnTestDatabase(database, "SELECT " + column + " FROM service_clock");
+        return value.empty() ? int64_t(-1) : std::stoll(value);
+    };
+    const auto waitFor = [](const auto& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return condition();
+    };
+    const ReplyView created = ask("CREATE " + hexId(1) + " random 10 0 50 0 1 lobby");
+    ask("JOIN " + hexId(2) + " " + created.code() + " lobby");
+    ASSERT_EQ(ask("START " + hexId(1)).status(), "playing");
+    const int64_t firstBeat = clock("beat_ms");
+    ASSERT_GT(firstBeat, 0);  // beaten before it answered
+    ASSERT_TRUE(waitFor([&] { return clock("beat_ms") > firstBeat; }));
+    EXPECT_EQ(clock("credit_ms"), 0);
+
+    ASSERT_TRUE(WIFEXITED(server.stop(SIGTERM)));
+    const int64_t lastBeat = clock("beat_ms");
+    const auto wallMs = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    ASSERT_TRUE(waitFor([&] { return wallMs() > lastBeat + kOutageAfterMs + 300; }));
+    ASSERT_TRUE(server.start()) << server.output();
+    EXPECT_GE(clock("credit_ms"), 300 - 100);  // 100 ms for the clocks of database and test
     EXPECT_EQ(ask("POLL " + hexId(2)).status(), "playing");
 }
 

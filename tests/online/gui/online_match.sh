@@ -10,6 +10,7 @@
 WORKSHOP="$3"
 DRIVER="$4"
 SCENARIO="$6"
+PORTS="$(cd "$(dirname "$5")/../../.." && pwd)/scripts/ports.sh"
 source "$5" "$1" "$2"
 SERVER_PID=""
 DRIVER_PID=""
@@ -91,7 +92,9 @@ key_centre() {
   echo "$((280 + 82 * (i % 5) + 36)) $((234 + 54 * (i / 5) + 22))"
 }
 
-start_server 0
+# A port below the ephemeral range: the server comes back on it in the middle of the match, and
+# no outgoing connection can have taken it in between.
+start_server "$("$PORTS" free)"
 start_canvas_display
 
 if [ "$SCENARIO" = private-room ]; then
