@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include "evolution.h"
 #include "optimiser.h"
 #include "params.h"
@@ -17,10 +20,15 @@ TEST(Evolution, ScheduleRunsFromFirstToLastGeneration) {
 }
 
 // A tiny run with a schedule: the same seed gives the same table and the same log on one
-// thread and on three, and the result is one of the judged checkpoints.
-TEST(Evolution, SameSeedSameResultWhateverTheThreadCount) {
+// thread and on three, and the result is one of the judged checkpoints; so too with a share of
+// the maps played against Medium every generation. The parameter: percent of the maps against
+// Hard, and against Medium every generation.
+class EvolutionRun : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(EvolutionRun, SameSeedSameResultWhateverTheThreadCount) {
     installRivalHooks({nullptr, &trainingTurnOrders});
     EvolutionSettings s;
+    std::tie(s.hardPercent, s.mediumPercent) = GetParam();
     s.seed = 5;
     s.generations = 2;
     s.population = 4;
@@ -48,6 +56,8 @@ TEST(Evolution, SameSeedSameResultWhateverTheThreadCount) {
     ASSERT_EQ(logs[0].size(), 5u);  // generation 0, then a fitness and a checkpoint line each
     EXPECT_EQ(results[0].bestTally.games(), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(MediumShare, EvolutionRun, testing::Values(std::pair{75, 0}, std::pair{25, 50}));
 
 // The league keeps the best checkpoints, best first, the earlier one ahead on equal scores, and
 // its members take turns as the opponent of the generations that do not play Medium.

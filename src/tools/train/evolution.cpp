@@ -1,5 +1,6 @@
 #include "evolution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -66,11 +67,13 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             for (double& e : eps) e = gaussian(rng);
         const std::vector<MapSettings> maps = eligibleMaps(s.seed * 7919u + uint32_t(gen), mapCount);
         const size_t split = maps.size() * size_t(s.hardPercent) / 100;
+        const size_t mediumEnd = std::min(maps.size(), split + maps.size() * size_t(s.mediumPercent) / 100);
         const std::vector<MapSettings> hardMaps(maps.begin(), maps.begin() + ptrdiff_t(split));
-        const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(split), maps.end());
+        const std::vector<MapSettings> mediumMaps(maps.begin() + ptrdiff_t(split), maps.begin() + ptrdiff_t(mediumEnd));
+        const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(mediumEnd), maps.end());
         const VeryHardNet earlierNet = prepareNet(unflattenWeights(s.league > 0 ? league.opponent(gen) : earlier));
         const SeatPlayer other = gen % 2 ? medium : SeatPlayer{&earlierNet, Difficulty::VeryHard};
-        const SizeGroups hardGroups = bySize(hardMaps), otherGroups = bySize(otherMaps);
+        const SizeGroups hardGroups = bySize(hardMaps), mediumGroups = bySize(mediumMaps), otherGroups = bySize(otherMaps);
 
         std::vector<double> fitness(pairs * 2);
         parallelFor(fitness.size(), s.threads, [&](size_t c) {
@@ -78,7 +81,7 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             const double sign = c % 2 ? -1.0 : 1.0;
             for (size_t i = 0; i < params.size(); ++i) params[i] += sign * sigma * noise[c / 2][i];
             const VeryHardNet net = prepareNet(unflattenWeights(params));
-            if (s.smallWeight == 1) {  // the plain sum, so earlier tables are made again bit for bit
+            if (s.smallWeight == 1 && mediumMaps.empty()) {  // the plain sum, so earlier tables are made again bit for bit
                 const Tally a = playSeriesHere(net, hard, hardMaps, s.maxTurns);
                 const Tally b = playSeriesHere(net, other, otherMaps, s.maxTurns);
                 fitness[c] = (a.score * double(hardMaps.size()) + b.score * double(otherMaps.size())) / double(maps.size());
@@ -86,7 +89,7 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             }
             double sum = 0, weights = 0;
             for (const auto& [group, opponent] :
-                 {std::pair{&hardGroups, hard}, std::pair{&otherGroups, other}}) {
+                 {std::pair{&hardGroups, hard}, std::pair{&mediumGroups, medium}, std::pair{&otherGroups, other}}) {
                 const Tally small = playSeriesHere(net, opponent, group->small, s.maxTurns);
                 const Tally large = playSeriesHere(net, opponent, group->large, s.maxTurns);
                 sum += s.smallWeight * small.score * double(group->small.size()) + large.score * double(group->large.size());

@@ -23,6 +23,7 @@ struct EvolutionSettings {
     double sigma = 0.04, sigmaEnd = 0.04;  // perturbation size, first and last generation
     double rate = 0.01, rateEnd = 0.01;    // Adam step size, first and last generation
     int hardPercent = 75;     // share of each generation's maps played against Hard
+    int mediumPercent = 0;    // share played against Medium every generation, after Hard's
     double smallWeight = 1;   // weight in the fitness of maps with at most kSmallMapPlanets planets
     int league = 0;           // best checkpoints kept as opponents; 0: the last checkpoint only
     int checkpointEvery = 10;

@@ -68,6 +68,8 @@ void usage() {
         "                        (default: the same as --rate)\n"
         "  --hard-share P        percent of each generation's maps played against Hard; the\n"
         "                        rest against Medium and an earlier network in turn (default 75)\n"
+        "  --medium-share P      percent of each generation's maps played against Medium every\n"
+        "                        generation, taken from the rest (default 0)\n"
         "  --small-weight W      maps of at most 7 planets count W times in the fitness (default 1)\n"
         "  --league N            the earlier networks played are the N best checkpoints so far,\n"
         "                        in turn, instead of the last checkpoint (default 0: the last)\n"
@@ -84,7 +86,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         std::vector<std::string>(argv + 1, argv + argc),
         {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"}, {"--sharpen"},
          {"--sharpen-end"}, {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
-         {"--rate-end"}, {"--hard-share"}, {"--small-weight"}, {"--league"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
+         {"--rate-end"}, {"--hard-share"}, {"--medium-share"}, {"--small-weight"}, {"--league"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
     if (!parsed.line) return parsed.error;
     const CommandLine& line = *parsed.line;
     if (line.has("--help")) {
@@ -108,12 +110,14 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
           line.readReal("--rate", e.rate, 1e-12, 1e3, error) &&
           (e.rateEnd = e.rate, line.readReal("--rate-end", e.rateEnd, 1e-12, 1e3, error)) &&
           line.readInteger("--hard-share", e.hardPercent, 0, 100, error) &&
+          line.readInteger("--medium-share", e.mediumPercent, 0, 100, error) &&
           line.readReal("--small-weight", e.smallWeight, 1e-3, 1e3, error) &&
           line.readInteger("--league", e.league, 0, 1000, error) &&
           line.readInteger("--checkpoint-every", e.checkpointEvery, 1, 1'000'000, error) &&
           line.readInteger("--validation-maps", e.validationMaps, 1, 1'000'000, error) &&
           line.readInteger("--max-turns", e.maxTurns, 1, 1'000'000, error)))
         return error;
+    if (e.hardPercent + e.mediumPercent > 100) return "--hard-share and --medium-share add up to more than 100";
     if (e.population % 2 != 0) return "--population must be even: perturbations are played in mirrored pairs";
     if (const auto start = line.value("--start")) {
         if (start->empty()) return "--start needs a file name";
