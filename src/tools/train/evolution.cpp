@@ -39,9 +39,23 @@ void League::offer(const std::vector<double>& params, double score) {
 
 Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& s) {
     const VeryHardNet net = prepareNet(unflattenWeights(params));
-    return playSeries(net, SeatPlayer{nullptr, Difficulty::Hard}, eligibleMaps(s.seed + 0x5eed, s.validationMaps),
-                      s.maxTurns, s.threads);
+    // The Medium maps follow the Hard ones in the same sequence, so no map is held out twice.
+    const std::vector<MapSettings> maps = eligibleMaps(s.seed + 0x5eed, s.validationMaps + s.validationMedium);
+    const auto mediumStart = maps.begin() + s.validationMaps;
+    const Tally hard = playSeries(net, SeatPlayer{nullptr, Difficulty::Hard}, {maps.begin(), mediumStart}, s.maxTurns,
+                                  s.threads);
+    if (s.validationMedium == 0) return hard;
+    const Tally medium = playSeries(net, SeatPlayer{nullptr, Difficulty::Medium}, {mediumStart, maps.end()},
+                                    s.maxTurns, s.threads);
+    Tally both;
+    both.wins = hard.wins + medium.wins;
+    both.losses = hard.losses + medium.losses;
+    both.draws = hard.draws + medium.draws;
+    both.score = (hard.score * hard.games() + medium.score * medium.games()) / both.games();
+    return both;
 }
+
+const char* heldOutOpponents(const EvolutionSettings& s) { return s.validationMedium > 0 ? "Hard and Medium" : "Hard"; }
 
 EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt19937& rng,
                        const std::function<void(const std::string&)>& log) {
@@ -49,8 +63,8 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
     const auto judge = [&](const std::vector<double>& params) { return heldOutTally(params, s); };
     char line[256];
     EvolutionResult result{theta, judge(theta)};
-    std::snprintf(line, sizeof line, "generation 0: vs Hard %.3f (%d-%d-%d)", result.bestTally.winRate(),
-                  result.bestTally.wins, result.bestTally.losses, result.bestTally.draws);
+    std::snprintf(line, sizeof line, "generation 0: vs %s %.3f (%d-%d-%d)", heldOutOpponents(s),
+                  result.bestTally.winRate(), result.bestTally.wins, result.bestTally.losses, result.bestTally.draws);
     log(line);
 
     Adam adam;
@@ -114,8 +128,8 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
         if (gen % s.checkpointEvery == 0 || gen == s.generations) {
             const Tally t = judge(theta);
             const bool better = t.score > result.bestTally.score;
-            std::snprintf(line, sizeof line, "generation %d: vs Hard %.3f (%d-%d-%d)%s", gen, t.winRate(), t.wins,
-                          t.losses, t.draws, better ? ", best so far" : "");
+            std::snprintf(line, sizeof line, "generation %d: vs %s %.3f (%d-%d-%d)%s", gen, heldOutOpponents(s),
+                          t.winRate(), t.wins, t.losses, t.draws, better ? ", best so far" : "");
             log(line);
             if (better) result = {theta, t};
             earlier = theta;
