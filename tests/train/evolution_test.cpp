@@ -17,10 +17,19 @@ TEST(Evolution, ScheduleRunsFromFirstToLastGeneration) {
 }
 
 // A tiny run with a schedule: the same seed gives the same table and the same log on one
-// thread and on three, and the result is one of the judged checkpoints.
-TEST(Evolution, SameSeedSameResultWhateverTheThreadCount) {
+// thread and on three, and the result is one of the judged checkpoints; so too with a share of
+// the maps played against Medium every generation and checkpoints that also play Medium.
+struct OpponentMix {
+    int hardPercent, mediumPercent, validationMedium;
+};
+class EvolutionRun : public testing::TestWithParam<OpponentMix> {};
+
+TEST_P(EvolutionRun, SameSeedSameResultWhateverTheThreadCount) {
     installRivalHooks({nullptr, &trainingTurnOrders});
     EvolutionSettings s;
+    s.hardPercent = GetParam().hardPercent;
+    s.mediumPercent = GetParam().mediumPercent;
+    s.validationMedium = GetParam().validationMedium;
     s.seed = 5;
     s.generations = 2;
     s.population = 4;
@@ -46,8 +55,11 @@ TEST(Evolution, SameSeedSameResultWhateverTheThreadCount) {
     EXPECT_EQ(results[0].bestTally.score, results[1].bestTally.score);
     EXPECT_EQ(logs[0], logs[1]);
     ASSERT_EQ(logs[0].size(), 5u);  // generation 0, then a fitness and a checkpoint line each
-    EXPECT_EQ(results[0].bestTally.games(), 4);
+    EXPECT_EQ(results[0].bestTally.games(), 4 + 2 * s.validationMedium);
 }
+
+INSTANTIATE_TEST_SUITE_P(Opponents, EvolutionRun,
+                         testing::Values(OpponentMix{75, 0, 0}, OpponentMix{25, 50, 0}, OpponentMix{50, 50, 1}));
 
 // The league keeps the best checkpoints, best first, the earlier one ahead on equal scores, and
 // its members take turns as the opponent of the generations that do not play Medium.

@@ -1,5 +1,6 @@
 #include "evolution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,9 +39,23 @@ void League::offer(const std::vector<double>& params, double score) {
 
 Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& s) {
     const VeryHardNet net = prepareNet(unflattenWeights(params));
-    return playSeries(net, SeatPlayer{nullptr, Difficulty::Hard}, eligibleMaps(s.seed + 0x5eed, s.validationMaps),
-                      s.maxTurns, s.threads);
+    // The Medium maps follow the Hard ones in the same sequence, so no map is held out twice.
+    const std::vector<MapSettings> maps = eligibleMaps(s.seed + 0x5eed, s.validationMaps + s.validationMedium);
+    const auto mediumStart = maps.begin() + s.validationMaps;
+    const Tally hard = playSeries(net, SeatPlayer{nullptr, Difficulty::Hard}, {maps.begin(), mediumStart}, s.maxTurns,
+                                  s.threads);
+    if (s.validationMedium == 0) return hard;
+    const Tally medium = playSeries(net, SeatPlayer{nullptr, Difficulty::Medium}, {mediumStart, maps.end()},
+                                    s.maxTurns, s.threads);
+    Tally both;
+    both.wins = hard.wins + medium.wins;
+    both.losses = hard.losses + medium.losses;
+    both.draws = hard.draws + medium.draws;
+    both.score = (hard.score * hard.games() + medium.score * medium.games()) / both.games();
+    return both;
 }
+
+const char* heldOutOpponents(const EvolutionSettings& s) { return s.validationMedium > 0 ? "Hard and Medium" : "Hard"; }
 
 EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt19937& rng,
                        const std::function<void(const std::string&)>& log) {
@@ -48,8 +63,8 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
     const auto judge = [&](const std::vector<double>& params) { return heldOutTally(params, s); };
     char line[256];
     EvolutionResult result{theta, judge(theta)};
-    std::snprintf(line, sizeof line, "generation 0: vs Hard %.3f (%d-%d-%d)", result.bestTally.winRate(),
-                  result.bestTally.wins, result.bestTally.losses, result.bestTally.draws);
+    std::snprintf(line, sizeof line, "generation 0: vs %s %.3f (%d-%d-%d)", heldOutOpponents(s),
+                  result.bestTally.winRate(), result.bestTally.wins, result.bestTally.losses, result.bestTally.draws);
     log(line);
 
     Adam adam;
@@ -66,11 +81,13 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             for (double& e : eps) e = gaussian(rng);
         const std::vector<MapSettings> maps = eligibleMaps(s.seed * 7919u + uint32_t(gen), mapCount);
         const size_t split = maps.size() * size_t(s.hardPercent) / 100;
+        const size_t mediumEnd = std::min(maps.size(), split + maps.size() * size_t(s.mediumPercent) / 100);
         const std::vector<MapSettings> hardMaps(maps.begin(), maps.begin() + ptrdiff_t(split));
-        const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(split), maps.end());
+        const std::vector<MapSettings> mediumMaps(maps.begin() + ptrdiff_t(split), maps.begin() + ptrdiff_t(mediumEnd));
+        const std::vector<MapSettings> otherMaps(maps.begin() + ptrdiff_t(mediumEnd), maps.end());
         const VeryHardNet earlierNet = prepareNet(unflattenWeights(s.league > 0 ? league.opponent(gen) : earlier));
         const SeatPlayer other = gen % 2 ? medium : SeatPlayer{&earlierNet, Difficulty::VeryHard};
-        const SizeGroups hardGroups = bySize(hardMaps), otherGroups = bySize(otherMaps);
+        const SizeGroups hardGroups = bySize(hardMaps), mediumGroups = bySize(mediumMaps), otherGroups = bySize(otherMaps);
 
         std::vector<double> fitness(pairs * 2);
         parallelFor(fitness.size(), s.threads, [&](size_t c) {
@@ -78,7 +95,7 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             const double sign = c % 2 ? -1.0 : 1.0;
             for (size_t i = 0; i < params.size(); ++i) params[i] += sign * sigma * noise[c / 2][i];
             const VeryHardNet net = prepareNet(unflattenWeights(params));
-            if (s.smallWeight == 1) {  // the plain sum, so earlier tables are made again bit for bit
+            if (s.smallWeight == 1 && mediumMaps.empty()) {  // the plain sum, so earlier tables are made again bit for bit
                 const Tally a = playSeriesHere(net, hard, hardMaps, s.maxTurns);
                 const Tally b = playSeriesHere(net, other, otherMaps, s.maxTurns);
                 fitness[c] = (a.score * double(hardMaps.size()) + b.score * double(otherMaps.size())) / double(maps.size());
@@ -86,7 +103,7 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
             }
             double sum = 0, weights = 0;
             for (const auto& [group, opponent] :
-                 {std::pair{&hardGroups, hard}, std::pair{&otherGroups, other}}) {
+                 {std::pair{&hardGroups, hard}, std::pair{&mediumGroups, medium}, std::pair{&otherGroups, other}}) {
                 const Tally small = playSeriesHere(net, opponent, group->small, s.maxTurns);
                 const Tally large = playSeriesHere(net, opponent, group->large, s.maxTurns);
                 sum += s.smallWeight * small.score * double(group->small.size()) + large.score * double(group->large.size());
@@ -111,8 +128,8 @@ EvolutionResult evolve(std::vector<double> theta, const EvolutionSettings& s, Mt
         if (gen % s.checkpointEvery == 0 || gen == s.generations) {
             const Tally t = judge(theta);
             const bool better = t.score > result.bestTally.score;
-            std::snprintf(line, sizeof line, "generation %d: vs Hard %.3f (%d-%d-%d)%s", gen, t.winRate(), t.wins,
-                          t.losses, t.draws, better ? ", best so far" : "");
+            std::snprintf(line, sizeof line, "generation %d: vs %s %.3f (%d-%d-%d)%s", gen, heldOutOpponents(s),
+                          t.winRate(), t.wins, t.losses, t.draws, better ? ", best so far" : "");
             log(line);
             if (better) result = {theta, t};
             earlier = theta;

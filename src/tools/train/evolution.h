@@ -1,6 +1,6 @@
 // Evolution strategies on the network's parameters: antithetic Gaussian perturbations play the
-// same maps against Hard and a second opponent, their centred ranks give the ascent direction,
-// Adam takes the step, and checkpoints judged against Hard on held-out maps keep the best.
+// same maps against Hard, Medium and an earlier network, their centred ranks give the ascent
+// direction, Adam takes the step, and checkpoints judged on held-out maps keep the best.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,12 @@ struct EvolutionSettings {
     double sigma = 0.04, sigmaEnd = 0.04;  // perturbation size, first and last generation
     double rate = 0.01, rateEnd = 0.01;    // Adam step size, first and last generation
     int hardPercent = 75;     // share of each generation's maps played against Hard
+    int mediumPercent = 0;    // share played against Medium every generation, after Hard's
     double smallWeight = 1;   // weight in the fitness of maps with at most kSmallMapPlanets planets
     int league = 0;           // best checkpoints kept as opponents; 0: the last checkpoint only
     int checkpointEvery = 10;
     int validationMaps = 150;
+    int validationMedium = 0;  // further held-out maps a checkpoint plays against Medium
     int64_t maxTurns = 200;
 };
 
@@ -58,8 +60,11 @@ struct League {
 // `value` at generation `gen` (1-based) of `generations`, moving linearly from `first` to `last`.
 double scheduled(double first, double last, int gen, int generations);
 
-// The parameters' record against Hard on the held-out maps, from both seats.
+// The parameters' record against Hard on the held-out maps, from both seats, together with
+// their record against Medium on the further held-out maps when there are any.
 Tally heldOutTally(const std::vector<double>& params, const EvolutionSettings& settings);
+// Who the held-out record is against: "Hard", or "Hard and Medium".
+const char* heldOutOpponents(const EvolutionSettings& settings);
 
 // Evolves `theta` from its current value; the noise comes from `rng`. `log` gets one line per
 // generation and one per checkpoint. The result depends on the seed and the settings only,

@@ -4,8 +4,8 @@
 //    from becomes a sample labelled with Hard's own choice, and the network is fitted to them.
 // 2. Evolution strategies: antithetic Gaussian perturbations of the parameters play the same maps
 //    against Hard, Medium and an earlier version of the network; the ranked results move the
-//    parameters with Adam. Checkpoints are judged against Hard on held-out maps and the best one
-//    is written as the generated source file the game compiles in.
+//    parameters with Adam. Checkpoints are judged against Hard (and, when asked, Medium) on
+//    held-out maps and the best one is written as the generated source file the game compiles in.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,12 +68,16 @@ void usage() {
         "                        (default: the same as --rate)\n"
         "  --hard-share P        percent of each generation's maps played against Hard; the\n"
         "                        rest against Medium and an earlier network in turn (default 75)\n"
+        "  --medium-share P      percent of each generation's maps played against Medium every\n"
+        "                        generation, taken from the rest (default 0)\n"
         "  --small-weight W      maps of at most 7 planets count W times in the fitness (default 1)\n"
         "  --league N            the earlier networks played are the N best checkpoints so far,\n"
         "                        in turn, instead of the last checkpoint (default 0: the last)\n"
         "  --checkpoint-every N  generations between held-out checkpoints (default 10)\n"
         "  --validation-maps N   held-out maps a checkpoint plays from both seats against Hard\n"
         "                        (default 150)\n"
+        "  --validation-medium N further held-out maps a checkpoint plays from both seats against\n"
+        "                        Medium; its record is then the two together (default 0)\n"
         "  --max-turns N         turns before a match is a draw (default 200)\n"
         "  --out FILE            where to write the table (default src/ai/very_hard_weights.cpp)");
 }
@@ -84,7 +88,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         std::vector<std::string>(argv + 1, argv + argc),
         {{"--help", false}, {"--seed"}, {"--threads"}, {"--demo-games"}, {"--epochs"}, {"--start"}, {"--sharpen"},
          {"--sharpen-end"}, {"--generations"}, {"--population"}, {"--maps"}, {"--maps-end"}, {"--sigma"}, {"--sigma-end"}, {"--rate"},
-         {"--rate-end"}, {"--hard-share"}, {"--small-weight"}, {"--league"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--max-turns"}, {"--out"}});
+         {"--rate-end"}, {"--hard-share"}, {"--medium-share"}, {"--small-weight"}, {"--league"}, {"--checkpoint-every"}, {"--validation-maps"}, {"--validation-medium"}, {"--max-turns"}, {"--out"}});
     if (!parsed.line) return parsed.error;
     const CommandLine& line = *parsed.line;
     if (line.has("--help")) {
@@ -108,12 +112,15 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
           line.readReal("--rate", e.rate, 1e-12, 1e3, error) &&
           (e.rateEnd = e.rate, line.readReal("--rate-end", e.rateEnd, 1e-12, 1e3, error)) &&
           line.readInteger("--hard-share", e.hardPercent, 0, 100, error) &&
+          line.readInteger("--medium-share", e.mediumPercent, 0, 100, error) &&
           line.readReal("--small-weight", e.smallWeight, 1e-3, 1e3, error) &&
           line.readInteger("--league", e.league, 0, 1000, error) &&
           line.readInteger("--checkpoint-every", e.checkpointEvery, 1, 1'000'000, error) &&
           line.readInteger("--validation-maps", e.validationMaps, 1, 1'000'000, error) &&
+          line.readInteger("--validation-medium", e.validationMedium, 0, 1'000'000, error) &&
           line.readInteger("--max-turns", e.maxTurns, 1, 1'000'000, error)))
         return error;
+    if (e.hardPercent + e.mediumPercent > 100) return "--hard-share and --medium-share add up to more than 100";
     if (e.population % 2 != 0) return "--population must be even: perturbations are played in mirrored pairs";
     if (const auto start = line.value("--start")) {
         if (start->empty()) return "--start needs a file name";
@@ -187,17 +194,18 @@ int main(int argc, char** argv) {
         sharpenHead(sharp, o.sharpenEnd);
         const Tally t = heldOutTally(sharp, o.evolution);
         const bool kept = t.score >= result.bestTally.score;
-        std::printf("best checkpoint sharpened by %g: vs Hard %.3f (%d-%d-%d), %s, %.0f s\n", o.sharpenEnd,
-                    t.winRate(), t.wins, t.losses, t.draws, kept ? "written" : "not written", secondsSince(start));
+        std::printf("best checkpoint sharpened by %g: vs %s %.3f (%d-%d-%d), %s, %.0f s\n", o.sharpenEnd,
+                    heldOutOpponents(o.evolution), t.winRate(), t.wins, t.losses, t.draws, kept ? "written" : "not written", secondsSince(start));
         if (kept) result = {sharp, t};
     }
 
     char provenance[320];
     std::snprintf(provenance, sizeof provenance,
                   "%s, then evolution strategies; seed %u, %d generations, %.0f s; "
-                  "held-out win rate against Hard %.3f",
+                  "held-out win rate against %s %.3f",
                   o.start.empty() ? "imitation of Hard" : "continued from an earlier table", o.seed,
-                  o.evolution.generations, secondsSince(start), result.bestTally.winRate());
+                  o.evolution.generations, secondsSince(start), heldOutOpponents(o.evolution),
+                  result.bestTally.winRate());
     std::ofstream file(o.out, std::ios::binary | std::ios::trunc);
     file << weightsSource(unflattenWeights(result.best), provenance);
     if (!file) {
