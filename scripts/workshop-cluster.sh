@@ -121,7 +121,7 @@ start_cluster() {  # DIR, with the settings loaded
     else wport="$(free_port)"; fi
     echo "$wport" > "$folder/workshop-$n.port"
     skip="$(lines_of "$folder/workshop-$n.log")"
-    "$workshop" --listen "$backend_host:$wport" --database "$database" --threads "$threads" --trusted-proxy 127.0.0.1 \
+    "$workshop" --listen "$backend_host:$wport" --database "$database" --threads "$threads" --trusted-proxy "$connect_to" \
       >>"$folder/workshop-$n.log" 2>&1 &
     echo $! > "$folder/workshop-$n.pid"
     wait_for_file_line "$folder/workshop-$n.log" "$skip" "listening on http://.*:$wport/" ||

@@ -6,13 +6,22 @@
 namespace vandrel {
 namespace {
 
-std::string postTo(const std::string& request, const OptionalTarget& target) {
-    return target ? ServerClient::post(request, *target) : ServerClient::post(request);
+// Each channel keeps its connection between requests. The sessions are never destroyed: a
+// detached worker may still be using one while the game exits.
+enum class Channel { Presence, Online, Friends, Records };
+
+HttpSession& sessionOf(Channel channel) {
+    static HttpSession* const sessions = new HttpSession[4];
+    return sessions[int(channel)];
 }
 
-RequestOutcome outcomeOf(const std::string& request, const OptionalTarget& target) {
+std::string postTo(const std::string& request, const OptionalTarget& target, Channel channel) {
+    return ServerClient::post(request, target ? *target : ServerClient::modeTarget(), sessionOf(channel));
+}
+
+RequestOutcome outcomeOf(const std::string& request, const OptionalTarget& target, Channel channel) {
     try {
-        return {false, postTo(request, target)};
+        return {false, postTo(request, target, channel)};
     } catch (const ServerError& error) {
         return {true, error.what()};
     }
@@ -31,24 +40,26 @@ auto startWorker(Work work) -> PendingResult<decltype(work())> {
 }
 
 // A request whose error message reaches the poller.
-PendingRequest startOutcomeRequest(std::string request, OptionalTarget target) {
-    return startWorker([request = std::move(request), target = std::move(target)] { return outcomeOf(request, target); });
+PendingRequest startOutcomeRequest(std::string request, OptionalTarget target, Channel channel) {
+    return startWorker([request = std::move(request), target = std::move(target), channel] {
+        return outcomeOf(request, target, channel);
+    });
 }
 
 }  // namespace
 
 PendingRequest startPresenceRequest(std::string request, OptionalTarget target) {
-    return startOutcomeRequest(std::move(request), std::move(target));
+    return startOutcomeRequest(std::move(request), std::move(target), Channel::Presence);
 }
 
 PendingRequest startOnlineRequest(std::string request, OptionalTarget target) {
-    return startOutcomeRequest(std::move(request), std::move(target));
+    return startOutcomeRequest(std::move(request), std::move(target), Channel::Online);
 }
 
 PendingResult<FriendsChannelReply> startFriendsRequest(std::string request, OptionalTarget target) {
     return startWorker([request = std::move(request), target = std::move(target)] {
         try {
-            return FriendsChannelReply{1, postTo(request, target)};
+            return FriendsChannelReply{1, postTo(request, target, Channel::Friends)};
         } catch (const ServerError&) {
             return FriendsChannelReply{isNetworkOffline() ? 2 : 3, {}};
         }
@@ -58,7 +69,7 @@ PendingResult<FriendsChannelReply> startFriendsRequest(std::string request, Opti
 PendingResult<std::string> startRecordsRequest(std::string request, OptionalTarget target) {
     return startWorker([request = std::move(request), target = std::move(target)] {
         try {
-            return postTo(request, target);
+            return postTo(request, target, Channel::Records);
         } catch (const ServerError&) {
             return std::string();
         }

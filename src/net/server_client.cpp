@@ -45,8 +45,9 @@ ServerTarget ServerClient::modeTarget() {
 
 std::string ServerClient::post(const std::string& request) { return post(request, modeTarget()); }
 
-std::string ServerClient::post(const std::string& request, const ServerTarget& target) {
-    HttpResult result = httpPost(target.endpoint, "Vandrel/1", "text/plain", request, target.timeouts);
+namespace {
+
+std::string replyOf(HttpResult result) {
     switch (result.failure) {
         case HttpFailure::None: return std::move(result.body);
         case HttpFailure::Setup: throw ServerError("Network initialization failed");
@@ -56,6 +57,19 @@ std::string ServerClient::post(const std::string& request, const ServerTarget& t
         case HttpFailure::Body: break;
     }
     throw ServerError("Invalid response");
+}
+
+constexpr const char* kUserAgent = "Vandrel/1";
+constexpr const char* kContentType = "text/plain";
+
+}  // namespace
+
+std::string ServerClient::post(const std::string& request, const ServerTarget& target) {
+    return replyOf(httpPost(target.endpoint, kUserAgent, kContentType, request, target.timeouts));
+}
+
+std::string ServerClient::post(const std::string& request, const ServerTarget& target, HttpSession& session) {
+    return replyOf(session.post(target.endpoint, kUserAgent, kContentType, request, target.timeouts));
 }
 
 }  // namespace vandrel

@@ -35,6 +35,8 @@ public:
     // Sends the request as is to the target of the current mode.
     static std::string post(const std::string& request);
     static std::string post(const std::string& request, const ServerTarget& target);
+    // The same on the session's kept-alive connection.
+    static std::string post(const std::string& request, const ServerTarget& target, HttpSession& session);
 };
 
 }  // namespace vandrel

@@ -1,9 +1,11 @@
-// One HTTP(S) POST on libcurl (WinHTTP on Windows): fresh handles per call, redirects never
-// followed, the response body capped, and every failure reported as the step where it happened.
+// One HTTP(S) POST on libcurl (WinHTTP on Windows): redirects never followed, the response body
+// capped, and every failure reported as the step where it happened. A session keeps its
+// connection alive from one request to the next; the free function uses a fresh one each time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,25 @@ inline constexpr size_t kHttpBodyLimit = 1048576;
 
 HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
                     std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit = kHttpBodyLimit);
+
+// Requests that share a kept-alive connection (and TLS session), each with every limit and check
+// of httpPost. A failed request leaves nothing behind: the next one starts afresh. One request
+// at a time: one made while another is under way (on any thread) gets a connection of its own.
+// (On Windows each request has its own connection.)
+class HttpSession {
+public:
+    HttpSession();
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    HttpResult post(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
+                    std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit = kHttpBodyLimit);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // True only when the machine has no network interface up other than loopback (on Windows: when
 // the network list manager answers that the machine is not connected); false whenever that

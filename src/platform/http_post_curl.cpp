@@ -76,9 +76,11 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
     auto& t = *static_cast<Transfer*>(user);
     const int64_t now = nowMs();
     if (t.lastActivity == 0) {
+        // On a kept-alive connection the transfer may be ready at once (a pre-transfer time of 0).
         curl_off_t pretransfer = 0;
-        if (curl_easy_getinfo(t.curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) != CURLE_OK || pretransfer <= 0)
-            return 0;
+        const bool ready = curl_easy_getinfo(t.curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK &&
+                           (pretransfer > 0 || up > 0 || down > 0);
+        if (!ready) return 0;
         t.lastActivity = now;
     }
     if (up != t.lastUp || down != t.lastDown) {
@@ -93,46 +95,42 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
     return 0;
 }
 
-struct Handles {
-    CURL* curl = nullptr;
-    curl_slist* headers = nullptr;
-    ~Handles() {
-        if (headers) curl_slist_free_all(headers);
-        if (curl) curl_easy_cleanup(curl);
+struct Headers {
+    curl_slist* list = nullptr;
+    ~Headers() {
+        if (list) curl_slist_free_all(list);
     }
 };
 
-}  // namespace
-
-HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
-                    std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit) {
+// One request on the handle, set up afresh from its defaults; what connections it keeps is
+// the handle's own.
+HttpResult perform(CURL* curl, const HttpEndpoint& endpoint, std::string_view userAgent,
+                   std::string_view contentType, std::string_view body, const HttpTimeouts& timeouts,
+                   size_t bodyLimit) {
     HttpResult result;
     auto fail = [&](HttpFailure failure) {
         result.failure = failure;
         result.body.clear();
         return result;
     };
-    if (!globalInit()) return fail(HttpFailure::Setup);
-    Handles h;
-    h.curl = curl_easy_init();
-    if (!h.curl) return fail(HttpFailure::Setup);
-
+    curl_easy_reset(curl);
     Transfer t;
-    t.curl = h.curl;
+    t.curl = curl;
     t.bodyLimit = bodyLimit;
     t.idleLimit = timeouts.sendReceive;
     const std::string agent(userAgent);
     const std::string type = "Content-Type: " + std::string(contentType);
-    h.headers = curl_slist_append(h.headers, type.c_str());
-    if (h.headers) h.headers = curl_slist_append(h.headers, "Expect:");
-    if (!h.headers) return fail(HttpFailure::Setup);
+    Headers h;
+    h.list = curl_slist_append(h.list, type.c_str());
+    if (h.list) h.list = curl_slist_append(h.list, "Expect:");
+    if (!h.list) return fail(HttpFailure::Setup);
     const long lowSpeedSeconds = long((timeouts.sendReceive + 999) / 1000);
 
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(h.curl, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(curl, option, value) == CURLE_OK; };
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_USERAGENT, agent.c_str());
-    set(CURLOPT_HTTPHEADER, h.headers);
+    set(CURLOPT_HTTPHEADER, h.list);
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.resolve + timeouts.connect));
     set(CURLOPT_TIMEOUT_MS, long(timeouts.overall()));
@@ -156,9 +154,9 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
 
     const std::string url = std::string(endpoint.secure ? "https://" : "http://") + endpoint.host + ":" +
                             std::to_string(endpoint.port) + endpoint.path;
-    if (curl_easy_setopt(h.curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return fail(HttpFailure::Address);
+    if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return fail(HttpFailure::Address);
 
-    const CURLcode code = curl_easy_perform(h.curl);
+    const CURLcode code = curl_easy_perform(curl);
     result.status = t.status;
     if (t.statusRefused) return fail(HttpFailure::Status);
     if (t.bodyRefused) return fail(HttpFailure::Body);
@@ -167,6 +165,52 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
     if (t.status != 200) return fail(HttpFailure::Status);
     if (code != CURLE_OK) return fail(HttpFailure::Body);
     result.body = std::move(t.body);
+    return result;
+}
+
+HttpResult setupFailure() {
+    HttpResult result;
+    result.failure = HttpFailure::Setup;
+    return result;
+}
+
+}  // namespace
+
+HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
+                    std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit) {
+    if (!globalInit()) return setupFailure();
+    CURL* curl = curl_easy_init();
+    if (!curl) return setupFailure();
+    HttpResult result = perform(curl, endpoint, userAgent, contentType, body, timeouts, bodyLimit);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+struct HttpSession::State {
+    std::mutex lock;
+    CURL* curl = nullptr;  // its connection cache holds the kept-alive connection
+};
+
+HttpSession::HttpSession() : state_(std::make_unique<State>()) {}
+
+HttpSession::~HttpSession() {
+    if (state_->curl) curl_easy_cleanup(state_->curl);
+}
+
+HttpResult HttpSession::post(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
+                             std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit) {
+    std::unique_lock<std::mutex> hold(state_->lock, std::try_to_lock);
+    if (!hold.owns_lock()) return httpPost(endpoint, userAgent, contentType, body, timeouts, bodyLimit);
+    if (!globalInit()) return setupFailure();
+    if (!state_->curl) state_->curl = curl_easy_init();
+    if (!state_->curl) return setupFailure();
+    HttpResult result = perform(state_->curl, endpoint, userAgent, contentType, body, timeouts, bodyLimit);
+    // After any failure the connection, and whatever the handle learnt, go: the next request
+    // starts as a first one would.
+    if (result.failure != HttpFailure::None) {
+        curl_easy_cleanup(state_->curl);
+        state_->curl = nullptr;
+    }
     return result;
 }
 

@@ -215,6 +215,17 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
     return result;
 }
 
+struct HttpSession::State {};
+
+HttpSession::HttpSession() : state_(std::make_unique<State>()) {}
+
+HttpSession::~HttpSession() = default;
+
+HttpResult HttpSession::post(const HttpEndpoint& endpoint, std::string_view userAgent, std::string_view contentType,
+                             std::string_view body, const HttpTimeouts& timeouts, size_t bodyLimit) {
+    return httpPost(endpoint, userAgent, contentType, body, timeouts, bodyLimit);
+}
+
 bool isNetworkOffline() {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (FAILED(init) && init != RPC_E_CHANGED_MODE) return false;

@@ -134,8 +134,8 @@ private:
 
     // The caller's address is read once, here, and only a trusted proxy's forwarded one counts.
     std::string callerOf(const http::request<http::string_body>& request) const {
-        const std::string& trusted = front_.settings.trustedProxy;
-        if (trusted.empty() || peer_ != trusted) return peer_;
+        const std::vector<AddressNetwork>& trusted = front_.settings.trustedProxies;
+        if (!inAnyNetwork(trusted, peer_)) return peer_;
         std::string forwardedFor;
         const auto [first, last] = request.equal_range("X-Forwarded-For");
         for (auto field = first; field != last; ++field) {

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "server/address_network.h"
 
 namespace vandrel {
 
@@ -58,7 +61,7 @@ struct HttpFrontSettings {
     std::string host;
     int port = 0;  // 0: any free port
     int threads = 1;
-    std::string trustedProxy;
+    std::vector<AddressNetwork> trustedProxies;
     HttpLimits limits;
     // The answer to a request whose body is over the limit (the connection then closes); a
     // declared length above largestAnsweredBody is refused as too large for HTTP itself.

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     front.host = options.host;
     front.port = options.port;
     front.threads = kNetworkThreads;
-    front.trustedProxy = options.trustedProxy;
+    front.trustedProxies = options.trustedProxies;
     front.limits.bodyBytes = kMaxRequestBytes;
     front.limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
     front.limits.idleTimeout = std::chrono::seconds(options.idleTimeoutSeconds);

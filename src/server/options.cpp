@@ -35,7 +35,12 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
         } else if (flag == "--data") {
             o.dataFolder = value;
         } else if (flag == "--trusted-proxy") {
-            o.trustedProxy = value;
+            const auto network = parseAddressNetwork(value);
+            if (!network) {
+                parsed.error = "--trusted-proxy wants an address or a network, for example 10.0.0.5 or 10.0.0.0/24";
+                return parsed;
+            }
+            o.trustedProxies.push_back(*network);
         } else if (flag == "--backup") {
             o.backupFile = value;
         } else if (flag == "--database") {
@@ -81,8 +86,9 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
     return parsed;
 }
 
-std::string callerAddress(const std::string& peer, const std::string& forwardedFor, const std::string& trustedProxy) {
-    if (trustedProxy.empty() || peer != trustedProxy || forwardedFor.empty()) return peer;
+std::string callerAddress(const std::string& peer, const std::string& forwardedFor,
+                          const std::vector<AddressNetwork>& trustedProxies) {
+    if (forwardedFor.empty() || !inAnyNetwork(trustedProxies, peer)) return peer;
     const size_t comma = forwardedFor.rfind(',');
     std::string last = comma == std::string::npos ? forwardedFor : forwardedFor.substr(comma + 1);
     while (!last.empty() && last.front() == ' ') last.erase(0, 1);
@@ -105,7 +111,8 @@ line per body; and the share links' pages, GET /Vandrel/?map=CODE and /Vandrel/?
                           it (give a password in PGPASSWORD or ~/.pgpass, not in the URL)
   --client-version X.Y.Z  the client version offered to HELLO (default )" +
                                      std::string(kGameVersion) + R"()
-  --trusted-proxy ADDR    the address of a load balancer in front; for its requests the caller's
+  --trusted-proxy ADDR    a load balancer in front, by address or network (10.0.0.0/24,
+                          2001:db8::/64); repeat it for several; for their requests the caller's
                           address is the last one in X-Forwarded-For (the room limit counts it)
   --threads N             threads for the requests' database work (default 8; on PostgreSQL each
                           has its own connection; on SQLite one does it all)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "server/address_network.h"
 #include "vandrel_version.h"
 
 namespace vandrel {
@@ -19,8 +20,9 @@ struct WorkshopOptions {
     // connection may wait for its next request.
     int requestTimeoutSeconds = 10;
     int idleTimeoutSeconds = 60;
-    // A balancer in front: requests from this address carry the caller's own in X-Forwarded-For.
-    std::string trustedProxy;
+    // Balancers in front (addresses or networks): their requests carry the caller's own address
+    // in X-Forwarded-For.
+    std::vector<AddressNetwork> trustedProxies;
     std::string backupFile;  // copy the SQLite database of the data folder there and exit
     bool help = false;
 };
@@ -35,8 +37,9 @@ ParsedWorkshopOptions parseWorkshopOptions(const std::vector<std::string>& args,
                                            const std::string& home);
 const std::string& workshopUsage();
 
-// The caller's address: the peer's, or, when the peer is the trusted balancer, the last address
+// The caller's address: the peer's, or, when the peer is a trusted balancer, the last address
 // it appended to X-Forwarded-For (anything a caller wrote before it is not believed).
-std::string callerAddress(const std::string& peer, const std::string& forwardedFor, const std::string& trustedProxy);
+std::string callerAddress(const std::string& peer, const std::string& forwardedFor,
+                          const std::vector<AddressNetwork>& trustedProxies);
 
 }  // namespace vandrel

@@ -40,6 +40,21 @@ TEST(Channels, RepliesAndFailuresAsEachChannelYieldsThem) {
     EXPECT_EQ(collect(failedRecords), "");
 }
 
+// Each channel keeps its connection from one request to the next.
+TEST(Channels, EachChannelKeepsItsConnectionBetweenRequests) {
+    test::TestServer server;
+    auto first = startOnlineRequest("POLL 1", server.target());
+    EXPECT_EQ(collect(first), (RequestOutcome{false, "ECHO POLL 1"}));
+    auto second = startOnlineRequest("POLL 2", server.target());
+    EXPECT_EQ(collect(second), (RequestOutcome{false, "ECHO POLL 2"}));
+    auto greeting = startPresenceRequest("HELLO a", server.target());
+    EXPECT_EQ(collect(greeting), (RequestOutcome{false, "ECHO HELLO a"}));
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].remotePort, seen[1].remotePort);
+    EXPECT_NE(seen[2].remotePort, seen[1].remotePort);  // presence has a connection of its own
+}
+
 // With a network up, a friends request that fails is "server unreachable"; the offline case is
 // the offline probe's (offline_test.cpp).
 TEST(Channels, FailedFriendsRequestIsStatusThreeWithANetwork) {

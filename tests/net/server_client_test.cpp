@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "../platform/environment.h"
 #include "net/server_client.h"
@@ -89,6 +90,69 @@ TEST(ServerClientPost, ProxyEnvironmentIsUsedOnlyWhenTheEndpointAsks) {
     ServerTarget proxied = server.target();
     proxied.endpoint.useProxy = true;
     EXPECT_EQ(failureOf("proxied", proxied), "Match request failed");
+}
+
+// A session's requests share one connection; every check of a request holds on it, and after
+// any failure the next request is served as if it were the first.
+TEST(ServerClientSession, RequestsShareOneConnectionAndAFailureDoesNotPoisonTheNext) {
+    test::TestServer server;
+    HttpSession session;
+    const auto post = [&](const std::string& request, const ServerTarget& target) {
+        try {
+            return ServerClient::post(request, target, session);
+        } catch (const ServerError& error) {
+            return std::string("failed: ") + error.what();
+        }
+    };
+    EXPECT_EQ(post("HELLO 1", server.target()), "ECHO HELLO 1");
+    EXPECT_EQ(post("HELLO 2", server.target()), "ECHO HELLO 2");
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].remotePort, seen[1].remotePort);
+    EXPECT_EQ(ServerClient::post("once", server.target()), "ECHO once");  // without a session: a new one
+    EXPECT_NE(server.seen().back().remotePort, seen[1].remotePort);
+
+    test::SilentServer silent;
+    test::TricklingServer trickling = test::endlessBody();
+    const ServerTarget closed{HttpEndpoint{"127.0.0.1", test::closedPort(), false, false, "/vandrel/v1"}, {}};
+    const struct {
+        const char* request;
+        ServerTarget target;
+        const char* failure;
+    } failures[] = {
+        {"redirect", server.target(), "failed: Server unavailable"},
+        {"error", server.target(), "failed: Server unavailable"},
+        {"bytes:1048577", server.target(), "failed: Invalid response"},
+        {"hold", server.target({4000, 4000, 300}), "failed: Match request failed"},
+        {"HELLO", silent.target({4000, 4000, 300}), "failed: Match request failed"},
+        {"HELLO", trickling.target({100, 100, 400}), "failed: Invalid response"},  // the overall deadline
+        {"HELLO", closed, "failed: Match request failed"},
+    };
+    for (const auto& f : failures) {
+        EXPECT_EQ(post(f.request, f.target), f.failure) << f.request;
+        EXPECT_EQ(post(std::string("after ") + f.request, server.target()), std::string("ECHO after ") + f.request);
+    }
+    EXPECT_EQ(post("bytes:1048576", server.target()).size(), 1048576u);
+    for (const test::SeenRequest& request : server.seen()) EXPECT_EQ(request.path, "/vandrel/v1");  // no redirect followed
+    server.release();
+}
+
+// A request made while the session's connection is busy gets one of its own.
+TEST(ServerClientSession, ARequestBesideOneInFlightIsServedOnAConnectionOfItsOwn) {
+    test::TestServer server;
+    HttpSession session;
+    std::string held;
+    std::thread holding([&] { held = ServerClient::post("hold", server.target(), session); });
+    ASSERT_TRUE(test::pollUntil([&] { return !server.seen().empty(); }));
+    EXPECT_EQ(ServerClient::post("beside", server.target(), session), "ECHO beside");
+    server.release();
+    holding.join();
+    EXPECT_EQ(held, "released");
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].remotePort, seen[1].remotePort);
+    EXPECT_EQ(ServerClient::post("next", server.target(), session), "ECHO next");
+    EXPECT_EQ(server.seen().back().remotePort, seen[0].remotePort);  // the session's own again
 }
 
 TEST(ServerClientMode, TestsMayMoveTheLocalWorkshopPort) {

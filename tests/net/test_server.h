@@ -24,6 +24,7 @@ namespace vandrel::test {
 // What the server saw of one request.
 struct SeenRequest {
     std::string method, path, userAgent, contentType, body;
+    int remotePort = 0;  // the client's side of the connection: the same on a kept-alive one
 };
 
 // cpp-httplib on 127.0.0.1 and a free port. The body of a request chooses the answer:
@@ -36,7 +37,7 @@ public:
             {
                 std::lock_guard lock(mutex_);
                 seen_.push_back({req.method, req.path, req.get_header_value("User-Agent"),
-                                 req.get_header_value("Content-Type"), req.body});
+                                 req.get_header_value("Content-Type"), req.body, req.remote_port});
             }
             const std::string& b = req.body;
             if (b == "hold" || holdAll_) {
@@ -59,6 +60,9 @@ public:
                 res.set_content(reply_.empty() ? "ECHO " + b : reply_, "text/plain");
             }
         });
+        // The channels keep their connections alive, and stopping waits for kept connections
+        // to time out: a short wait keeps every test's end quick.
+        server_.set_keep_alive_timeout(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // The socket listens from bind on; connections queue until the thread accepts them.

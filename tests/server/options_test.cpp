@@ -47,19 +47,53 @@ TEST(WorkshopOptionsTest, ReadsTheCommandLine) {
     for (const auto& args : refused) EXPECT_NE(parseWorkshopOptions(args, "", "").error, "") << args.size();
 }
 
-TEST(WorkshopOptionsTest, BelievesForwardedAddressesOnlyFromTheTrustedBalancer) {
-    EXPECT_EQ(parseWorkshopOptions({"--trusted-proxy", "10.0.0.5"}, "", "/h").options.trustedProxy, "10.0.0.5");
+TEST(WorkshopOptionsTest, BelievesForwardedAddressesOnlyFromTheTrustedBalancers) {
+    const auto trusting = [](std::vector<std::string> proxies) {
+        std::vector<std::string> args;
+        for (const std::string& proxy : proxies) {
+            args.push_back("--trusted-proxy");
+            args.push_back(proxy);
+        }
+        const ParsedWorkshopOptions parsed = parseWorkshopOptions(args, "", "/h");
+        EXPECT_EQ(parsed.error, "");
+        return parsed.options.trustedProxies;
+    };
+    const auto two = trusting({"10.0.0.5", "10.0.0.6"});
+    const auto networks = trusting({"10.1.0.0/16", "2001:db8:5::/48", "192.0.2.9/32"});
     struct Case {
-        const char *peer, *forwarded, *trusted, *caller;
+        const char *peer, *forwarded;
+        const std::vector<AddressNetwork>* trusted;
+        const char* caller;
     };
+    const std::vector<AddressNetwork> none;
     const Case cases[] = {
-        {"10.0.0.5", "203.0.113.7", "10.0.0.5", "203.0.113.7"},
-        {"10.0.0.5", "1.2.3.4, 203.0.113.7", "10.0.0.5", "203.0.113.7"},  // the caller wrote the first
-        {"198.51.100.2", "203.0.113.7", "10.0.0.5", "198.51.100.2"},      // not from the balancer
-        {"10.0.0.5", "203.0.113.7", "", "10.0.0.5"},                      // no balancer trusted
-        {"10.0.0.5", "", "10.0.0.5", "10.0.0.5"},
+        {"10.0.0.5", "203.0.113.7", &two, "203.0.113.7"},
+        {"10.0.0.6", "203.0.113.8", &two, "203.0.113.8"},               // the second balancer
+        {"10.0.0.5", "1.2.3.4, 203.0.113.7", &two, "203.0.113.7"},      // the caller wrote the first
+        {"10.0.0.7", "203.0.113.7", &two, "10.0.0.7"},                  // not a balancer
+        {"198.51.100.2", "203.0.113.7", &two, "198.51.100.2"},
+        {"10.0.0.5", "203.0.113.7", &none, "10.0.0.5"},                 // no balancer trusted
+        {"10.0.0.5", "", &two, "10.0.0.5"},
+        {"10.1.200.3", "203.0.113.7", &networks, "203.0.113.7"},        // inside 10.1.0.0/16
+        {"10.2.0.1", "203.0.113.7", &networks, "10.2.0.1"},
+        {"2001:db8:5:ffff::1", "203.0.113.7", &networks, "203.0.113.7"},  // inside the /48
+        {"2001:db8:6::1", "203.0.113.7", &networks, "2001:db8:6::1"},
+        {"fe80::1%eth0", "203.0.113.7", &networks, "fe80::1%eth0"},
+        {"192.0.2.9", "203.0.113.7", &networks, "203.0.113.7"},
+        {"192.0.2.10", "203.0.113.7", &networks, "192.0.2.10"},
+        {"::ffff:10.1.0.1", "203.0.113.7", &networks, "203.0.113.7"},   // IPv4 seen through IPv6
     };
-    for (const Case& c : cases) EXPECT_EQ(callerAddress(c.peer, c.forwarded, c.trusted), c.caller) << c.forwarded;
+    for (const Case& c : cases)
+        EXPECT_EQ(callerAddress(c.peer, c.forwarded, *c.trusted), c.caller) << c.peer << " " << c.forwarded;
+
+    // Prefix bits that are not whole bytes, and a network that trusts everyone.
+    EXPECT_EQ(callerAddress("10.0.0.130", "203.0.113.7", trusting({"10.0.0.128/25"})), "203.0.113.7");
+    EXPECT_EQ(callerAddress("10.0.0.127", "203.0.113.7", trusting({"10.0.0.128/25"})), "10.0.0.127");
+    EXPECT_EQ(callerAddress("2001:db8::1", "203.0.113.7", trusting({"::/0"})), "203.0.113.7");
+
+    for (const char* bad : {"balancer", "10.0.0.5/33", "2001:db8::/129", "10.0.0.0/", "10.0.0.0/8x", "/8",
+                            "10.0.0.5/-1", "fe80::1%eth0", ""})
+        EXPECT_NE(parseWorkshopOptions({"--trusted-proxy", bad}, "", "/h").error, "") << bad;
 }
 
 }  // namespace

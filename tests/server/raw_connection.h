@@ -19,7 +19,8 @@ std::vector<RawResponse> completeResponses(std::string_view text);
 
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // from: the loopback address to connect from (127.0.0.1 unless given).
+    explicit RawConnection(int port, const char* from = nullptr);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -56,6 +56,16 @@ protected:
         const auto got = c.responses(1, wait);
         return got.empty() ? std::string() : got[0].body;
     }
+    // The first line of the answer to a SOCIAL LIST that a balancer at `from` forwards for a caller.
+    std::string forwardedSocial(int key, const std::string& forwardedFor, const char* from = nullptr) {
+        RawConnection c(server->port(), from);
+        EXPECT_TRUE(c.connected()) << (from ? from : "127.0.0.1");
+        const std::string body = "SOCIAL " + hexId(key) + " LIST";
+        c.send("POST /vandrel/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: " + forwardedFor +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        const auto got = c.responses(1, 5000ms);
+        return got.empty() ? std::string() : got[0].body.substr(0, got[0].body.find('\n'));
+    }
     std::filesystem::path folder = freshTestFolder("vandrel-workshop-front");
     std::unique_ptr<WorkshopProcess> server;
 };
@@ -158,19 +168,27 @@ TEST_F(WorkshopFrontTest, PipelinedRequestsAreAllAnsweredInOrder) {
 // address count an IPv6 caller by its /64.
 TEST_F(WorkshopFrontTest, TheForwardedCallerIsCountedByItsNetwork) {
     start({"--trusted-proxy", "127.0.0.1"});
-    const auto social = [&](int key, const std::string& forwardedFor) {
-        RawConnection c(server->port());
-        const std::string body = "SOCIAL " + hexId(key) + " LIST";
-        c.send("POST /vandrel/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: " + forwardedFor +
-               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-        const auto got = c.responses(1, 5000ms);
-        return got.empty() ? std::string() : got[0].body.substr(0, got[0].body.find('\n'));
-    };
+    const auto social = [&](int key, const std::string& forwardedFor) { return forwardedSocial(key, forwardedFor); };
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(social(100 + k, "198.51.100.1, 2001:db8:77:1::" + std::to_string(k + 1)).rfind("PILOT ", 0), 0u) << k;
     EXPECT_EQ(social(120, "2001:db8:77:1:abcd::1"), "ERR rate_limit");
     EXPECT_EQ(social(121, "2001:db8:77:2::1, 2001:db8:77:1::99"), "ERR rate_limit");  // the caller's own entry is not believed
     EXPECT_EQ(social(122, "2001:db8:77:2::1").rfind("PILOT ", 0), 0u);
+}
+
+// Two balancers (here two loopback addresses) are both believed; a third peer is not, and is
+// counted as itself.
+TEST_F(WorkshopFrontTest, EveryTrustedBalancerForwardsItsCallers) {
+    start({"--trusted-proxy", "127.0.0.1", "--trusted-proxy", "127.0.0.2/32"});
+    const auto social = [&](const char* from, int key, const std::string& forwardedFor) {
+        return forwardedSocial(key, forwardedFor, from);
+    };
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(social(k % 2 ? "127.0.0.2" : "127.0.0.1", 200 + k, "198.51.100.9").rfind("PILOT ", 0), 0u) << k;
+    EXPECT_EQ(social("127.0.0.2", 220, "198.51.100.9"), "ERR rate_limit");
+    EXPECT_EQ(social("127.0.0.1", 221, "198.51.100.9"), "ERR rate_limit");
+    EXPECT_EQ(social("127.0.0.3", 222, "198.51.100.9").rfind("PILOT ", 0), 0u);  // not a balancer
+    EXPECT_EQ(social("127.0.0.2", 223, "198.51.100.10").rfind("PILOT ", 0), 0u);
 }
 
 // Every HELLO answered before the stop is kept: a stop never leaves a request half-done.

@@ -65,7 +65,8 @@ protected:
 };
 
 // A server facing a schema it does not speak (a newer server upgraded the database) leaves the
-// balancer's rotation, and comes back when the schema is its own again.
+// balancer's rotation, and comes back when the schema is its own again; one started meanwhile
+// refuses to start.
 TEST_F(WorkshopOperationsTest, HealthFollowsTheDatabaseSchema) {
     const auto ready = server.get("/health");
     EXPECT_EQ(ready.status, 200);
@@ -75,6 +76,12 @@ TEST_F(WorkshopOperationsTest, HealthFollowsTheDatabaseSchema) {
     const auto outdated = awaitStatus(server, "/health", 503);
     ASSERT_EQ(outdated.status, 503) << outdated.body;
     EXPECT_NE(outdated.body.find("schema version " + std::to_string(future)), std::string::npos) << outdated.body;
+    // An older server started now does not start at all: there is no way back down.
+    std::vector<std::string> late = {"--listen", "127.0.0.1:0", "--data", (folder / "data").string()};
+    late.insert(late.end(), databaseArgs.begin(), databaseArgs.end());
+    std::string refused;
+    EXPECT_NE(runWorkshop(late, &refused), 0) << refused;
+    EXPECT_NE(refused.find("made by a newer server"), std::string::npos) << refused;
     runOnTestDatabase(databaseTarget(), "UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion));
     EXPECT_EQ(awaitStatus(server, "/health", 200).status, 200);
     server.stop(SIGTERM);
