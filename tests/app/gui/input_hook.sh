@@ -22,16 +22,17 @@ done
 [ -n "$window" ] || fail "no probe window"
 xdotool windowmove --sync "$window" 0 0
 xdotool windowfocus --sync "$window"
+# The pointer's move reaches the window before the tap's press in the same event queue.
 xdotool mousemove --window "$window" 100 75
-sleep 1.5
 
-# wait_line PATTERN: waits up to 5 s for an output line matching the extended regex.
+# wait_line PATTERN [COUNT]: waits up to 5 s for COUNT (one unless told) output lines matching
+# the extended regex.
 wait_line() {
   for _ in $(seq 50); do
-    grep -Eq "$1" "$OUT" && return 0
+    [ "$(grep -Ec "$1" "$OUT")" -ge "${2:-1}" ] && return 0
     sleep 0.1
   done
-  fail "no line like '$1' in: $(cat "$OUT")"
+  fail "no ${2:-1} lines like '$1' in: $(cat "$OUT")"
 }
 
 # A tap: both halves arrive within one batch, the press first, at a quarter of the window.
@@ -58,12 +59,14 @@ grep -q ' event 0 0.750 0.500 ' "$OUT" || fail "the press is not where the click
 grep -q ' event 2 0.750 0.500 ' "$OUT" || fail "the release is not where the click was: $(cat "$OUT")"
 
 # A press held while another window takes the focus is cancelled; its release is dropped.
+# The press is the third one the hook saw; the focus moves only once it is queued.
 xdotool mousedown 1
-sleep 1.5
+wait_line ' event 0 ' 3
 root="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
 xdotool windowfocus "$root"
 wait_line ' event 3 '
 xdotool mouseup 1
+# Over a batch (one a second) passes with nothing more queued.
 sleep 1.5
 last="$(grep ' event ' "$OUT" | tail -n 1)"
 case "$last" in *" event 3 "*) ;; *) fail "events after the cancel: $(cat "$OUT")" ;; esac

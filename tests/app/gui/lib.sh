@@ -180,6 +180,10 @@ wait_until() {
   return 1
 }
 caption_shown() { [ -n "$(caption_centre "$1")" ]; }
+# caption_listed TEXT: a button with that caption is drawn, enabled or not.
+caption_listed() { awk -v t="$1" '$1 == "button" { sub(/^button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [01] /, ""); if ($0 == t) f = 1 } END { exit !f }' "$CAPTIONS" 2>/dev/null; }
+# overlay_shown NAME: the game shows that overlay over its screen.
+overlay_shown() { awk -v n="$1" 'NR == 2 { for (i = 2; i <= NF; ++i) if ($i == n) f = 1 } END { exit !f }' "$CAPTIONS" 2>/dev/null; }
 # wait_screen NAME [SECONDS]: until the game shows that screen.
 wait_screen() {
   wait_until "${2:-10}" screen_is "$1" || fail "no screen $1 within ${2:-10} s ($(head -n 1 "$CAPTIONS" 2>/dev/null))"

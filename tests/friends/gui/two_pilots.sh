@@ -19,12 +19,15 @@ trap 'stop_all; cleanup' EXIT
 
 start_workshop "$WORKSHOP"
 
-# pilot NAME SCREEN [MAP]: a game on that screen, playing MAP when given, with data, home and runtime folders of its own.
+# pilot NAME SCREEN [MAP]: a game on that screen, playing MAP when given, with data, home and runtime
+# folders and a captions file of its own.
+PILOTS=(alda brin)  # by screen
 pilot() {
   local name="$1" map="${3:-}"
   export DISPLAY="$SERVER_DISPLAY.$2"
   mkdir -p "$WORK/$name/data" "$WORK/$name/home" && mkdir -p -m 700 "$WORK/$name/run"
-  env ${map:+VANDREL_TEST_MAP="$map"} VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_WORKSHOP_PORT="$PORT" LOCALAPPDATA="$WORK/$name/data" \
+  env ${map:+VANDREL_TEST_MAP="$map"} VANDREL_TEST_CAPTIONS="$WORK/$name/captions.txt" VANDREL_LOCAL_WORKSHOP=1 \
+    VANDREL_TEST_WORKSHOP_PORT="$PORT" LOCALAPPDATA="$WORK/$name/data" \
     HOME="$WORK/$name/home" XDG_RUNTIME_DIR="$WORK/$name/run" XDG_CACHE_HOME="$WORK/$name/home/.cache" \
     "$GAME" >"$WORK/$name.stdout" 2>"$WORK/$name.stderr" &
 }
@@ -35,11 +38,13 @@ first_frame() {
   done
   fail "$1 showed no frame"
 }
-# show SCREEN: drive the game on that screen, its window with the keyboard focus.
+# show SCREEN: drive the game on that screen, its window with the keyboard focus, through its
+# captions file.
 SCREEN=0
 show() {
   SCREEN="$1"
   export DISPLAY="$SERVER_DISPLAY.$1"
+  CAPTIONS="$WORK/${PILOTS[$1]}/captions.txt"
   local id=""
   for _ in $(seq 100); do
     id="$(xdotool search --screen "$1" --name '^Vandrel$' 2>/dev/null | head -n 1 || true)"
@@ -49,47 +54,46 @@ show() {
   fail "the game on screen $1 could not be focused"
 }
 
-# The pointer moves on the screen being driven.
+# A click on the screen being driven, then the pointer away from every button; the scenario
+# then waits for what the click shows.
 tap() {
   # shellcheck disable=SC2046
-  xdotool mousemove --screen "$SCREEN" $(to_window "$1" "$2")
-  sleep 0.15
-  xdotool click 1
-  sleep 0.3
-  # shellcheck disable=SC2046
-  xdotool mousemove --screen "$SCREEN" $(to_window 900 530)
-  sleep 0.2
+  xdotool mousemove --screen "$SCREEN" $(to_window "$1" "$2") click 1 mousemove --screen "$SCREEN" $(to_window 900 530)
 }
-click_at() { tap "$@"; }
+# wait_caption TEXT [SECONDS]: until a button with that caption is drawn enabled.
+wait_caption() { wait_until "${2:-10}" caption_shown "$1" || fail "${PILOTS[$SCREEN]}: no enabled \"$1\" within ${2:-10} s"; }
+# The corner buttons are pictures without captions: a tap on one waits for the panel it opens.
+FRIENDS_CORNER="843 36"
+PILOT_CORNER="912 36"
+open_corner() {
+  # shellcheck disable=SC2086
+  tap $1
+  wait_until 10 overlay_shown FriendsPanel || fail "${PILOTS[$SCREEN]}: the corner button at $1 opened no friends panel"
+}
+panel_closed() { ! overlay_shown FriendsPanel; }
+close_panel() {
+  tap_caption "Done"
+  wait_until 10 panel_closed || fail "${PILOTS[$SCREEN]}: Done did not close the friends panel"
+}
 
-enabled_text() { has_colour "$1" "$2" "$3" "$4" "$5" "231,244,248" 60; }
-enabled_primary() {
-  has_colour "$1" "$2" "$3" "$4" "$5" "$ACCENT" $(($4 * $5 / 2)) &&
-    [ "$(exact_colour "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) 8 16 29)" -ge 40 ]
-}
 panel_open() { [ -z "$(check_canvas "$1" 145 300 20 60 16 30 47 3 2 panel)" ]; }
-code_known() { panel_open "$1" && enabled_text "$1" 592 119 178 48; }  # "Edit name" is enabled
-name_panel() { enabled_text "$1" 185 413 145 48 && has_colour "$1" 195 180 52 48 "231,244,248" 10; }
-name_typed() { enabled_primary "$1" 605 413 170 48; }        # "Save name" enabled
-invite_ready() { enabled_primary "$1" 495 309 195 48; }      # "Send request" once the inviter is known
-request_row() { enabled_primary "$1" 616 161 178 44; }       # "Accept"
 friend_row() { has_colour "$1" 174 189 12 12 "95,222,144" 20; }  # the online disc of row 0
-share_row() { enabled_primary "$1" 580 161 214 44; }         # "Send map"
-inbox_row() { enabled_primary "$1" 596 161 198 44; }         # "Open map"
-shared_map() { enabled_primary "$1" 184 324 180 50; }
+# A pilot shows online once its game greeted the server with its key (every 20 s, the key made
+# when its pilot panel first opened) and the other's open panel refreshed its list (every 8 s).
+ONLINE_SECONDS=40
 home_drawn() { has_colour "$1" 160 300 40 40 "$ACCENT" 100 && ! has_colour "$1" 184 324 180 50 "$ACCENT" 4000; }
 
 # name_pilot NAME: on the pilot panel, once the server knows the pilot, type and save a name.
 name_pilot() {
-  tap 912 36
-  shot_until 10 "$WORK/$1-pilot.png" code_known || fail "$1 got no friend code"
-  tap 681 143
-  shot_until 5 "$WORK/$1-name.png" name_panel || fail "$1: no name panel"
-  tap 535 437
+  open_corner "$PILOT_CORNER"
+  wait_caption "Edit name"  # once the pilot has a friend code
+  tap_caption "Edit name"
+  wait_until 5 caption_listed "Save name" || fail "$1: no name panel"
+  if caption_shown "Clear"; then tap_caption "Clear"; fi
   xdotool type --delay 40 "$1"
-  shot_until 5 "$WORK/$1-typed.png" name_typed || fail "$1: the typed name does not enable Save name"
-  click_at 690 437
-  shot_until 10 "$WORK/$1-saved.png" code_known || fail "$1: the name was not saved"
+  wait_caption "Save name" 5  # enabled by the typed name
+  tap_caption "Save name"
+  wait_caption "Edit name"
 }
 
 # One X server with a screen for each game: full-screen windows do not cover each other, and
@@ -105,42 +109,48 @@ first_frame brin
 
 show 0
 name_pilot Alda
-tap 681 259        # Copy code
+tap_caption "Copy code"
 show 1
-tap 874 31         # the match's "Main menu": the corner buttons are there
+wait_screen PlayScreen
+tap_caption "Main menu"  # the match's: the corner buttons are there
+wait_screen MainMenu
 name_pilot Brin
-tap 702 464        # Done
-tap 843 36         # Friends
-tap 263 118        # Add friend
-tap 326 294        # Paste code or invite: Alda's code
-shot_until 15 "$WORK/b-invite.png" invite_ready || fail "Brin's invite panel did not find Alda"
-click_at 592 333   # Send request
+close_panel
+open_corner "$FRIENDS_CORNER"
+tap_caption "Add friend"
+tap_caption "Paste code or invite"  # Alda's code
+wait_caption "Send request" 15 # once the invite panel found Alda
+tap_caption "Send request"
 show 0
-tap 702 464        # Done on the pilot panel
-tap 843 36
-shot_until 15 "$WORK/a-request.png" request_row || fail "Alda got no friend request"
-click_at 705 183   # Accept
-shot_until 15 "$WORK/a-friend.png" friend_row || fail "Brin is not Alda's online friend"
+close_panel  # the pilot panel
+open_corner "$FRIENDS_CORNER"
+tap_caption "Accept" 15
+shot_until "$ONLINE_SECONDS" "$WORK/a-friend.png" friend_row || fail "Brin is not Alda's online friend"
 
 show 1
-tap 379 333        # Back: Add friend
-tap 702 464        # Back: the list
-tap 702 464        # Done
-tap 480 436        # "Back to game" on the main menu
-tap 392 31         # Options
-tap 480 411        # Share map
-shot_until 15 "$WORK/b-share.png" share_row || fail "Brin cannot send the map to Alda"
-shot_until 5 "$WORK/b-share-online.png" friend_row || fail "Alda is not Brin's online friend"
-click_at 687 183   # Send map
+tap_caption "Back"  # the invite panel: Add friend
+wait_caption "Paste code or invite"
+tap_caption "Back"  # Add friend: the list
+wait_caption "Add friend"
+close_panel
+tap_caption "Back to game"
+wait_screen PlayScreen
+tap_caption "Options"
+tap_caption "Share map"
+wait_caption "Send map" 15
+shot_until "$ONLINE_SECONDS" "$WORK/b-share-online.png" friend_row || fail "Alda is not Brin's online friend"
+tap_caption "Send map"
 # The panel closes once the map is sent and "Map sent to Alda." shows for a while over the match.
+wait_until 10 panel_closed || fail "Brin's share panel did not close"
 toast_shown() { ! panel_open "$1" && has_colour "$1" 306 70 348 32 "$ACCENT" 60; }
 shot_until 10 "$WORK/b-sent.png" toast_shown || fail "Brin's share panel did not close with the sent notice"
 
 show 0
-tap 720 58         # the Inbox tab
-shot_until 20 "$WORK/a-inbox.png" inbox_row || fail "the map did not reach Alda's inbox"
-click_at 695 183   # Open map
+tap_caption "Inbox 1" 20  # once the map reached Alda's inbox
+tap_caption "Open map"
+shared_map() { has_colour "$1" 184 324 180 50 "$ACCENT" 4000; }  # "Play map", drawn in full
 shot_until 5 "$WORK/a-map.png" shared_map || fail "Alda's shared-map panel did not open"
-click_at 274 349   # Play map
+tap_caption "Play map"
+wait_screen PlayScreen
 shot_until 5 "$WORK/a-playing.png" home_drawn || fail "Alda is not playing the map"
 echo "two pilots ok"
