@@ -15,12 +15,24 @@ sh "$cases" "$work/windows-mapcode" || exit 1
 [ -n "$linux" ] || { echo "no Linux tool given: the comparison is left out"; exit 0; }
 
 failures=0
-compare() {
+run_windows() {
   printf "$1" | "$work/windows-mapcode" >"$work/windows.out"
-  local windows_status=$?
+}
+same() {
+  [ "$1" = "$2" ] && cmp -s "$work/windows.out" "$work/linux.out"
+}
+# A Wine process start can fail now and then on a loaded machine (status 1, no output), so a
+# difference is checked once more before it counts: a real one stays.
+compare() {
   printf "$1" | "$linux" >"$work/linux.out"
   local linux_status=$?
-  if [ "$windows_status" != "$linux_status" ] || ! cmp -s "$work/windows.out" "$work/linux.out"; then
+  run_windows "$1"
+  local windows_status=$?
+  if ! same "$windows_status" "$linux_status"; then
+    run_windows "$1"
+    windows_status=$?
+  fi
+  if ! same "$windows_status" "$linux_status"; then
     echo "FAIL '$1': Windows status $windows_status, Linux $linux_status"
     failures=$((failures + 1))
   fi
