@@ -54,13 +54,8 @@ cp "$LOG" "$WORK/first.log"
 start=$(date +%s%N)
 VANDREL_LOCAL_WORKSHOP=1 /usr/lib/wine/wine64 "$GAME_EXE" "vandrel://map/$MAP_TURNS" >"$WORK/stdout2" 2>&1 &
 SECOND_PID=$!
-for _ in $(seq 200); do
-  kill -0 "$SECOND_PID" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$SECOND_PID" 2>/dev/null && fail "the second instance still runs after 10 s"
-second_status=0
-wait "$SECOND_PID" || second_status=$?
+wait_process_exit "$SECOND_PID" 10 || fail "the second instance still runs after 10 s"
+second_status=$EXIT_STATUS
 SECOND_PID=""
 elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "the second instance ended after $elapsed ms"

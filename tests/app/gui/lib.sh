@@ -82,15 +82,21 @@ wait_for_log() {
   fail "no '$1' in the start-up log within $2 s"
 }
 
+# wait_process_exit PID SECONDS: waits up to SECONDS for the process to end and puts its exit
+# status in EXIT_STATUS; returns 1 while it still runs.
+wait_process_exit() {
+  for _ in $(seq $(($2 * 20))); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$1" 2>/dev/null; then return 1; fi
+  EXIT_STATUS=0
+  wait "$1" || EXIT_STATUS=$?
+}
+
 # wait_exit SECONDS: waits for the game to end and puts its exit status in EXIT_STATUS.
 wait_exit() {
-  for _ in $(seq $(($1 * 10))); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within $1 s"
-  EXIT_STATUS=0
-  wait "$GAME_PID" || EXIT_STATUS=$?
+  wait_process_exit "$GAME_PID" "$1" || fail "the game did not end within $1 s"
   GAME_PID=""
 }
 
