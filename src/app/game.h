@@ -46,6 +46,7 @@ struct Game {
     bool drawNext = true;      // the next frame must be drawn whatever arrives
     bool drawn = false;        // this frame was drawn
     uint64_t drawnEvents = 0;  // window events seen when the last picture was drawn
+    Screen drawnScreen = Screen::MainMenu;  // the screen the last picture showed
     OnlineClient online;
     OnlineUi onlineUi;  // the online screens' page, typed code and roster page
     int32_t onlineMatchNumber = 0;  // the match number of the online match on screen

@@ -280,13 +280,17 @@ void offerUpdateNotice(Game& game, const FrameTime& time) {
     if (!version.empty()) game.menus.pendingVersion = std::move(version);
 }
 
-// Draws, unless no window event arrived and nothing moved since the last picture was drawn:
-// the window shows this frame already, and redrawing it only burns time.
+// Draws, unless no window event arrived, nothing moved and the screen is the one the last
+// picture showed: the window shows this frame already, and redrawing it only burns time. A
+// screen changed by a step rather than an event (a friend's map started from its panel) must
+// still be drawn, or the window goes on showing the old one until the pointer moves.
 void draw(Game& game) {
     const uint64_t events = windowEventCount();
-    game.drawn = game.drawNext || events != game.drawnEvents;
+    const Screen screen = currentScreen(game);
+    game.drawn = game.drawNext || events != game.drawnEvents || screen != game.drawnScreen;
     if (!game.drawn) return;
     game.drawnEvents = events;
+    game.drawnScreen = screen;
     BeginDrawing();
     ClearBackground(palette::background);
     BeginMode2D(game.letterbox.camera());
@@ -323,7 +327,8 @@ void runFrame(Game& game) {
 
 int idleWaitFor(const Game& game) {
     IdleState idle;
-    idle.somethingMoves = somethingMoves(game, IsWindowFocused());
+    // A map chosen on the friends panel starts on the next frame, not after an idle wait.
+    idle.somethingMoves = somethingMoves(game, IsWindowFocused()) || game.friends.mapToPlay.has_value();
     idle.onReplayScreen = game.replays.page != ReplaysPage::Closed;
     idle.friendsOpen = game.friends.state != FriendsPanel::None;
     idle.inOnlineRoom = inOnlineRoom(game);

@@ -148,8 +148,7 @@ shot_until 10 "$WORK/b-sent.png" toast_shown || fail "Brin's share panel did not
 show 0
 tap_caption "Inbox 1" 20  # once the map reached Alda's inbox
 tap_caption "Open map"
-shared_map() { has_colour "$1" 184 324 180 50 "$ACCENT" 4000; }  # "Play map", drawn in full
-shot_until 5 "$WORK/a-map.png" shared_map || fail "Alda's shared-map panel did not open"
+# Pressed the moment it is drawn, the pointer gone at once: the match must still be shown.
 tap_caption "Play map"
 wait_screen PlayScreen
 shot_until 5 "$WORK/a-playing.png" home_drawn || fail "Alda is not playing the map"
