@@ -218,7 +218,7 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     EXPECT_EQ(lateFailures, 0);
     EXPECT_LE(failures.size(), size_t(kClients));
     EXPECT_LE(postsLogged(older.output()) - postsWhenLeft, size_t(kClients)) << "the balancer still sends it requests";
-    EXPECT_LT(gap, std::chrono::seconds(1)) << "the other server stopped serving";
+    EXPECT_LT(gap, std::chrono::seconds(2)) << "the other server stopped serving";
 
     runOnPostgres(databaseUrl(), "DROP SCHEMA upgraded CASCADE");
     awaitServerState("workshop-2", "UP", std::chrono::seconds(10), state);

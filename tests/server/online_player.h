@@ -1,5 +1,5 @@
 // One player of the game's own online client in a test: its requests go through the game's
-// online channel to the given server, and the board of its latest reply is kept.
+// online channel (or the sender given) to the server, and the board of its latest reply is kept.
 #pragma once
 
 #include <chrono>
@@ -23,6 +23,7 @@ struct OnlinePlayer {
 
     explicit OnlinePlayer(const ServerTarget& target)
         : client([target](std::string request) { return startOnlineRequest(std::move(request), target); }) {}
+    explicit OnlinePlayer(OnlineSender sender) : client(std::move(sender)) {}
     void update() {
         last = client.update(steadyNowMs());
         if (last.present) board = last.snapshot;

@@ -11,6 +11,7 @@
 #include "../net/post_failure.h"
 #include "../platform/test_folder.h"
 #include "cluster_fixture.h"
+#include "net/pending_request.h"
 #include "net/presence_client.h"
 #include "online_player.h"
 #include "server/store.h"
@@ -61,6 +62,13 @@ protected:
         target.endpoint = {"localhost", port, true, false, "/vandrel/v1", (certificates / "trusted-ca.pem").string()};
     }
     std::string workshopLog() { return readText(folder / "workshop-1.log"); }
+    bool pilotIsOnline(const std::string& pilotKey) {
+        Store store;
+        EXPECT_EQ(openStore(store, databaseUrl()), "");
+        const bool online = pilotOnline(store, storedIdOf(pilotKey), databaseNowMs(store));
+        closeStore(store);
+        return online;
+    }
 
     std::filesystem::path certificates = folder.parent_path() / "tls";
     ServerTarget target;
@@ -86,16 +94,13 @@ TEST_F(GameOverTlsTest, PresenceAndAPrivateRoomRunOverHttpsThroughTheBalancer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(presence.newestVersion(), "0.30.0") << "no answer to the greeting";
-    {
-        Store store;
-        ASSERT_EQ(openStore(store, databaseUrl()), "");
-        EXPECT_TRUE(pilotOnline(store, storedIdOf(pilotKey), databaseNowMs(store)));
-        closeStore(store);
-    }
+    EXPECT_TRUE(pilotIsOnline(pilotKey));
 
     // A private room: made by one pilot, joined by its code by another, started, polled, and
-    // one turn played by both.
-    OnlinePlayer host(target), guest(target);
+    // one turn played by both. The guest's requests take the presence channel, idle now, so
+    // that each pilot has a channel's connection of its own, as in two games.
+    OnlinePlayer host(target);
+    OnlinePlayer guest([this](std::string request) { return startPresenceRequest(std::move(request), target); });
     host.client.begin("CREATE", "random 10 0 50 0 1", "Ann");
     ASSERT_TRUE(runUntil(host, guest, [&] { return !host.client.roomCode.empty(); })) << host.client.message;
     guest.client.begin("JOIN", host.client.roomCode, "Bo");
@@ -107,28 +112,26 @@ TEST_F(GameOverTlsTest, PresenceAndAPrivateRoomRunOverHttpsThroughTheBalancer) {
         return host.client.status == RoomStatus::Playing && guest.client.status == RoomStatus::Playing;
     })) << host.client.message;
     const int64_t polledBefore = guest.client.finishedRequests();
-    const int32_t firstTurn = guest.client.turnNumber;
+    const int32_t firstTurn = host.client.turnNumber;
     ASSERT_TRUE(runUntil(host, guest, [&] {
-        return guest.client.turnNumber > firstTurn && guest.client.finishedRequests() >= polledBefore + 3;
+        return host.client.turnNumber > firstTurn && guest.client.turnNumber > firstTurn &&
+               guest.client.finishedRequests() >= polledBefore + 3;
     })) << guest.client.message;
-    EXPECT_EQ(host.client.turnNumber, guest.client.turnNumber);
     EXPECT_NE(host.client.message, kConnectionInterrupted);
     EXPECT_NE(guest.client.message, kConnectionInterrupted);
 
-    // Every request went over TLS to the workshop; the channels kept their connections, so
-    // there were far fewer handshakes than requests.
+    // Every request went over TLS to the workshop, each channel on the one connection it kept.
     const size_t requests = postsLogged(workshopLog());
     const long handshakes = infoField(askBalancer("show info"), "CumSslConns") - handshakesBefore;
     std::printf("%zu requests over %ld TLS connections\n", requests, handshakes);
     EXPECT_GE(requests, 8u);
-    EXPECT_GT(handshakes, 0);
-    EXPECT_LE(handshakes * 2, long(requests));
+    EXPECT_EQ(handshakes, 2);
 
     // The same certificate against the system's authorities alone: refused.
     ServerTarget systemTrust = target;
     systemTrust.endpoint.trustedCaFile.clear();
-    EXPECT_EQ(failureOf("HELLO " + hexId(10) + " 0.30.0", systemTrust), "Match request failed");
-    EXPECT_EQ(postsLogged(workshopLog()), requests);
+    EXPECT_EQ(failureOf("HELLO " + hexId(10) + " 0.30.0 " + hexId(78), systemTrust), "Match request failed");
+    EXPECT_FALSE(pilotIsOnline(hexId(78))) << "the refused greeting reached the workshop";
 }
 
 // The balancer started again with a certificate that the trusted authority did not sign: the
@@ -136,7 +139,8 @@ TEST_F(GameOverTlsTest, PresenceAndAPrivateRoomRunOverHttpsThroughTheBalancer) {
 TEST_F(GameOverTlsTest, ACertificateOfAnotherAuthorityIsRefused) {
     startCluster(1, "--tls-cert " + (certificates / "stranger.pem").string());
     ASSERT_TRUE(clusterUp);
-    EXPECT_EQ(failureOf("HELLO " + hexId(11) + " 0.30.0", target), "Match request failed");
+    EXPECT_EQ(failureOf("HELLO " + hexId(11) + " 0.30.0 " + hexId(79), target), "Match request failed");
+    EXPECT_FALSE(pilotIsOnline(hexId(79)));
 
     OnlinePlayer host(target), guest(target);
     host.client.begin("CREATE", "random 10 0 50 0 1", "Ann");
