@@ -196,10 +196,13 @@ backend workshops
     # a server is in the rotation while GET /health answers 200 within a second: it answers
     # only while its database does with the schema it speaks, and a hung process (which the
     # kernel still accepts connections for) does not answer at all; one failed check every
-    # half second takes a server out, so within 1.5 s
+    # half second takes a server out, so within 1.5 s. One that answers anything else (its
+    # database is away, or its schema outdated) is drained: it gets no new requests and
+    # finishes the ones it has; one that does not answer, or refuses the connection, is marked
+    # down and the requests it holds are cut off at once.
     option httpchk
     http-check send meth GET uri /health
-    http-check expect status 200
+    http-check expect error-status L7OKC status 200
     timeout check 1s
     # at most this many requests at once on each server; the rest queue in the balancer
     default-server maxconn 256 on-marked-down shutdown-sessions

@@ -163,8 +163,9 @@ TEST_F(ClusterTest, AHungServerLeavesTheRotationWithinTwoSecondsWhileTheOthersSe
 }
 
 // An older server left running when a newer one has upgraded the schema leaves the rotation
-// within 2 s (its /health turns 503), while the servers that speak the database's schema serve
-// on; once the schema is its own again, it is back. The older server is one of the cluster's
+// within 2 s (its /health turns 503; the balancer drains it), while the servers that speak the
+// database's schema serve on and no client sees an error; once the schema is its own again, it
+// is back. The older server is one of the cluster's
 // processes started again on a search path whose first schema holds a version row from the
 // future: to it the database looks upgraded, to the others nothing changed.
 TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServes) {
@@ -193,7 +194,7 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     const auto upgradedAt = Clock::now();
     runOnPostgres(databaseUrl(), "CREATE SCHEMA upgraded; CREATE TABLE upgraded.schema_version AS SELECT " + future +
                                      "::BIGINT AS version");
-    const auto leftAfter = awaitServerState("workshop-2", "DOWN", std::chrono::seconds(5), state);
+    const auto leftAfter = awaitServerState("workshop-2", "NOLB", std::chrono::seconds(5), state);
     const auto leftAt = Clock::now();
     const size_t postsWhenLeft = postsLogged(older.output());
     const bool carriedOn = load.waitForAnswers(500, leftAt);
@@ -201,22 +202,18 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     load.stop();
     const auto failures = load.failures();
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(load.longestSilenceSince(upgradedAt));
-    int lateFailures = 0;
-    for (const HelloLoad::Failure& failure : failures)
-        if (failure.sent > leftAt) ++lateFailures;
     std::printf("the older server left the rotation %lld ms after the upgrade; %zu requests failed, "
                 "at most %lld ms without an answer\n",
                 (long long)std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count(), failures.size(),
                 (long long)gap.count());
-    EXPECT_EQ(state.rfind("DOWN", 0), 0u) << state;
+    EXPECT_EQ(state, "NOLB") << "not drained";
     EXPECT_LT(leftAfter, std::chrono::seconds(2))
         << std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count() << " ms";
     EXPECT_EQ(health.status, 503);
     EXPECT_NE(health.body.find("schema version " + future), std::string::npos) << health.body;
     EXPECT_TRUE(carriedOn) << load.answersSince(leftAt) << " answered after it left";
-    // Only requests the balancer had on the older server as it left may have been cut off.
-    EXPECT_EQ(lateFailures, 0);
-    EXPECT_LE(failures.size(), size_t(kClients));
+    // Drained, not cut off: the requests it had finish, no client sees an error.
+    EXPECT_TRUE(failures.empty()) << failures.size() << " requests failed";
     EXPECT_LE(postsLogged(older.output()) - postsWhenLeft, size_t(kClients)) << "the balancer still sends it requests";
     EXPECT_LT(gap, std::chrono::seconds(2)) << "the other server stopped serving";
 
