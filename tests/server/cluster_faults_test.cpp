@@ -165,9 +165,9 @@ TEST_F(ClusterTest, AHungServerLeavesTheRotationWithinTwoSecondsWhileTheOthersSe
 // An older server left running when a newer one has upgraded the schema leaves the rotation
 // within 2 s (its /health turns 503; the balancer drains it), while the servers that speak the
 // database's schema serve on and no client sees an error; once the schema is its own again, it
-// is back. The older server is one of the cluster's
-// processes started again on a search path whose first schema holds a version row from the
-// future: to it the database looks upgraded, to the others nothing changed.
+// is back. The older server is one of the cluster's processes started again on a search path
+// whose first schema holds a version row from the future: to it the database looks upgraded,
+// to the others nothing changed.
 TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServes) {
     startCluster(2);
     ASSERT_TRUE(clusterUp);
