@@ -4,6 +4,7 @@
 #   scripts/workshop-cluster.sh start [--folder DIR] [--processes N] [--port P] [--threads T]
 #                                     [--first-port P] [--db-port P] [--backend-host ADDR]
 #                                     [--workshop PROGRAM] [--database URL] [--no-fsync]
+#                                     [--tls-cert FILE | --no-tls]
 #       starts the cluster of DIR (made when new, a temporary one without --folder) and prints
 #       "folder DIR" and "address 127.0.0.1:P" once every piece answers. A folder started before
 #       keeps its settings, database and ports; options given again change them. The balancer
@@ -12,10 +13,14 @@
 #       system's ephemeral range, kept for the next start). The servers listen on loopback
 #       unless --backend-host says otherwise (they must not be reachable around the balancer).
 #       --database uses an existing PostgreSQL instead of a throwaway one; --no-fsync starts the
-#       throwaway one without disk flushes (tests).
+#       throwaway one without disk flushes (tests). --tls-cert makes the balancer speak HTTPS
+#       with the certificate, its chain and its private key in FILE (PEM, as haproxy's
+#       "ssl crt" takes them; read again at every start), --no-tls plain HTTP again; the servers
+#       behind it speak plain HTTP either way.
 #   scripts/workshop-cluster.sh stop DIR       stops the balancer, the servers and the database
 #   scripts/workshop-cluster.sh restart DIR    stop, then start with the same settings
-#   scripts/workshop-cluster.sh status DIR     one line a piece; exit 0 when all run, 3 if not
+#   scripts/workshop-cluster.sh status DIR     one line a piece (the balancer's says whether TLS is
+#                                              on); exit 0 when all run, 3 if not
 #   scripts/workshop-cluster.sh destroy DIR    stops everything and removes DIR
 # DIR keeps the database (pg/), the settings (cluster.conf), the pieces' logs, PID files and
 # ports, the balancer's configuration (haproxy.cfg), its log (haproxy.log: a line per request
@@ -74,25 +79,27 @@ status_of() {  # DIR: prints the pieces; false when one of them does not run
     if pid_runs "$folder/workshop-$n.pid"; then echo "workshop-$n running port $(cat "$folder/workshop-$n.port")"
     else echo "workshop-$n stopped"; all=1; fi
   done
-  if pid_runs "$folder/haproxy.pid"; then echo "balancer running address 127.0.0.1:$port"
-  else echo "balancer stopped"; all=1; fi
+  if pid_runs "$folder/haproxy.pid"; then echo "balancer running address 127.0.0.1:$port $(tls_state)"
+  else echo "balancer stopped $(tls_state)"; all=1; fi
   return "$all"
 }
 
 save_settings() {  # DIR
   {
-    for name in processes port threads workshop database fsync first_port db_port backend_host; do
+    for name in processes port threads workshop database fsync first_port db_port backend_host tls_cert; do
       printf '%s=%q\n' "$name" "${!name}"
     done
   } > "$1/cluster.conf"
 }
 
 # The settings of a cluster: the defaults, then what its folder saved.
-processes=2 port=47832 threads=8 database="" fsync="" first_port="" db_port="" backend_host=127.0.0.1
+processes=2 port=47832 threads=8 database="" fsync="" first_port="" db_port="" backend_host=127.0.0.1 tls_cert=""
 workshop="$here/../build/bin/vandrel-workshop"
 load_settings() {  # DIR
   if [ -f "$1/cluster.conf" ]; then source "$1/cluster.conf"; fi
 }
+
+tls_state() { if [ -n "$tls_cert" ]; then echo "tls on $tls_cert"; else echo "tls off"; fi; }
 
 need_folder() {  # DIR
   [ -n "${1:-}" ] && [ -d "$1" ] || { echo "usage: $0 $command DIR (a cluster's folder)" >&2; exit 2; }
@@ -101,6 +108,10 @@ need_folder() {  # DIR
 start_cluster() {  # DIR, with the settings loaded
   local folder="$1" n wport skip backends="" connect_to="$backend_host"
   [ -x "$workshop" ] || { echo "workshop-cluster: no server program at $workshop (build it first)" >&2; exit 1; }
+  if [ -n "$tls_cert" ] && [ ! -r "$tls_cert" ]; then
+    echo "workshop-cluster: cannot read the certificate file $tls_cert" >&2
+    exit 1
+  fi
   trap 'echo "workshop-cluster: start failed; see the logs in $folder" >&2; stop_cluster "$folder"' ERR
   if [ -z "$database" ] || [ -d "$folder/pg" ]; then
     if [ ! -d "$folder/pg/data" ]; then
@@ -135,6 +146,9 @@ start_cluster() {  # DIR, with the settings loaded
   done
   save_settings "$folder"
   # two descriptors for each connection (client and server side), within this shell's limit
+  tls_bind=""
+  # TLS ends here: the servers behind see plain HTTP
+  if [ -n "$tls_cert" ]; then tls_bind=" ssl crt \"$tls_cert\" alpn http/1.1"; fi
   maxconn=$(( ($(ulimit -n) - 200) / 2 ))
   [ "$maxconn" -gt 20000 ] && maxconn=20000
   cat > "$folder/haproxy.cfg" <<CFG
@@ -144,6 +158,8 @@ global
     log stdout format raw local0
     stats socket $folder/haproxy.sock mode 600 level admin
     stats timeout 30s
+    # TLS 1.2 at least, with the library's default ciphers
+    ssl-default-bind-options ssl-min-ver TLSv1.2
 defaults
     mode http
     log global
@@ -171,7 +187,7 @@ defaults
     # the servers count room requests by the caller's address, not the balancer's
     option forwardfor
 frontend workshop
-    bind 127.0.0.1:$port
+    bind 127.0.0.1:$port$tls_bind
     # the servers' counters are for the operator, who asks each server itself
     http-request deny if { path /metrics }
     default_backend workshops
@@ -180,10 +196,13 @@ backend workshops
     # a server is in the rotation while GET /health answers 200 within a second: it answers
     # only while its database does with the schema it speaks, and a hung process (which the
     # kernel still accepts connections for) does not answer at all; one failed check every
-    # half second takes a server out, so within 1.5 s
+    # half second takes a server out, so within 1.5 s. One that answers anything else (its
+    # database is away, or its schema outdated) is drained: it gets no new requests and
+    # finishes the ones it has; one that does not answer, or refuses the connection, is marked
+    # down and the requests it holds are cut off at once.
     option httpchk
     http-check send meth GET uri /health
-    http-check expect status 200
+    http-check expect error-status L7OKC status 200
     timeout check 1s
     # at most this many requests at once on each server; the rest queue in the balancer
     default-server maxconn 256 on-marked-down shutdown-sessions
@@ -201,6 +220,7 @@ CFG
   trap - ERR
   echo "folder $folder"
   echo "address 127.0.0.1:$port"
+  tls_state
 }
 
 command="${1:-}"
@@ -245,6 +265,10 @@ case "$command" in
         --db-port) db_port="$2" ;;
         --backend-host) backend_host="$2" ;;
         --no-fsync) fsync=--no-fsync; shift; continue ;;
+        --tls-cert)
+          [ -n "${2:-}" ] || { echo "workshop-cluster: --tls-cert needs a file" >&2; exit 2; }
+          tls_cert="$(realpath -- "$2")" ;;
+        --no-tls) tls_cert=""; shift; continue ;;
         *) echo "workshop-cluster: unknown option $1 (see the top of $0)" >&2; exit 2 ;;
       esac
       shift 2
@@ -252,7 +276,7 @@ case "$command" in
     start_cluster "$folder"
     ;;
   *)
-    sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

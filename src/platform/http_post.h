@@ -17,6 +17,10 @@ struct HttpEndpoint {
     bool secure = true;     // HTTPS, certificates verified against the system store
     bool useProxy = true;   // the usual proxy environment (https_proxy, no_proxy); false: none
     std::string path = "/";
+    // Tests only: a PEM file of the certificate authorities to trust instead of the system store
+    // (still verified, host name included). The game leaves it empty. WinHTTP knows only the
+    // Windows store and refuses a request that names one.
+    std::string trustedCaFile = "";
 };
 
 // Milliseconds. libcurl's connect phase covers name resolution and connecting, so it gets the

@@ -139,6 +139,11 @@ HttpResult perform(CURL* curl, const HttpEndpoint& endpoint, std::string_view us
     set(CURLOPT_BUFFERSIZE, 4096L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!endpoint.trustedCaFile.empty()) {
+        // these authorities alone: the built-in folder of the system's certificates goes too
+        set(CURLOPT_CAINFO, endpoint.trustedCaFile.c_str());
+        set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
     if (!endpoint.useProxy) set(CURLOPT_NOPROXY, "*");
     set(CURLOPT_POST, 1L);
     set(CURLOPT_POSTFIELDS, body.data());

@@ -185,6 +185,10 @@ HttpResult httpPost(const HttpEndpoint& endpoint, std::string_view userAgent, st
         result.failure = HttpFailure::Address;
         return result;
     }
+    if (!endpoint.trustedCaFile.empty()) {
+        result.failure = HttpFailure::Setup;  // no trust but the Windows store's
+        return result;
+    }
     auto exchange = std::make_shared<Exchange>();
     exchange->deadline = Clock::now() + std::chrono::milliseconds(timeouts.overall());
     // The exchange owns copies of everything it reads, so it may outlive this call.

@@ -7,19 +7,13 @@
 
 #include "../platform/environment.h"
 #include "net/server_client.h"
+#include "post_failure.h"
 #include "test_server.h"
 
 namespace vandrel {
 namespace {
 
-std::string failureOf(const std::string& request, const ServerTarget& target) {
-    try {
-        ServerClient::post(request, target);
-    } catch (const ServerError& error) {
-        return error.what();
-    }
-    return "(no failure)";
-}
+using test::failureOf;
 
 TEST(ServerClientPost, SendsThePostAsIsAndReturnsTheBody) {
     test::TestServer server;

@@ -1,118 +1,28 @@
 // A cluster of workshop servers behind haproxy on one throwaway PostgreSQL
-// (scripts/workshop-cluster.sh on a free port): a server killed or hung in the middle of load,
-// and the database killed and started again.
+// (scripts/workshop-cluster.sh on a free port): a server killed, hung or outdated by a schema
+// upgrade in the middle of load, and the database killed and started again.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "../platform/test_folder.h"
-#include "reply_view.h"
+#include "cluster_fixture.h"
 #include "server/service.h"
 #include "server/store.h"
 #include "server/stored_id.h"
-#include "test_player.h"
-#include "throwaway_postgres.h"
+#include "test_database.h"
 #include "workshop_process.h"
 
 namespace vandrel::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class ClusterTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!postgresInstalled()) GTEST_SKIP() << "SKIPPED: PostgreSQL (initdb) is not installed";
-        port = freeLoopbackPort();
-        ASSERT_NE(port, 0);
-    }
-    void TearDown() override {
-        // A failed start leaves its folder with the logs; whatever it started is stopped too.
-        if (std::filesystem::exists(folder)) runScript("workshop-cluster.sh destroy " + folder.string());
-        std::error_code ec;
-        std::filesystem::remove_all(folder.parent_path(), ec);
-    }
-    void startCluster(int processes) {
-        const std::string out = runScript("workshop-cluster.sh start --no-fsync --processes " + std::to_string(processes) +
-                                          " --threads 4 --port " + std::to_string(port) + " --folder " +
-                                          folder.string() + " --workshop " + VANDREL_WORKSHOP_BINARY + " 2>&1");
-        ASSERT_NE(out.find("address 127.0.0.1:" + std::to_string(port)), std::string::npos) << out;
-        clusterUp = true;
-    }
-    std::string fileText(const std::string& name) {
-        std::string text = readText(folder / name);
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-    std::string databaseUrl() {
-        return "postgresql://postgres@/vandrel?host=" + (folder / "pg").string() + "&port=" + fileText("pg/port");
-    }
-    // One POST through the balancer; "" when no reply came.
-    std::string post(const std::string& body) {
-        httplib::Client client("127.0.0.1", port);
-        client.set_connection_timeout(2);
-        client.set_read_timeout(5);
-        const auto result = client.Post("/vandrel/v1", body, "text/plain");
-        return result && result->status == 200 ? result->body : std::string();
-    }
-    ReplyView ask(const std::string& line) { return viewReply(post(line)); }
-    // A command on the balancer's stats socket; its answer ("" when it could not be asked).
-    std::string askBalancer(const std::string& command) {
-        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = (folder / "haproxy.sock").string();
-        if (s < 0 || path.size() >= sizeof address.sun_path) return {};
-        path.copy(address.sun_path, path.size());
-        std::string answer;
-        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            write(s, (command + "\n").data(), command.size() + 1) == ssize_t(command.size() + 1)) {
-            char buffer[4096];
-            for (ssize_t n; (n = read(s, buffer, sizeof buffer)) > 0;) answer.append(buffer, size_t(n));
-        }
-        close(s);
-        return answer;
-    }
-    // The balancer's state of one server ("UP", "DOWN", ...), from its stats.
-    std::string serverState(const std::string& server) {
-        std::istringstream lines(askBalancer("show stat"));
-        std::string line;
-        std::getline(lines, line);
-        const auto fields = [](const std::string& text) {
-            std::vector<std::string> out;
-            std::istringstream in(text);
-            for (std::string f; std::getline(in, f, ',');) out.push_back(f);
-            return out;
-        };
-        const std::vector<std::string> names = fields(line.substr(line.rfind("# ", 0) == 0 ? 2 : 0));
-        const size_t status = size_t(std::find(names.begin(), names.end(), "status") - names.begin());
-        while (std::getline(lines, line)) {
-            const std::vector<std::string> row = fields(line);
-            if (row.size() > status && row[0] == "workshops" && row[1] == server) return row[status];
-        }
-        return {};
-    }
-    std::string postForwardedFor(const std::string& body, const std::string& claimed) {
-        httplib::Client client("127.0.0.1", port);
-        const auto result = client.Post("/vandrel/v1", {{"X-Forwarded-For", claimed}}, body, "text/plain");
-        return result && result->status == 200 ? result->body : std::string();
-    }
-
-    std::filesystem::path folder = shortTestFolder("vandrel-cluster") / "c";
-    int port = 0;
-    bool clusterUp = false;
-};
 
 TEST_F(ClusterTest, AServerKilledUnderLoadLosesNoAcknowledgedRequestAndTheOthersCarryOn) {
     startCluster(3);
@@ -211,76 +121,108 @@ TEST_F(ClusterTest, AHungServerLeavesTheRotationWithinTwoSecondsWhileTheOthersSe
     startCluster(3);
     ASSERT_TRUE(clusterUp);
     ASSERT_EQ(serverState("workshop-2"), "UP") << askBalancer("show stat");
-    std::atomic<int> next{0}, acknowledged{0}, acknowledgedAfterStop{0}, failures{0}, timeOuts{0}, lateFailures{0};
-    std::atomic<bool> stopped{false}, done{false};
-    std::atomic<Clock::rep> stoppedAt{0}, lastAcknowledged{Clock::now().time_since_epoch().count()}, longestGap{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < 16; ++c)
-        clients.emplace_back([&] {
-            while (!done) {
-                const auto sent = Clock::now();
-                // A run of its own for every request, so that no two wait for one row.
-                const bool ok = post("HELLO " + hexId(200000 + next++) + " 0.30.0") == "VERSION 0.30.0\n";
-                if (ok) {
-                    ++acknowledged;
-                    const Clock::rep now = Clock::now().time_since_epoch().count();
-                    const Clock::rep gap = now - lastAcknowledged.exchange(now);
-                    if (stopped) {
-                        ++acknowledgedAfterStop;
-                        for (Clock::rep longest = longestGap; gap > longest && !longestGap.compare_exchange_weak(longest, gap);) {
-                        }
-                    }
-                    continue;
-                }
-                ++failures;
-                if (Clock::now() - sent >= std::chrono::milliseconds(4900)) ++timeOuts;
-                // only requests sent before the server left the rotation may fail
-                if (stopped && sent.time_since_epoch().count() - stoppedAt > std::chrono::nanoseconds(
-                                                                                  std::chrono::seconds(2)).count())
-                    ++lateFailures;
-            }
-        });
-    const auto waitFor = [&](std::atomic<int>& count, int wanted) {
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (count < wanted && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return count >= wanted;
-    };
-    const bool loaded = waitFor(acknowledged, 300);
+    constexpr int kClients = 16;
+    HelloLoad load([this](const std::string& body) { return post(body); }, kClients, 200000);
+    const bool loaded = load.waitForAnswers(300);
     const int hung = std::stoi(fileText("workshop-2.pid"));
     const auto hungAt = Clock::now();
-    stoppedAt = hungAt.time_since_epoch().count();
     ASSERT_EQ(kill(hung, SIGSTOP), 0);
-    stopped = true;
     std::string state;
-    while (Clock::now() - hungAt < std::chrono::seconds(5) && (state = serverState("workshop-2")).rfind("DOWN", 0) != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto leftAfter = Clock::now() - hungAt;
-    const bool carriedOn = waitFor(acknowledgedAfterStop, 1000);
-    done = true;
-    for (std::thread& t : clients) t.join();
+    const auto leftAfter = awaitServerState("workshop-2", "DOWN", std::chrono::seconds(5), state);
+    const bool carriedOn = load.waitForAnswers(1000, hungAt);
+    load.stop();
     kill(hung, SIGCONT);
-    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(longestGap.load()));
-    std::printf("the hung server left the rotation after %lld ms; %d requests failed, %d acknowledged after, "
+    const auto failures = load.failures();
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(load.longestSilenceSince(hungAt));
+    int timeOuts = 0, lateFailures = 0;
+    for (const HelloLoad::Failure& failure : failures) {
+        if (failure.took >= std::chrono::milliseconds(4900)) ++timeOuts;
+        // only requests sent before the server left the rotation may fail
+        if (failure.sent - hungAt > std::chrono::seconds(2)) ++lateFailures;
+    }
+    std::printf("the hung server left the rotation after %lld ms; %zu requests failed, %zu answered after, "
                 "at most %lld ms without one\n",
-                (long long)std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count(), failures.load(),
-                acknowledgedAfterStop.load(), (long long)gap.count());
-    ASSERT_TRUE(loaded && carriedOn) << acknowledged << " acknowledged, " << acknowledgedAfterStop << " after the stop";
+                (long long)std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count(), failures.size(),
+                load.answersSince(hungAt), (long long)gap.count());
+    ASSERT_TRUE(loaded && carriedOn) << load.answersSince({}) << " answered, " << load.answersSince(hungAt)
+                                     << " after the stop";
     EXPECT_EQ(state.rfind("DOWN", 0), 0u) << state;
     EXPECT_LT(leftAfter, std::chrono::seconds(2))
         << std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count() << " ms";
     EXPECT_EQ(timeOuts, 0);
     EXPECT_EQ(lateFailures, 0);
-    EXPECT_LE(failures, 16) << "more than the requests in flight to the hung server failed";
+    EXPECT_LE(failures.size(), size_t(kClients)) << "more than the requests in flight to the hung server failed";
     EXPECT_LT(gap, std::chrono::seconds(2)) << "the other servers stopped serving";
     // Back in the rotation once it answers again.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline && serverState("workshop-2") != "UP")
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(serverState("workshop-2"), "UP");
+    awaitServerState("workshop-2", "UP", std::chrono::seconds(10), state);
+    EXPECT_EQ(state, "UP");
     // The balancer's log has the requests and the server's going down and up.
     const std::string balancerLog = readText(folder / "haproxy.log");
     EXPECT_NE(balancerLog.find("\"POST /vandrel/v1 HTTP/1.1\""), std::string::npos);
     EXPECT_NE(balancerLog.find("workshops/workshop-2 failed"), std::string::npos) << balancerLog.substr(0, 4000);
+}
+
+// An older server left running when a newer one has upgraded the schema leaves the rotation
+// within 2 s (its /health turns 503; the balancer drains it), while the servers that speak the
+// database's schema serve on and no client sees an error; once the schema is its own again, it
+// is back. The older server is one of the cluster's processes started again on a search path
+// whose first schema holds a version row from the future: to it the database looks upgraded,
+// to the others nothing changed.
+TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServes) {
+    startCluster(2);
+    ASSERT_TRUE(clusterUp);
+    const pid_t replaced = std::stoi(fileText("workshop-2.pid"));
+    ASSERT_EQ(kill(replaced, SIGTERM), 0);
+    const auto stopDeadline = Clock::now() + std::chrono::seconds(10);
+    while (kill(replaced, 0) == 0 && Clock::now() < stopDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(kill(replaced, 0), 0) << "workshop-2 did not stop";
+    std::filesystem::remove(folder / "workshop-2.pid");
+    WorkshopProcess older(folder.parent_path() / "older",
+                          {"--listen", "127.0.0.1:" + fileText("workshop-2.port"), "--trusted-proxy", "127.0.0.1",
+                           "--database", databaseUrl() + "&options=-csearch_path%3Dupgraded%2Cpublic"});
+    ASSERT_TRUE(older.start()) << older.output();
+    std::string state;
+    awaitServerState("workshop-2", "UP", std::chrono::seconds(10), state);
+    ASSERT_EQ(state, "UP") << askBalancer("show stat");
+
+    constexpr int kClients = 8;
+    HelloLoad load([this](const std::string& body) { return post(body); }, kClients, 300000);
+    ASSERT_TRUE(load.waitForAnswers(300));
+    ASSERT_GT(postsLogged(older.output()), 0u) << "the balancer sent the older server nothing";
+    const std::string future = std::to_string(kStoreSchemaVersion + 1);
+    const auto upgradedAt = Clock::now();
+    runOnPostgres(databaseUrl(), "CREATE SCHEMA upgraded; CREATE TABLE upgraded.schema_version AS SELECT " + future +
+                                     "::BIGINT AS version");
+    const auto leftAfter = awaitServerState("workshop-2", "NOLB", std::chrono::seconds(5), state);
+    const auto leftAt = Clock::now();
+    const size_t postsWhenLeft = postsLogged(older.output());
+    const bool carriedOn = load.waitForAnswers(500, leftAt);
+    const auto health = older.get("/health");
+    load.stop();
+    const auto failures = load.failures();
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(load.longestSilenceSince(upgradedAt));
+    std::printf("the older server left the rotation %lld ms after the upgrade; %zu requests failed, "
+                "at most %lld ms without an answer\n",
+                (long long)std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count(), failures.size(),
+                (long long)gap.count());
+    EXPECT_EQ(state, "NOLB") << "not drained";
+    EXPECT_LT(leftAfter, std::chrono::seconds(2))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(leftAfter).count() << " ms";
+    EXPECT_EQ(health.status, 503);
+    EXPECT_NE(health.body.find("schema version " + future), std::string::npos) << health.body;
+    EXPECT_TRUE(carriedOn) << load.answersSince(leftAt) << " answered after it left";
+    // Drained, not cut off: the requests it had finish, no client sees an error.
+    EXPECT_TRUE(failures.empty()) << failures.size() << " requests failed";
+    EXPECT_LE(postsLogged(older.output()) - postsWhenLeft, size_t(kClients)) << "the balancer still sends it requests";
+    EXPECT_LT(gap, std::chrono::seconds(2)) << "the other server stopped serving";
+
+    runOnPostgres(databaseUrl(), "DROP SCHEMA upgraded CASCADE");
+    awaitServerState("workshop-2", "UP", std::chrono::seconds(10), state);
+    EXPECT_EQ(state, "UP");
+    const size_t postsBack = postsLogged(older.output());
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(post("HELLO " + hexId(400000 + n) + " 0.30.0"), "VERSION 0.30.0\n");
+    EXPECT_GT(postsLogged(older.output()), postsBack) << "back in the rotation, it gets requests again";
 }
 
 // A cluster stopped and started again on its folder: the same ports (given once, kept after),

@@ -2,56 +2,12 @@
 // play a whole turn-based match, vote for a rematch and start it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "../platform/test_folder.h"
-#include "online/online_client.h"
-#include "test_player.h"
+#include "online_player.h"
 #include "workshop_process.h"
 
 namespace vandrel::test {
 namespace {
-
-int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-struct Player {
-    OnlineClient client;
-    GameState board;
-    MatchUpdate last;
-
-    explicit Player(const ServerTarget& target)
-        : client([target](std::string request) { return startOnlineRequest(std::move(request), target); }) {}
-    void update() {
-        last = client.update(nowMs());
-        if (last.present) board = last.snapshot;
-    }
-    // Commits greedy orders whenever the player may.
-    void play() {
-        if (client.status == RoomStatus::Playing && !client.ordersBlocked()) {
-            client.localOrders = greedyOrders(board, size_t(client.orderLimit));
-            client.sendTurn();
-        }
-    }
-};
-
-// Runs both players until the condition holds, at most a minute.
-template <class Condition>
-bool runUntil(Player& a, Player& b, Condition done) {
-    const int64_t deadline = nowMs() + 60'000;
-    while (nowMs() < deadline) {
-        a.update();
-        b.update();
-        if (done()) return true;
-        a.play();
-        b.play();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 TEST(OnlineClients, TwoPlayersAndAnAiRivalPlayAMatchAndARematch) {
     const std::filesystem::path folder = freshTestFolder("vandrel-online-clients");
@@ -59,7 +15,7 @@ TEST(OnlineClients, TwoPlayersAndAnAiRivalPlayAMatchAndARematch) {
     ASSERT_TRUE(server.start()) << server.output();
     ServerTarget target;
     target.endpoint = {"127.0.0.1", server.port(), false, false, "/vandrel/v1"};
-    Player host(target), guest(target);
+    OnlinePlayer host(target), guest(target);
 
     // A small map where the host soon takes everything: the guest and the rival have little.
     const std::string map = "VA1.0.0.Test~Trio.Home,100,200,1,80,4.Last,220,200,2,10,1.Rock,160,300,3,6,1";

@@ -50,6 +50,8 @@ std::vector<std::string> workshopDatabaseArgs(const std::filesystem::path& folde
     return {"--database", freshTestDatabase(folder)};
 }
 
+void runOnPostgres(const std::string& url, const std::string& sql) { query(url, sql); }
+
 void runOnTestDatabase(const std::string& target, const std::string& sql) {
     if (testingOnPostgres()) {
         query(target, sql);

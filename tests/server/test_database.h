@@ -21,6 +21,9 @@ std::vector<std::string> workshopDatabaseArgs(const std::filesystem::path& folde
 // Runs a statement without values straight on the test's database, besides the store.
 void runOnTestDatabase(const std::string& target, const std::string& sql);
 
+// Runs a statement without values on a PostgreSQL database given by its URL.
+void runOnPostgres(const std::string& url, const std::string& sql);
+
 // The first value of the first row a query gives on the test's database ("" when none).
 std::string firstValueOnTestDatabase(const std::string& target, const std::string& sql);
 
