@@ -212,6 +212,7 @@ void runAutomaticOrdersStep(Game& game) {
     const Match& match = game.match;
     if (match.canResume && match.appScreen == AppScreen::Playing && !match.onlineCommitted())
         runAutomaticOrders(game.match);
+    exchangeOnlineLink(game);
 }
 
 // A test may let the AI play seat 1 (VANDREL_TEST_AUTOPLAY).

@@ -2,6 +2,7 @@
 
 #include <raylib.h>
 
+#include "app/online_step.h"
 #include "friends/friends_screen.h"
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
@@ -91,6 +92,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     case Screen::PlayScreen:
         if (routePointerEvent(match, game.view, game.pointer, game.settings, {PointerEventType::Press, point, 0}))
             game.navigation.optionsOpen = true;
+        exchangeOnlineLink(game);
         followClient(game.onlineUi, game.online);  // "Leave room"
         break;
     }
@@ -242,6 +244,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     if (event.type == PointerEventType::Press) {
         menus.pointerDown = true;
         press(game, event.position, nowMs);
+        exchangeOnlineLink(game);
         return;
     }
     if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;
@@ -256,6 +259,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     if (screen == Screen::Campaign) dragCampaign(game.campaign, game.records, event);
     if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
+    exchangeOnlineLink(game);  // a tap on the galaxy may have sent a fleet
 }
 
 void stepScreens(Game& game, const FrameTime& time) {

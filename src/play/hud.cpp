@@ -29,7 +29,7 @@ bool matchFinished(const Match& match) { return match.state.gameOver || match.st
 bool turnBased(const Match& match) { return match.state.mode == MatchMode::TurnBased; }
 
 bool clearOrdersShown(const Match& match) {
-    return match.online && !match.online->localOrders.empty() && !match.onlineCommitted();
+    return match.online.present && !match.online.plannedOrders.empty() && !match.onlineCommitted();
 }
 
 bool actionEnabled(const Match& match) {
@@ -39,7 +39,7 @@ bool actionEnabled(const Match& match) {
 }
 
 std::string actionCaption(const Match& match) {
-    if (turnBased(match) && match.online)
+    if (turnBased(match) && match.online.present)
         return turnResolving(match) ? "Resolving" : match.onlineCommitted() ? "Waiting" : "Commit turn";
     if (turnBased(match)) return turnResolving(match) ? "Resolving" : "End turn";
     return match.paused ? "Resume" : "Pause";
@@ -75,22 +75,22 @@ void buildTopBar(DrawList& list, const Match& match, const PlaySettings& setting
     if (!panelOverBar) listLabel(list, "Vandrel", 20, 18, 28, palette::text, false);
     listButton(list, hud::optionsButton, "Options", stateOf(hud::optionsButton, pointer));
     listLabel(list, clockText(match), 474, 23, 20, palette::dimText, false);
-    if (!(match.online && !turnBased(match)))
+    if (!(match.online.present && !turnBased(match)))
         listButton(list, hud::actionButton, actionCaption(match),
                    stateOf(hud::actionButton, pointer, false, actionEnabled(match)));
-    listButton(list, hud::mainMenuButton, match.online ? "Leave room" : "Main menu",
-               stateOf(hud::mainMenuButton, pointer, false, match.online || !matchFinished(match)));
+    listButton(list, hud::mainMenuButton, match.online.present ? "Leave room" : "Main menu",
+               stateOf(hud::mainMenuButton, pointer, false, match.online.present || !matchFinished(match)));
 }
 
 // Online: the own server seat, the room, who is ready, and the turn's orders to clear.
 // The room's message, or the full order list's.
-std::string roomMessage(const Match& match, const OnlineClient& online) {
+std::string roomMessage(const Match& match, const OnlineLink& online) {
     if (!online.message.empty()) return online.message;
     if (orderListFull(match) && !match.onlineCommitted()) return "Order limit reached. Commit or clear your orders.";
     return {};
 }
 
-void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& online, Vector2 pointer, bool floating) {
+void buildRoomLegend(DrawList& list, const Match& match, const OnlineLink& online, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "Player " + std::to_string(online.seat), 142, y, 16, seatColour(1), false);
     listLabel(list, "Room " + online.roomCode, 282, y, 16, palette::dimText, false);
@@ -116,8 +116,8 @@ void buildLegend(DrawList& list, const Match& match, Vector2 pointer, bool float
     listLabel(list, "Neutral", 66, y, 16, seatColour(0), false);
     int32_t rivals = match.state.rivalCount;
     std::string difficulty = difficultyName(match.state.difficulty);
-    if (match.online) {
-        buildRoomLegend(list, match, *match.online, pointer, floating);
+    if (match.online.present) {
+        buildRoomLegend(list, match, match.online, pointer, floating);
         return;
     }
     if (rivals == 1) {
@@ -419,14 +419,14 @@ bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings&
 
 namespace {
 
-StatusText onlineStatusText(const Match& match, const OnlineClient& online) {
+StatusText onlineStatusText(const Match& match, const OnlineLink& online) {
     StatusText text;
     if (!online.active) {
         text = {"Spectating", "Your last fleet is gone. Watch the match or leave."};
     } else if (match.pathFocusOn) {
         text = {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     } else {
-        const bool committed = online.live ? !online.pendingLaunches.empty() : match.onlineCommitted();
+        const bool committed = online.live ? online.launchesInFlight > 0 : match.onlineCommitted();
         text.title = !committed        ? "Select one of your planets"
                      : online.live     ? "Sending fleet orders"
                                        : "Waiting for other players";
@@ -447,7 +447,7 @@ StatusText statusText(const Match& match) {
     }
     if (turnResolving(match))
         return {match.notices.empty() ? "Fleets in transit" : "Resolving battles", "Orders reopen when the turn finishes."};
-    if (match.online) return onlineStatusText(match, *match.online);
+    if (match.online.present) return onlineStatusText(match, match.online);
     if (match.pathFocusOn)
         return {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     return {"Select one of your planets", match.paused ? "You can send ships now. Fleets move when you resume."
@@ -487,11 +487,11 @@ HudPressResult pressHud(Match& match, GalaxyView& view, PointerState& pointer, c
     (void)view;
     if (!settings.fleetFloating && pressArrivals(match, settings, point)) return HudPressResult::Taken;
     if (hit(point, hud::optionsButton)) return HudPressResult::OpenOptions;
-    if (match.online && hit(point, hud::mainMenuButton)) {
+    if (match.online.present && hit(point, hud::mainMenuButton)) {
         leaveOnlineMatch(match);
         return HudPressResult::Taken;
     }
-    if (match.online && turnBased(match) && hit(point, hud::actionButton)) {
+    if (match.online.present && turnBased(match) && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) endTurn(match, settings.fleetFloating);
         return HudPressResult::Taken;
     }
@@ -503,7 +503,7 @@ HudPressResult pressHud(Match& match, GalaxyView& view, PointerState& pointer, c
         if (!matchFinished(match)) openMainMenu(match);
         return HudPressResult::Taken;
     }
-    if (!match.online && hit(point, hud::actionButton)) {
+    if (!match.online.present && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) {
             if (turnBased(match))
                 endTurn(match, settings.fleetFloating);

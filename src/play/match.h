@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mapgen/map_spec.h"
-#include "online/online_client.h"
+#include "play/online_link.h"
 #include "replay/replay_recorder.h"
 #include "sim/game_state.h"
 
@@ -83,7 +83,7 @@ struct Match {
     std::optional<GameState> pendingState;  // present exactly while a server drives the match
     int32_t ownServerSeat = 0;
     double displayLag = 0;
-    OnlineClient* online = nullptr;  // the room's client while the match is played online
+    OnlineLink online;  // the room the match is played in, if any
 
     // A new local match on the map; the override, when given, replaces its difficulty.
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
@@ -95,7 +95,7 @@ struct Match {
     bool serverDriven() const { return pendingState.has_value(); }
     // An online match whose player has committed this turn or has no seat left to play.
     bool onlineCommitted() const {
-        return online && (online->ownFlag || online->awaiting || !online->active) && !online->live;
+        return online.present && (online.ownFlag || online.awaiting || !online.active) && !online.live;
     }
 };
 

@@ -257,10 +257,10 @@ void sendToPlanet(Match& match, int32_t target, bool floating) {
         const int32_t ships = amounts.from(source);
         if (source != target && ships > 0) orders.push_back({1, uint64_t(source), uint64_t(target), ships});
     }
-    OnlineClient* online = match.online;
+    OnlineLink& online = match.online;
     if (state.mode == MatchMode::TurnBased) {
-        if (online && online->localOrders.size() + orders.size() > size_t(online->orderLimit)) {
-            online->message = kTooManyFleets;
+        if (online.present && online.plannedOrders.size() + orders.size() > size_t(online.orderLimit)) {
+            showRoomMessage(online, kTooManyFleets);
         } else if (match.autoMode) {
             for (int32_t source : match.selection)
                 if (source != target)
@@ -269,12 +269,12 @@ void sendToPlanet(Match& match, int32_t target, bool floating) {
             for (const FleetOrder& order : orders)
                 launchPlanned(match, int32_t(order.source), int32_t(order.target), order.ships);
         }
-    } else if (online) {
-        if (!online->ordersBlocked()) {
+    } else if (online.present) {
+        if (!online.ordersBlocked) {
             std::vector<TurnOrder> launched;
             for (const FleetOrder& order : orders)
                 if (state.launch(order)) launched.push_back({int32_t(order.source), int32_t(order.target), order.ships});
-            online->sendLaunches(launched);
+            sendLaunches(online, std::move(launched));
         }
     } else {
         for (const FleetOrder& order : orders) state.launch(order);
@@ -318,11 +318,11 @@ void applyFleetPercent(Match& match, double percent) {
 
 bool endTurn(Match& match, bool floating) {
     if (!isPlanning(match.state) || !match.notices.empty()) return false;
-    if (match.online) {  // "Commit turn": the server resolves it
-        if (match.online->ordersBlocked()) return false;
+    if (match.online.present) {  // "Commit turn": the server resolves it
+        if (match.online.ordersBlocked) return false;
         match.selection.clear();
         match.autoMode = false;
-        match.online->sendTurn();
+        commitTurn(match.online);
         return true;
     }
     const bool keepSelection = !floating && match.selection.size() <= 1 && !match.selectMore;
@@ -337,8 +337,7 @@ void resetSelection(Match& match) {
     for (int32_t planet : match.selection) {
         match.orderBook.orders.erase(planet);
         if (planet >= 0) match.state.cancelOrdersFrom(uint64_t(planet));
-        if (match.online)
-            std::erase_if(match.online->localOrders, [&](const TurnOrder& order) { return order.source == planet; });
+        if (match.online.present) dropOrdersFrom(match.online, planet);
     }
     match.selection.clear();
 }
@@ -346,16 +345,17 @@ void resetSelection(Match& match) {
 void openMainMenu(Match& match) { match.appScreen = AppScreen::MainMenu; }
 
 void leaveOnlineMatch(Match& match) {
-    if (match.online) match.online->leave();
+    const bool inRoom = match.online.present;
     match = makeBackgroundMatch();
+    if (inRoom) leaveRoom(match.online);  // the run loop hands it on before the next frame
 }
 
 void clearOnlineOrders(Match& match) {
-    if (!match.online || !match.pendingState || turnResolving(match)) return;
+    if (!match.online.present || !match.pendingState || turnResolving(match)) return;
     match.state = *match.pendingState;
     match.selection.clear();
     match.orderBook.orders.clear();
-    match.online->localOrders.clear();
+    clearPlannedOrders(match.online);
 }
 
 }  // namespace vandrel

@@ -4,6 +4,7 @@
 
 #include "draw_fixture.h"
 #include "input_fixture.h"
+#include "online/online_client.h"
 #include "ui/palette.h"
 #include "ui/seat_colour.h"
 #include "play/celebration.h"
@@ -248,14 +249,14 @@ namespace vandrel {
 namespace {
 
 TEST(Hud, OnlineRoomButtonsAndLegend) {
-    OnlineClient online([](std::string) { return PendingRequest(); });
+    Match match = duel();
+    OnlineLink& online = match.online;
+    online.present = true;
     online.status = RoomStatus::Playing;
     online.seat = 3;
     online.roomCode = "123456";
     online.readyCount = 1;
     online.playersLeft = 2;
-    Match match = duel();
-    match.online = &online;
     match.pendingState = match.state;
 
     DrawList planning = hudOf(match);
@@ -269,7 +270,7 @@ TEST(Hud, OnlineRoomButtonsAndLegend) {
     EXPECT_EQ(statusText(match).message, "Plan your fleets, then commit. All players reveal together.");
 
     online.orderLimit = 1;
-    online.localOrders = {{0, 1, 5}};
+    online.plannedOrders = {{0, 1, 5}};
     DrawList full = hudOf(match);
     EXPECT_TRUE(hasText(full, "Clear orders"));
     EXPECT_TRUE(hasText(full, "Order limit reached. Commit or clear your orders."));
@@ -285,18 +286,18 @@ TEST(Hud, OnlineRoomButtonsAndLegend) {
     EXPECT_EQ(statusText(match).message, "Your last fleet is gone. Watch the match or leave.");
 
     // A real-time room has no action button and counts the players left.
-    online.live = true;
-    online.active = true;
-    online.message = kLaunchFailed;
     Match realTime = duel(MatchMode::RealTime);
-    realTime.online = &online;
+    realTime.online = online;
+    realTime.online.live = true;
+    realTime.online.active = true;
+    realTime.online.message = kLaunchFailed;
     realTime.pendingState = realTime.state;
     DrawList live = hudOf(realTime);
     EXPECT_FALSE(hasText(live, "Pause"));
     EXPECT_TRUE(hasText(live, "2 players left"));
     EXPECT_TRUE(hasText(live, kLaunchFailed));
     EXPECT_EQ(statusText(realTime).message, kLaunchFailed);  // the room's message replaces the hint
-    online.message.clear();
+    realTime.online.message.clear();
     EXPECT_EQ(statusText(realTime).message, "Choose a source and destination to launch immediately.");
 }
 
