@@ -82,6 +82,7 @@ Match heavyMatch() {
 
 struct Scene {
     Match match = heavyMatch();
+    PlayView playView;
     GalaxyView view;
     PlaySettings settings{false, false, false};
     PointerState pointer;
@@ -121,7 +122,7 @@ void playScreenFrame(benchmark::State& bench, ViewKind kind) {
     DrawList list;
     for (auto _ : bench) {
         list.clear();
-        buildPlayScreen(list, s.match, s.view, s.settings, s.pointer, s.pointerPosition);
+        buildPlayScreen(list, s.match, s.playView, s.view, s.settings, s.pointer, s.pointerPosition);
         benchmark::DoNotOptimize(list.commands.data());
     }
     bench.counters["fleets"] = double(s.match.state.fleets.size());

@@ -16,6 +16,7 @@ void launchAgain(GameState& state, int32_t source, int32_t target, int32_t ships
 // A new online match (the first board of a room, or a rematch): a fresh play view.
 void startOnlineMatch(Game& game, const MatchUpdate& update) {
     game.match = Match(update.turnStart ? *update.turnStart : update.snapshot);
+    game.playView = {};
     game.onlineMatchNumber = game.online.matchNumber;
 }
 

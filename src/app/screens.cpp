@@ -90,7 +90,8 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
         break;
     case Screen::PlayScreen:
-        if (routePointerEvent(match, game.view, game.pointer, game.settings, {PointerEventType::Press, point, 0}))
+        if (routePointerEvent(match, game.playView, game.view, game.pointer, game.settings,
+                              {PointerEventType::Press, point, 0}))
             game.navigation.optionsOpen = true;
         exchangeOnlineLink(game);
         followClient(game.onlineUi, game.online);  // "Leave room"
@@ -127,7 +128,7 @@ bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
         return true;
     }
     case Overlay::Options:
-        if (clickOptions({game.settings, game.match, game.view, menus}, point)) game.navigation.optionsOpen = false;
+        if (clickOptions({game.settings, game.match, game.playView, game.view, menus}, point)) game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
             friends.openFriends(std::move(share), nowMs);
@@ -163,7 +164,8 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
 void drawPlayScreen(Game& game) {
     game.frame.clear();
     drawGalaxyBackground(game.view);
-    buildPlayScreen(game.frame, game.match, game.view, game.settings, game.pointer, game.pointerPosition);
+    buildPlayScreen(game.frame, game.match, game.playView, game.view, game.settings, game.pointer,
+                    game.pointerPosition);
     submitDrawList(game.frame, game.letterbox);
 }
 
@@ -245,6 +247,9 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
         menus.pointerDown = true;
         press(game, event.position, nowMs);
         exchangeOnlineLink(game);
+        // A press that put a new match up (a campaign level, "Play again", leaving a room)
+        // leaves nothing of the old one's play view for this frame's picture.
+        if (game.match.viewResetPending) game.playView = {};
         return;
     }
     if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;
@@ -257,7 +262,7 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     const Screen screen = currentScreen(game);
     if (screen == Screen::Replays) dragReplays(game.replays, event);
     if (screen == Screen::Campaign) dragCampaign(game.campaign, game.records, event);
-    if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
+    if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.playView, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
     exchangeOnlineLink(game);  // a tap on the galaxy may have sent a fleet
 }

@@ -21,11 +21,12 @@ bool chooseFleetPresetButtons(PlaySettings& settings, Match& match, bool presetB
     return saved;
 }
 
-bool chooseFleetFloating(PlaySettings& settings, Match& match, GalaxyView& view, bool floating) {
+bool chooseFleetFloating(PlaySettings& settings, const Match& match, PlayView& playView, GalaxyView& view,
+                         bool floating) {
     settings.fleetFloating = floating;
     view.setPlacement(floating, match.state.planets, match.state.fields);
     const bool saved = saveSetting(Setting::FleetBottomBar, !floating);
-    if (floating && !match.panelMoved) placeFloatingPanel(match, view);
+    if (floating && !playView.panelMoved) placeFloatingPanel(match, playView, view);
     return saved;
 }
 

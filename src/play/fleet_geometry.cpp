@@ -178,12 +178,12 @@ std::vector<AutoOrderPath> autoOrderPaths(Match& match, const GalaxyView& view) 
     return paths;
 }
 
-bool focusMode(const Match& match) {
-    return match.pathFocusOn || match.infoPlanet.has_value() || !match.selection.empty();
+bool focusMode(const Match& match, const PlayView& playView) {
+    return playView.pathFocusOn || match.infoPlanet.has_value() || !match.selection.empty();
 }
 
-bool inPathFocusGroup(Match& match, size_t fleetIndex) {
-    const GalaxyHit& hit = match.pathFocus;
+bool inPathFocusGroup(Match& match, const PlayView& playView, size_t fleetIndex) {
+    const GalaxyHit& hit = playView.pathFocus;
     const Fleet& fleet = match.state.fleets.at(fleetIndex);
     if (hit.planet < 0 || fleet.target != uint64_t(hit.planet)) return false;
     if ((fleet.seat == 1) != hit.ownSide) return false;
@@ -192,17 +192,17 @@ bool inPathFocusGroup(Match& match, size_t fleetIndex) {
     return match.state.predictedArrivalShips(fleetIndex) >= 1;
 }
 
-bool isHighlighted(Match& match, size_t fleetIndex) {
-    if (!focusMode(match)) return true;
-    if (match.pathFocusOn) return inPathFocusGroup(match, fleetIndex);
+bool isHighlighted(Match& match, const PlayView& playView, size_t fleetIndex) {
+    if (!focusMode(match, playView)) return true;
+    if (playView.pathFocusOn) return inPathFocusGroup(match, playView, fleetIndex);
     const Fleet& fleet = match.state.fleets.at(fleetIndex);
     return isSelectedOrInfo(match, fleet.source) || isSelectedOrInfo(match, fleet.target);
 }
 
-bool isHighlighted(const Match& match, int32_t source, int32_t target) {
-    if (!focusMode(match)) return true;
-    if (match.pathFocusOn) {
-        const GalaxyHit& hit = match.pathFocus;
+bool isHighlighted(const Match& match, const PlayView& playView, int32_t source, int32_t target) {
+    if (!focusMode(match, playView)) return true;
+    if (playView.pathFocusOn) {
+        const GalaxyHit& hit = playView.pathFocus;
         return hit.ownSide && !hit.hasWindow && hit.planet == target;
     }
     return isSelectedOrInfo(match, uint64_t(source)) || isSelectedOrInfo(match, uint64_t(target));

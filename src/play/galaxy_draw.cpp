@@ -70,8 +70,10 @@ struct LabelItem {
 
 // Everything one frame of the galaxy works from.
 struct Frame {
-    Frame(Match& m, const GalaxyView& v, const PlaySettings& s, DrawList& l) : match(m), view(v), settings(s), list(l) {}
+    Frame(Match& m, const PlayView& p, const GalaxyView& v, const PlaySettings& s, DrawList& l)
+        : match(m), playView(p), view(v), settings(s), list(l) {}
     Match& match;
+    const PlayView& playView;
     const GalaxyView& view;
     const PlaySettings& settings;
     DrawList& list;
@@ -217,7 +219,7 @@ void collectFleets(Frame& f) {
         item.track = shownTrackFor(f, fleet.source, fleet.target);
         if (item.track == kTrackHidden) continue;
         item.placement = placeFleet(state, f.tracks[size_t(item.track)], fleet, f.t);
-        item.highlighted = isHighlighted(f.match, i);
+        item.highlighted = isHighlighted(f.match, f.playView, i);
         f.fleets.push_back(item);
     }
     f.autoPaths = autoOrderPaths(f.match, f.view);
@@ -227,7 +229,7 @@ void drawGroup(Frame& f, bool highlighted) {
     const GameState& state = f.match.state;
     Color own = seatColour(1);
     for (const AutoOrderPath& path : f.autoPaths)
-        if (isHighlighted(f.match, path.source, path.target) == highlighted)
+        if (isHighlighted(f.match, f.playView, path.source, path.target) == highlighted)
             drawPath(f, path.track.points, pointBounds(path.track.points), own, highlighted);
     for (const FleetItem& item : f.fleets) {
         if (item.highlighted != highlighted) continue;
@@ -464,7 +466,7 @@ void drawNotices(Frame& f) {
 
 // Step 9, in canvas units.
 void drawPathFocus(Frame& f) {
-    PathFocusBox focus = pathFocusBox(f.match, f.view);
+    PathFocusBox focus = pathFocusBox(f.match, f.playView, f.view);
     if (!focus.shown) return;
     DrawList& list = f.list;
     Rectangle box = focus.box;
@@ -492,12 +494,12 @@ void drawPathFocus(Frame& f) {
 
 void drawGalaxyBackground(const GalaxyView& view) { starfield(64, int(kGalaxyTop + view.regionHeight())); }
 
-void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings, Vector2 pointer,
-                 bool cull) {
-    Frame f(match, view, settings, list);
+void buildGalaxy(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+                 const PlaySettings& settings, Vector2 pointer, bool cull) {
+    Frame f(match, playView, view, settings, list);
     f.scale = view.drawScale();
     f.spread = galaxySpread(view);
-    f.focus = focusMode(match);
+    f.focus = focusMode(match, playView);
     f.largeMap = match.state.planets.size() >= kLargeMapPlanets;
     f.t = displayTime(match);
     for (size_t s = 0; s < f.firstSeats.size(); ++s) f.firstSeats[s] = seatColour(int32_t(s));
@@ -529,7 +531,7 @@ void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const Pla
     drawSendPreview(f, pointer, amounts);
     drawPlanets(f, amounts);
     drawNotices(f);
-    drawLabels(f, f.brightLabels, match.pathFocusOn);
+    drawLabels(f, f.brightLabels, playView.pathFocusOn);
     list.pop();
     drawPathFocus(f);
     list.unclip();

@@ -49,8 +49,8 @@ bool floatingPanelShown(const Match& match, const PlaySettings& settings) {
     return settings.fleetFloating && fleetControlsShown(match);
 }
 
-hud::FleetControls fleetControls(const Match& match, const PlaySettings& settings) {
-    return settings.fleetFloating ? hud::floatingControls(match.panelRect, turnBased(match))
+hud::FleetControls fleetControls(const Match& match, const PlayView& playView, const PlaySettings& settings) {
+    return settings.fleetFloating ? hud::floatingControls(playView.panelRect, turnBased(match))
                                   : hud::bottomBarControls(turnBased(match));
 }
 
@@ -68,10 +68,11 @@ ButtonState stateOf(Rectangle rect, Vector2 pointer, bool active = false, bool e
 
 // Top bar.
 
-void buildTopBar(DrawList& list, const Match& match, const PlaySettings& settings, Vector2 pointer) {
+void buildTopBar(DrawList& list, const Match& match, const PlayView& playView, const PlaySettings& settings,
+                 Vector2 pointer) {
     list.rect(hud::topBar, palette::panel);
     list.line({0, 64}, {kCanvasWidth, 64}, 1, palette::line);
-    bool panelOverBar = floatingPanelShown(match, settings) && match.panelRect.y < 64;
+    bool panelOverBar = floatingPanelShown(match, settings) && playView.panelRect.y < 64;
     if (!panelOverBar) listLabel(list, "Vandrel", 20, 18, 28, palette::text, false);
     listButton(list, hud::optionsButton, "Options", stateOf(hud::optionsButton, pointer));
     listLabel(list, clockText(match), 474, 23, 20, palette::dimText, false);
@@ -198,9 +199,9 @@ void buildFleetSize(DrawList& list, const Match& match, const PlaySettings& sett
     (void)match;
 }
 
-void buildBottomControls(DrawList& list, const Match& match, const PlaySettings& settings, const SendAmounts& amounts,
-                         bool sliderDragging, Vector2 pointer) {
-    hud::FleetControls c = fleetControls(match, settings);
+void buildBottomControls(DrawList& list, const Match& match, const PlayView& playView, const PlaySettings& settings,
+                         const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
+    hud::FleetControls c = fleetControls(match, playView, settings);
     bool resolving = turnResolving(match);
     listFittedCentred(list, "Send", hud::sendCaption, 15, palette::dimText);
     if (resolving)
@@ -224,11 +225,11 @@ Vector2 nearestPointOf(Rectangle r, Vector2 p) {
     return {std::clamp(p.x, r.x, r.x + r.width), std::clamp(p.y, r.y, r.y + r.height)};
 }
 
-void buildFloatingPanel(DrawList& list, const Match& match, const GalaxyView& view, const PlaySettings& settings,
-                        const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
-    hud::FleetControls c = fleetControls(match, settings);
+void buildFloatingPanel(DrawList& list, const Match& match, const PlayView& playView, const GalaxyView& view,
+                        const PlaySettings& settings, const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
+    hud::FleetControls c = fleetControls(match, playView, settings);
     std::optional<int32_t> anchor = anchorPlanet(match);
-    if (anchor && size_t(*anchor) < match.state.planets.size() && match.panelRect.y >= kGalaxyTop) {
+    if (anchor && size_t(*anchor) < match.state.planets.size() && playView.panelRect.y >= kGalaxyTop) {
         const Planet& planet = match.state.planets[size_t(*anchor)];
         Vector2 centre = view.layoutToScreen(layoutPosition(float(planet.x), float(planet.y), view.floating));
         Vector2 from = nearestPointOf(c.area, centre);
@@ -289,7 +290,7 @@ void groupText(DrawList& list, const Match& match, const std::vector<ArrivalGrou
     }
 }
 
-void buildArrivalsButton(DrawList& list, Match& match, int32_t planet, Vector2 pointer) {
+void buildArrivalsButton(DrawList& list, Match& match, const PlayView& playView, int32_t planet, Vector2 pointer) {
     ArrivalsSummary s = arrivalsSummary(match, planet);
     Rectangle r = hud::arrivalsButton;
     listButtonFrame(list, r, stateOf(r, pointer));
@@ -302,7 +303,7 @@ void buildArrivalsButton(DrawList& list, Match& match, int32_t planet, Vector2 p
     if (nameRight > nameLeft) listFittedText(list, name, {nameLeft, r.y + 6, nameRight - nameLeft, 19}, 17, palette::text, false);
     // The chevron points to where the panel goes: up to open it, down to close it.
     Vector2 c{r.x + r.width - 14, r.y + 15};
-    float dir = match.arrivalsOpen ? 1.0f : -1.0f;
+    float dir = playView.arrivalsOpen ? 1.0f : -1.0f;
     list.line({c.x - 6, c.y - 3 * dir}, {c.x, c.y + 3 * dir}, 2, palette::accent);
     list.line({c.x, c.y + 3 * dir}, {c.x + 6, c.y - 3 * dir}, 2, palette::accent);
 
@@ -326,20 +327,20 @@ struct ArrivalsPage {
     hud::ArrivalsPanelLayout layout;
 };
 
-ArrivalsPage arrivalsPage(Match& match, int32_t planet) {
+ArrivalsPage arrivalsPage(Match& match, const PlayView& playView, int32_t planet) {
     ArrivalsPage p;
     std::vector<ArrivalGroup> all = arrivalGroups(match, planet);
     const Pager pager = arrivalsPager(all.size());
     p.pages = std::max(1, pager.pageCount());
-    p.page = pager.clamp(match.arrivalsPage);
+    p.page = pager.clamp(playView.arrivalsPage);
     const size_t first = size_t(pager.firstRow(p.page)), last = size_t(pager.endRow(p.page));
     if (first < last) p.groups.assign(all.begin() + ptrdiff_t(first), all.begin() + ptrdiff_t(last));
     p.layout = hud::arrivalsPanelLayout(int32_t(p.groups.size()), p.pages > 1);
     return p;
 }
 
-void buildArrivalsPanel(DrawList& list, Match& match, int32_t planet, Vector2 pointer) {
-    ArrivalsPage p = arrivalsPage(match, planet);
+void buildArrivalsPanel(DrawList& list, Match& match, const PlayView& playView, int32_t planet, Vector2 pointer) {
+    ArrivalsPage p = arrivalsPage(match, playView, planet);
     const hud::ArrivalsPanelLayout& l = p.layout;
     float top = l.top;
     listPanel(list, l.panel);
@@ -370,23 +371,25 @@ bool arrivalsAvailable(const Match& match, const PlaySettings& settings) {
            size_t(*anchorPlanet(match)) < match.state.planets.size();
 }
 
-void buildBottomBar(DrawList& list, Match& match, const PlaySettings& settings, const SendAmounts& amounts,
-                    bool sliderDragging, Vector2 pointer) {
+void buildBottomBar(DrawList& list, Match& match, const PlayView& playView, const PlaySettings& settings,
+                    const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
     list.rect(hud::bottomBar, palette::panel);
     list.line({0, 464}, {kCanvasWidth, 464}, 1, palette::line);
     if (arrivalsAvailable(match, settings)) {
-        buildArrivalsButton(list, match, *anchorPlanet(match), pointer);
+        buildArrivalsButton(list, match, playView, *anchorPlanet(match), pointer);
     } else {
-        StatusText status = statusText(match);
+        StatusText status = statusText(match, playView);
         listLabel(list, status.title, 20, 475, 24, palette::text, false);
         listFittedText(list, status.message, {20, 507, 570, 16}, 16, palette::dimText, false);
     }
-    if (fleetControlsShown(match)) buildBottomControls(list, match, settings, amounts, sliderDragging, pointer);
+    if (fleetControlsShown(match))
+        buildBottomControls(list, match, playView, settings, amounts, sliderDragging, pointer);
 }
 
-bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings& settings, Vector2 point) {
+bool pressFleetControls(Match& match, const PlayView& playView, PointerState& pointer, const PlaySettings& settings,
+                        Vector2 point) {
     if (!fleetControlsShown(match)) return false;
-    hud::FleetControls c = fleetControls(match, settings);
+    hud::FleetControls c = fleetControls(match, playView, settings);
     if (!settings.fleetFloating && !hit(point, hud::bottomBar)) return false;
     if (settings.fleetFloating && !hit(point, c.area)) return false;
     if (turnResolving(match)) return true;
@@ -419,11 +422,11 @@ bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings&
 
 namespace {
 
-StatusText onlineStatusText(const Match& match, const OnlineLink& online) {
+StatusText onlineStatusText(const Match& match, const PlayView& playView, const OnlineLink& online) {
     StatusText text;
     if (!online.active) {
         text = {"Spectating", "Your last fleet is gone. Watch the match or leave."};
-    } else if (match.pathFocusOn) {
+    } else if (playView.pathFocusOn) {
         text = {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     } else {
         const bool committed = online.live ? online.launchesInFlight > 0 : match.onlineCommitted();
@@ -439,7 +442,7 @@ StatusText onlineStatusText(const Match& match, const OnlineLink& online) {
 
 }  // namespace
 
-StatusText statusText(const Match& match) {
+StatusText statusText(const Match& match, const PlayView& playView) {
     const GameState& state = match.state;
     if (matchFinished(match)) {
         bool won = state.gameOver && state.winner == 1;
@@ -447,8 +450,8 @@ StatusText statusText(const Match& match) {
     }
     if (turnResolving(match))
         return {match.notices.empty() ? "Fleets in transit" : "Resolving battles", "Orders reopen when the turn finishes."};
-    if (match.online.present) return onlineStatusText(match, match.online);
-    if (match.pathFocusOn)
+    if (match.online.present) return onlineStatusText(match, playView, match.online);
+    if (playView.pathFocusOn)
         return {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     return {"Select one of your planets", match.paused ? "You can send ships now. Fleets move when you resume."
                                                        : "Capture rival worlds and defeat their remaining fleets."};
@@ -467,28 +470,28 @@ std::string clockText(const Match& match) {
     return text;
 }
 
-void buildHud(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
+void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view, const PlaySettings& settings,
               const PointerState& pointer, Vector2 pointerPosition) {
     SendAmounts amounts = sendAmounts(match);
-    buildTopBar(list, match, settings, pointerPosition);
+    buildTopBar(list, match, playView, settings, pointerPosition);
     buildLegend(list, match, pointerPosition, settings.fleetFloating);
     if (settings.fleetFloating) {
         if (fleetControlsShown(match))
-            buildFloatingPanel(list, match, view, settings, amounts, pointer.sliderDragging, pointerPosition);
+            buildFloatingPanel(list, match, playView, view, settings, amounts, pointer.sliderDragging, pointerPosition);
     } else {
-        buildBottomBar(list, match, settings, amounts, pointer.sliderDragging, pointerPosition);
-        if (match.arrivalsOpen && arrivalsAvailable(match, settings))
-            buildArrivalsPanel(list, match, *anchorPlanet(match), pointerPosition);
+        buildBottomBar(list, match, playView, settings, amounts, pointer.sliderDragging, pointerPosition);
+        if (playView.arrivalsOpen && arrivalsAvailable(match, settings))
+            buildArrivalsPanel(list, match, playView, *anchorPlanet(match), pointerPosition);
     }
 }
 
-HudPressResult pressHud(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
+HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
                         Vector2 point) {
     (void)view;
-    if (!settings.fleetFloating && pressArrivals(match, settings, point)) return HudPressResult::Taken;
+    if (!settings.fleetFloating && pressArrivals(match, playView, settings, point)) return HudPressResult::Taken;
     if (hit(point, hud::optionsButton)) return HudPressResult::OpenOptions;
     if (match.online.present && hit(point, hud::mainMenuButton)) {
-        leaveOnlineMatch(match);
+        leaveOnlineMatch(match, playView);
         return HudPressResult::Taken;
     }
     if (match.online.present && turnBased(match) && hit(point, hud::actionButton)) {
@@ -513,26 +516,27 @@ HudPressResult pressHud(Match& match, GalaxyView& view, PointerState& pointer, c
         return HudPressResult::Taken;
     }
     if (matchFinished(match)) return HudPressResult::NotTaken;
-    return pressFleetControls(match, pointer, settings, point) ? HudPressResult::Taken : HudPressResult::NotTaken;
+    return pressFleetControls(match, playView, pointer, settings, point) ? HudPressResult::Taken
+                                                                         : HudPressResult::NotTaken;
 }
 
-bool pressArrivals(Match& match, const PlaySettings& settings, Vector2 point) {
+bool pressArrivals(Match& match, PlayView& playView, const PlaySettings& settings, Vector2 point) {
     if (!arrivalsAvailable(match, settings)) return false;
     int32_t planet = *anchorPlanet(match);
-    if (!match.arrivalsOpen) {
+    if (!playView.arrivalsOpen) {
         if (!hit(point, hud::arrivalsButton)) return false;
-        match.arrivalsOpen = true;
-        match.arrivalsPage = 0;
+        playView.arrivalsOpen = true;
+        playView.arrivalsPage = 0;
         return true;
     }
-    ArrivalsPage p = arrivalsPage(match, planet);
+    ArrivalsPage p = arrivalsPage(match, playView, planet);
     const hud::ArrivalsPanelLayout& l = p.layout;
     if (!hit(point, l.panel) || hit(point, l.close)) {
-        match.arrivalsOpen = false;
+        playView.arrivalsOpen = false;
         return true;
     }
-    if (l.paged && hit(point, l.previous) && p.page > 0) match.arrivalsPage = p.page - 1;
-    if (l.paged && hit(point, l.next) && p.page + 1 < p.pages) match.arrivalsPage = p.page + 1;
+    if (l.paged && hit(point, l.previous) && p.page > 0) playView.arrivalsPage = p.page - 1;
+    if (l.paged && hit(point, l.next) && p.page + 1 < p.pages) playView.arrivalsPage = p.page + 1;
     return true;
 }
 

@@ -33,8 +33,8 @@ bool floatingPanelShown(const Match& match, const GalaxyView& view) {
     return view.floating && fleetControlsShown(match);
 }
 
-void viewChanged(Match& match, const GalaxyView& view) {
-    if (view.floating && !match.panelMoved) placeFloatingPanel(match, view);
+void viewChanged(const Match& match, PlayView& playView, const GalaxyView& view) {
+    if (view.floating && !playView.panelMoved) placeFloatingPanel(match, playView, view);
 }
 
 void toggleSelected(Match& match, int32_t planet) {
@@ -50,22 +50,23 @@ bool sameFocus(const GalaxyHit& a, const GalaxyHit& b) {
            a.windowFirst == b.windowFirst && a.windowLast == b.windowLast;
 }
 
-void pressInGalaxy(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                   Vector2 position) {
+void pressInGalaxy(Match& match, const PlayView& playView, GalaxyView& view, PointerState& pointer,
+                   const PlaySettings& settings, Vector2 position) {
     pointer.galaxyPress = true;
     pointer.dragging = false;
     pointer.pressPosition = position;
     pointer.lastPosition = position;
     pointer.pressedWhileLocked = turnResolving(match);
-    pointer.hit = galaxyHitAt(match, view, position, settings.hidePathBehindShips);
+    pointer.hit = galaxyHitAt(match, playView, view, position, settings.hidePathBehindShips);
 }
 
-void moveGalaxyPress(Match& match, GalaxyView& view, PointerState& pointer, const PointerEvent& event) {
+void moveGalaxyPress(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                     const PointerEvent& event) {
     if (!pointer.dragging && distance(event.position, pointer.pressPosition) >= kDragDistance) pointer.dragging = true;
     if (pointer.dragging) {
         view.zoomAbout(pointer.lastPosition, event.position, 1);
         pointer.lastPosition = event.position;
-        viewChanged(match, view);
+        viewChanged(match, playView, view);
     }
     if (event.type != PointerEventType::Release) return;
     const bool tap = !pointer.dragging;
@@ -73,8 +74,8 @@ void moveGalaxyPress(Match& match, GalaxyView& view, PointerState& pointer, cons
     pointer.dragging = false;
     if (tap) {
         const std::vector<int32_t> before = match.selection;
-        tapGalaxy(match, view, pointer.hit, pointer.pressPosition, pointer.pressedWhileLocked);
-        if (match.selection != before) viewChanged(match, view);
+        tapGalaxy(match, playView, view, pointer.hit, pointer.pressPosition, pointer.pressedWhileLocked);
+        if (match.selection != before) viewChanged(match, playView, view);
     }
 }
 
@@ -84,43 +85,46 @@ void moveSlider(Match& match, PointerState& pointer, const PointerEvent& event) 
     if (event.type == PointerEventType::Release) pointer.sliderDragging = false;
 }
 
-void movePanel(Match& match, const GalaxyView& view, PointerState& pointer, const PointerEvent& event) {
-    match.panelRect = draggedPanel(match.panelRect, event.position, pointer.panelGrab, view);
-    match.panelMoved = true;
+void movePanel(PlayView& playView, const GalaxyView& view, PointerState& pointer, const PointerEvent& event) {
+    playView.panelRect = draggedPanel(playView.panelRect, event.position, pointer.panelGrab, view);
+    playView.panelMoved = true;
     if (event.type == PointerEventType::Release) pointer.panelDragging = false;
 }
 
 // A press on a paged Path Focus box turns its page: back on its left half, on on its right.
-bool pressPathFocusBox(Match& match, const GalaxyView& view, Vector2 position) {
-    if (!match.pathFocusOn) return false;
-    const PathFocusBox box = pathFocusBox(match, view);
+bool pressPathFocusBox(Match& match, PlayView& playView, const GalaxyView& view, Vector2 position) {
+    if (!playView.pathFocusOn) return false;
+    const PathFocusBox box = pathFocusBox(match, playView, view);
     if (!box.shown || !box.paged() || !hit(position, box.box)) return false;
     const bool back = position.x < box.box.x + box.box.width / 2;
-    match.pathFocusIndex = std::clamp(box.page + (back ? -1 : 1), 0, box.pages - 1);
+    playView.pathFocusIndex = std::clamp(box.page + (back ? -1 : 1), 0, box.pages - 1);
     return true;
 }
 
-HudPressResult press(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings, Vector2 position) {
+HudPressResult press(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                     const PlaySettings& settings, Vector2 position) {
     pointer.sliderDragging = false;
     pointer.galaxyPress = false;
     pointer.dragging = false;
     // The arrivals panel lies over the galaxy.
-    if (!view.floating && pressArrivals(match, settings, position)) return HudPressResult::Taken;
-    if (floatingPanelShown(match, view) && hit(position, match.panelRect)) {
+    if (!view.floating && pressArrivals(match, playView, settings, position)) return HudPressResult::Taken;
+    const Rectangle panel = playView.panelRect;
+    if (floatingPanelShown(match, view) && hit(position, panel)) {
         if (turnResolving(match)) return HudPressResult::Taken;
-        const Rectangle handle{match.panelRect.x, match.panelRect.y, hud::floatingHandleWidth, match.panelRect.height};
+        const Rectangle handle{panel.x, panel.y, hud::floatingHandleWidth, panel.height};
         if (hit(position, handle)) {
             pointer.panelDragging = true;
-            pointer.panelGrab = {position.x - match.panelRect.x, position.y - match.panelRect.y};
+            pointer.panelGrab = {position.x - panel.x, position.y - panel.y};
             return HudPressResult::Taken;
         }
-        return pressHud(match, view, pointer, settings, position);
+        return pressHud(match, playView, view, pointer, settings, position);
     }
     if (inGalaxyRegion(position, view)) {
-        if (!pressPathFocusBox(match, view, position)) pressInGalaxy(match, view, pointer, settings, position);
+        if (!pressPathFocusBox(match, playView, view, position))
+            pressInGalaxy(match, playView, view, pointer, settings, position);
         return HudPressResult::Taken;
     }
-    return pressHud(match, view, pointer, settings, position);
+    return pressHud(match, playView, view, pointer, settings, position);
 }
 
 }  // namespace
@@ -140,8 +144,8 @@ void endPointerDrags(PointerState& pointer) {
     pointer.panelDragging = false;
 }
 
-bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                       const PointerEvent& event) {
+bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                       const PlaySettings& settings, const PointerEvent& event) {
     switch (event.type) {
     case PointerEventType::Cancel:
         endPointerDrags(pointer);
@@ -157,7 +161,7 @@ bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, co
             const float scale = std::max(1.0f, event.value);
             view.zoomAbout(event.position, event.position, scale / pointer.pinchScale);
             pointer.pinchScale = scale;
-            viewChanged(match, view);
+            viewChanged(match, playView, view);
         }
         return false;
     case PointerEventType::PinchEnd:
@@ -166,7 +170,7 @@ bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, co
     case PointerEventType::Wheel:
         if (inGalaxyRegion(event.position, view) && !pointer.sliderDragging && !pointer.galaxyPress) {
             view.zoomAbout(event.position, event.position, std::pow(kWheelZoomBase, event.value));
-            viewChanged(match, view);
+            viewChanged(match, playView, view);
         }
         return false;
     default:
@@ -175,11 +179,11 @@ bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, co
     if (pointer.pinchScale > 0) return false;  // the pinch owns the pointer until it ends
 
     if (event.type == PointerEventType::Press) {
-        return press(match, view, pointer, settings, event.position) == HudPressResult::OpenOptions;
+        return press(match, playView, view, pointer, settings, event.position) == HudPressResult::OpenOptions;
     } else if (pointer.panelDragging) {
-        movePanel(match, view, pointer, event);
+        movePanel(playView, view, pointer, event);
     } else if (pointer.galaxyPress) {
-        moveGalaxyPress(match, view, pointer, event);
+        moveGalaxyPress(match, playView, view, pointer, event);
     } else if (pointer.sliderDragging) {
         moveSlider(match, pointer, event);
     }
@@ -196,21 +200,22 @@ std::vector<PointerEvent> frameBasedEvents(const PointerState& pointer, const Fr
     return events;
 }
 
-void tapGalaxy(Match& match, const GalaxyView& view, const GalaxyHit& hit, Vector2 point, bool pressedWhileLocked) {
+void tapGalaxy(Match& match, PlayView& playView, const GalaxyView& view, const GalaxyHit& hit, Vector2 point,
+               bool pressedWhileLocked) {
     if (hit.kind == GalaxyHitKind::Fleet || hit.kind == GalaxyHitKind::Path) {
-        if (match.pathFocusOn && sameFocus(match.pathFocus, hit)) {
-            match.pathFocusOn = false;
+        if (playView.pathFocusOn && sameFocus(playView.pathFocus, hit)) {
+            playView.pathFocusOn = false;
             return;
         }
         match.selection.clear();
         match.infoPlanet.reset();
-        match.pathFocus = hit;
-        match.pathFocusOn = true;
-        match.pathFocusIndex = 0;
+        playView.pathFocus = hit;
+        playView.pathFocusOn = true;
+        playView.pathFocusIndex = 0;
         return;
     }
 
-    match.pathFocusOn = false;
+    playView.pathFocusOn = false;
     const GameState& state = match.state;
     const bool canAct = !state.gameOver && !state.localDefeated && !match.onlineCommitted();
     const bool locked = turnResolving(match) || pressedWhileLocked;
@@ -344,9 +349,10 @@ void resetSelection(Match& match) {
 
 void openMainMenu(Match& match) { match.appScreen = AppScreen::MainMenu; }
 
-void leaveOnlineMatch(Match& match) {
+void leaveOnlineMatch(Match& match, PlayView& playView) {
     const bool inRoom = match.online.present;
     match = makeBackgroundMatch();
+    playView = {};
     if (inRoom) leaveRoom(match.online);  // the run loop hands it on before the next frame
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 #include "storage/settings.h"
 #include "ui/pointer_event.h"
 
@@ -40,8 +40,8 @@ void endPointerDrags(PointerState& pointer);
 
 // Routes one event of the play screen showing its match with no overlay open. True when it
 // was a press on "Options", which opens the Options panel over the play screen.
-bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                       const PointerEvent& event);
+bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                       const PlaySettings& settings, const PointerEvent& event);
 
 // The events the frame-based fallback makes from the mouse state of this frame.
 struct FrameMouse {
@@ -53,7 +53,8 @@ struct FrameMouse {
 std::vector<PointerEvent> frameBasedEvents(const PointerState& pointer, const FrameMouse& mouse);
 
 // What a tap in the galaxy at `point` does, with the hit record of the press.
-void tapGalaxy(Match& match, const GalaxyView& view, const GalaxyHit& hit, Vector2 point, bool pressedWhileLocked);
+void tapGalaxy(Match& match, PlayView& playView, const GalaxyView& view, const GalaxyHit& hit, Vector2 point,
+               bool pressedWhileLocked);
 
 // Sends the selection's ships to planet `target` (or plans automatic orders to it).
 void sendToPlanet(Match& match, int32_t target, bool floating);
@@ -73,7 +74,7 @@ void resetSelection(Match& match);
 void openMainMenu(Match& match);
 
 // "Leave room": leaves the online room; a fresh background match replaces the online one.
-void leaveOnlineMatch(Match& match);
+void leaveOnlineMatch(Match& match, PlayView& playView);
 // "Clear orders": back to the server's board with no orders planned this turn.
 void clearOnlineOrders(Match& match);
 

@@ -26,6 +26,7 @@ TEST(PresetSnap, NearestPresetWithTheSmallerOneOnATie) {
 struct OptionsScreen {
     PlaySettings settings;
     Match match = makeBackgroundMatch();
+    PlayView playView;
     GalaxyView view;
     MenusUi menus;
 
@@ -37,7 +38,7 @@ struct OptionsScreen {
     }
     bool open = true;  // the panel, until a click closes it
     void click(Rectangle r) {
-        if (clickOptions({settings, match, view, menus}, centre(r))) open = false;
+        if (clickOptions({settings, match, playView, view, menus}, centre(r))) open = false;
     }
 };
 

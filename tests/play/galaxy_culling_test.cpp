@@ -168,10 +168,11 @@ struct Tally {
 bool cullsOnlyTheUnseen(Match& match, const GalaxyView& view, const PlaySettings& settings, Tally& tally,
                         const std::string& where) {
     DrawList whole, culled;
+    const PlayView playView;
     Match copy = match;  // both lists from the same state, caches included
-    buildGalaxy(whole, copy, view, settings, {-1, -1}, false);
+    buildGalaxy(whole, copy, playView, view, settings, {-1, -1}, false);
     copy = match;
-    buildGalaxy(culled, copy, view, settings, {-1, -1}, true);
+    buildGalaxy(culled, copy, playView, view, settings, {-1, -1}, true);
     std::vector<Primitive> all = primitivesOf(whole), kept = primitivesOf(culled);
     tally.whole += all.size();
     tally.culled += kept.size();

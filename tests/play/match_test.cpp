@@ -1,4 +1,4 @@
-#include "play/match.h"
+#include "play/play_view.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ int32_t planetOwnedBy(const Match& match, int32_t owner, int32_t skip = -1) {
 }
 
 TEST(Match, SettlingDropsLostPlanetsFromTheSelection) {
+    PlayView playView;
     Match match(sevenPlanets());
     int32_t own = planetOwnedBy(match, 1);
     int32_t neutral = planetOwnedBy(match, 0);
@@ -43,24 +44,24 @@ TEST(Match, SettlingDropsLostPlanetsFromTheSelection) {
     ASSERT_GE(neutral, 0);
 
     match.selection = {own};
-    match.arrivalsOpen = true;
-    EXPECT_FALSE(settleSelection(match, true));
+    playView.arrivalsOpen = true;
+    EXPECT_FALSE(settleSelection(match, playView, true));
     EXPECT_EQ(match.selection, std::vector<int32_t>{own});
-    EXPECT_TRUE(match.arrivalsOpen);
+    EXPECT_TRUE(playView.arrivalsOpen);
 
     // A planet lost while selected leaves; the floating panel is placed again.
     match.selection = {neutral, own};
-    match.panelMoved = true;
-    EXPECT_TRUE(settleSelection(match, true));
+    playView.panelMoved = true;
+    EXPECT_TRUE(settleSelection(match, playView, true));
     EXPECT_EQ(match.selection, std::vector<int32_t>{own});
-    EXPECT_FALSE(match.panelMoved);
-    EXPECT_FALSE(match.arrivalsOpen);
+    EXPECT_FALSE(playView.panelMoved);
+    EXPECT_FALSE(playView.arrivalsOpen);
 
     // Nothing left: the selection modes end.
     match.selection = {neutral};
     match.selectMore = true;
     match.autoMode = true;
-    EXPECT_FALSE(settleSelection(match, false));
+    EXPECT_FALSE(settleSelection(match, playView, false));
     EXPECT_TRUE(match.selection.empty());
     EXPECT_FALSE(match.selectMore);
     EXPECT_FALSE(match.autoMode);

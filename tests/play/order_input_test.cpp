@@ -18,6 +18,7 @@ using testing::planetAt;
 // Own planets 0 (9 ships) and 1 (4 ships), a rival planet 2 and a neutral planet 3.
 struct Screen {
     Match match;
+    PlayView playView;
     GalaxyView view;
     PointerState pointer;
     PlaySettings settings;
@@ -33,7 +34,7 @@ struct Screen {
 
     Vector2 at(int32_t planet) const { return planetOnScreen(view, match.state.planets[size_t(planet)]); }
     void send(PointerEventType type, Vector2 position, float value = 0) {
-        routePointerEvent(match, view, pointer, settings, {type, position, value});
+        routePointerEvent(match, playView, view, pointer, settings, {type, position, value});
     }
     void tap(Vector2 position, Vector2 moved = {0, 0}) {
         send(PointerEventType::Press, position);
@@ -244,21 +245,21 @@ TEST(OrderInput, TheFloatingPanelIsDraggedByItsHandleInsideTheGalaxy) {
     Screen screen;
     screen.tap(0);
     ASSERT_EQ(screen.match.selection, std::vector<int32_t>{0});
-    const Rectangle panel = screen.match.panelRect;
+    const Rectangle panel = screen.playView.panelRect;
     EXPECT_EQ(panel.width, 332);
     EXPECT_EQ(panel.height, 52);
     screen.send(PointerEventType::Press, {panel.x + 10, panel.y + 10});
     EXPECT_TRUE(screen.pointer.panelDragging);
     screen.send(PointerEventType::Move, {2000, 2000});
     screen.send(PointerEventType::Release, {2000, 2000});
-    EXPECT_TRUE(screen.match.panelMoved);
-    EXPECT_EQ(screen.match.panelRect.x, 960 - 332 - 4);
-    EXPECT_EQ(screen.match.panelRect.y, 102 + 438 - 56);
+    EXPECT_TRUE(screen.playView.panelMoved);
+    EXPECT_EQ(screen.playView.panelRect.x, 960 - 332 - 4);
+    EXPECT_EQ(screen.playView.panelRect.y, 102 + 438 - 56);
     EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
 
     // A press on the panel while a turn resolves goes nowhere.
     screen.match.state.startResolving();
-    const Rectangle moved = screen.match.panelRect;
+    const Rectangle moved = screen.playView.panelRect;
     screen.send(PointerEventType::Press, {moved.x + 10, moved.y + 10});
     EXPECT_FALSE(screen.pointer.active());
 }
@@ -274,12 +275,12 @@ TEST(OrderInput, TappingAFleetFocusesItsPathAndTappingItAgainLeaves) {
     hit.hasWindow = true;
     hit.windowFirst = 41;
     hit.windowLast = 60;
-    tapGalaxy(screen.match, screen.view, hit, kEmptySpace, false);
-    EXPECT_TRUE(screen.match.pathFocusOn);
+    tapGalaxy(screen.match, screen.playView, screen.view, hit, kEmptySpace, false);
+    EXPECT_TRUE(screen.playView.pathFocusOn);
     EXPECT_TRUE(screen.match.selection.empty());
-    EXPECT_EQ(screen.match.pathFocus.planet, 0);
-    tapGalaxy(screen.match, screen.view, hit, kEmptySpace, false);
-    EXPECT_FALSE(screen.match.pathFocusOn);
+    EXPECT_EQ(screen.playView.pathFocus.planet, 0);
+    tapGalaxy(screen.match, screen.playView, screen.view, hit, kEmptySpace, false);
+    EXPECT_FALSE(screen.playView.pathFocusOn);
 }
 
 TEST(OrderInput, EndTurnCommitsAndClearsAutoMode) {
@@ -335,9 +336,9 @@ TEST(OrderInput, PressesOutsideTheGalaxyGoToTheHud) {
     ASSERT_EQ(bottom.match.selection, std::vector<int32_t>{0});
     const Rectangle button = hud::arrivalsButton;
     bottom.tap({button.x + 5, button.y + 5});
-    EXPECT_TRUE(bottom.match.arrivalsOpen);
+    EXPECT_TRUE(bottom.playView.arrivalsOpen);
     bottom.tap({20, 300});  // outside the panel, inside the galaxy: closes it, nothing else
-    EXPECT_FALSE(bottom.match.arrivalsOpen);
+    EXPECT_FALSE(bottom.playView.arrivalsOpen);
     EXPECT_FALSE(bottom.pointer.active());
     EXPECT_EQ(bottom.match.selection, std::vector<int32_t>{0});
 }
