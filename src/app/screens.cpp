@@ -25,6 +25,7 @@ std::string pilotName(const Game& game) { return game.friends.pilotName; }
 void startMatch(Game& game, const CustomSetup& setup) {
     const CustomSetup chosen = setup;  // the set-up may be the replay set-up it overwrites
     game.match = startCustomMatch(chosen, game.menus.replaySetup);
+    game.playView = {};
     endPointerDrags(game.pointer);
 }
 
@@ -78,6 +79,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     case Screen::Online:
         if (clickOnline(game.onlineUi, game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
             match = makeBackgroundMatch();
+            game.playView = {};
             endPointerDrags(game.pointer);
         }
         break;
@@ -245,11 +247,12 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     MenusUi& menus = game.menus;
     if (event.type == PointerEventType::Press) {
         menus.pointerDown = true;
+        const bool newMatchBefore = game.match.viewResetPending;
         press(game, event.position, nowMs);
         exchangeOnlineLink(game);
         // A press that put a new match up (a campaign level, "Play again", leaving a room)
         // leaves nothing of the old one's play view for this frame's picture.
-        if (game.match.viewResetPending) game.playView = {};
+        if (game.match.viewResetPending && !newMatchBefore) game.playView = {};
         return;
     }
     if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;

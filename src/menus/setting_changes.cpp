@@ -14,10 +14,10 @@ double nearestPresetPercent(double percent) {
     return best;
 }
 
-bool chooseFleetPresetButtons(PlaySettings& settings, Match& match, bool presetButtons) {
+bool chooseFleetPresetButtons(PlaySettings& settings, PlayView& playView, bool presetButtons) {
     settings.fleetPresetButtons = presetButtons;
     const bool saved = saveSetting(Setting::FleetButtons, presetButtons);
-    if (presetButtons) match.fleetPercent = nearestPresetPercent(match.fleetPercent);
+    if (presetButtons) playView.fleetPercent = nearestPresetPercent(playView.fleetPercent);
     return saved;
 }
 

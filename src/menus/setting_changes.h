@@ -13,7 +13,7 @@ namespace vandrel {
 double nearestPresetPercent(double percent);
 
 // "Slider" / "Preset buttons": choosing preset buttons snaps the fleet share to a preset.
-bool chooseFleetPresetButtons(PlaySettings& settings, Match& match, bool presetButtons);
+bool chooseFleetPresetButtons(PlaySettings& settings, PlayView& playView, bool presetButtons);
 // "Bottom bar" / "Floating": the galaxy view is laid out again for the new placement.
 bool chooseFleetFloating(PlaySettings& settings, const Match& match, PlayView& playView, GalaxyView& view,
                          bool floating);

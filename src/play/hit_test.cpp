@@ -133,7 +133,7 @@ GalaxyHit galaxyHitAt(Match& match, const PlayView& playView, const GalaxyView& 
     for (const AutoOrderPath& order : autoOrderPaths(match, view)) {
         if (order.track.lost) continue;
         if (path.offer(distanceToPolyline(press, onScreen(view, order.track.points)),
-                       isHighlighted(match, playView, order.source, order.target))) {
+                       isHighlighted(playView, order.source, order.target))) {
             hit.kind = GalaxyHitKind::Path;
             hit.planet = order.target;
             hit.ownSide = true;

@@ -45,8 +45,8 @@ std::string actionCaption(const Match& match) {
     return match.paused ? "Resume" : "Pause";
 }
 
-bool floatingPanelShown(const Match& match, const PlaySettings& settings) {
-    return settings.fleetFloating && fleetControlsShown(match);
+bool floatingPanelShown(const Match& match, const PlayView& playView, const PlaySettings& settings) {
+    return settings.fleetFloating && fleetControlsShown(match, playView);
 }
 
 hud::FleetControls fleetControls(const Match& match, const PlayView& playView, const PlaySettings& settings) {
@@ -56,10 +56,10 @@ hud::FleetControls fleetControls(const Match& match, const PlayView& playView, c
 
 // The value the slider and preset buttons show: the fleet share, or with automatic orders in
 // effect the amount as a share of the largest garrison.
-double shownPercent(const Match& match, const SendAmounts& amounts) {
-    if (match.autoMode && amounts.keep)
+double shownPercent(const PlayView& playView, const SendAmounts& amounts) {
+    if (playView.autoMode && amounts.keep)
         return amounts.largest > 0 ? 100.0 * double(amounts.amount) / double(amounts.largest) : 0.0;
-    return match.fleetPercent;
+    return playView.fleetPercent;
 }
 
 ButtonState stateOf(Rectangle rect, Vector2 pointer, bool active = false, bool enabled = true) {
@@ -72,7 +72,7 @@ void buildTopBar(DrawList& list, const Match& match, const PlayView& playView, c
                  Vector2 pointer) {
     list.rect(hud::topBar, palette::panel);
     list.line({0, 64}, {kCanvasWidth, 64}, 1, palette::line);
-    bool panelOverBar = floatingPanelShown(match, settings) && playView.panelRect.y < 64;
+    bool panelOverBar = floatingPanelShown(match, playView, settings) && playView.panelRect.y < 64;
     if (!panelOverBar) listLabel(list, "Vandrel", 20, 18, 28, palette::text, false);
     listButton(list, hud::optionsButton, "Options", stateOf(hud::optionsButton, pointer));
     listLabel(list, clockText(match), 474, 23, 20, palette::dimText, false);
@@ -91,7 +91,7 @@ std::string roomMessage(const Match& match, const OnlineLink& online) {
     return {};
 }
 
-void buildRoomLegend(DrawList& list, const Match& match, const OnlineLink& online, Vector2 pointer, bool floating) {
+void buildRoomLegend(DrawList& list, const Match& match, const PlayView& playView, const OnlineLink& online, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "Player " + std::to_string(online.seat), 142, y, 16, seatColour(1), false);
     listLabel(list, "Room " + online.roomCode, 282, y, 16, palette::dimText, false);
@@ -106,19 +106,19 @@ void buildRoomLegend(DrawList& list, const Match& match, const OnlineLink& onlin
     if (clearOrdersShown(match))
         listButton(list, hud::clearOrdersButton, "Clear orders", stateOf(hud::clearOrdersButton, pointer));
     // Without a bottom-bar status line to carry it, the room's message goes under the legend.
-    const bool statusLineShowsIt = !floating && !(anchorPlanet(match) && !matchFinished(match));
+    const bool statusLineShowsIt = !floating && !(anchorPlanet(playView) && !matchFinished(match));
     const std::string message = roomMessage(match, online);
     if (!message.empty() && !statusLineShowsIt) listLabel(list, message, 282, 102, 15, palette::dimText, false);
 }
 
-void buildLegend(DrawList& list, const Match& match, Vector2 pointer, bool floating) {
+void buildLegend(DrawList& list, const Match& match, const PlayView& playView, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "You", 20, y, 16, seatColour(1), false);
     listLabel(list, "Neutral", 66, y, 16, seatColour(0), false);
     int32_t rivals = match.state.rivalCount;
     std::string difficulty = difficultyName(match.state.difficulty);
     if (match.online.present) {
-        buildRoomLegend(list, match, match.online, pointer, floating);
+        buildRoomLegend(list, match, playView, match.online, pointer, floating);
         return;
     }
     if (rivals == 1) {
@@ -213,12 +213,12 @@ void buildBottomControls(DrawList& list, const Match& match, const PlayView& pla
                         match);
         return;
     }
-    listButton(list, c.selectMore, "Select More", stateOf(c.selectMore, pointer, match.selectMore), &kSelectMoreFill);
+    listButton(list, c.selectMore, "Select More", stateOf(c.selectMore, pointer, playView.selectMore), &kSelectMoreFill);
     if (c.turnBased) {
         listButton(list, c.reset, "Reset", stateOf(c.reset, pointer));
-        listButton(list, c.autoButton, "Auto", stateOf(c.autoButton, pointer, match.autoMode));
+        listButton(list, c.autoButton, "Auto", stateOf(c.autoButton, pointer, playView.autoMode));
     }
-    buildFleetSize(list, match, settings, c, shownPercent(match, amounts), sliderDragging, pointer);
+    buildFleetSize(list, match, settings, c, shownPercent(playView, amounts), sliderDragging, pointer);
 }
 
 Vector2 nearestPointOf(Rectangle r, Vector2 p) {
@@ -228,7 +228,7 @@ Vector2 nearestPointOf(Rectangle r, Vector2 p) {
 void buildFloatingPanel(DrawList& list, const Match& match, const PlayView& playView, const GalaxyView& view,
                         const PlaySettings& settings, const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
     hud::FleetControls c = fleetControls(match, playView, settings);
-    std::optional<int32_t> anchor = anchorPlanet(match);
+    std::optional<int32_t> anchor = anchorPlanet(playView);
     if (anchor && size_t(*anchor) < match.state.planets.size() && playView.panelRect.y >= kGalaxyTop) {
         const Planet& planet = match.state.planets[size_t(*anchor)];
         Vector2 centre = view.layoutToScreen(layoutPosition(float(planet.x), float(planet.y), view.floating));
@@ -247,12 +247,12 @@ void buildFloatingPanel(DrawList& list, const Match& match, const PlayView& play
         resolvingNotice(list, {c.slider.x, c.area.y, c.area.x + c.area.width - c.slider.x - 4, c.area.height}, match);
         return;
     }
-    buildFleetSize(list, match, settings, c, shownPercent(match, amounts), sliderDragging, pointer);
-    plusIcon(list, c.selectMore, listButtonFrame(list, c.selectMore, stateOf(c.selectMore, pointer, match.selectMore), &kSelectMoreFill));
+    buildFleetSize(list, match, settings, c, shownPercent(playView, amounts), sliderDragging, pointer);
+    plusIcon(list, c.selectMore, listButtonFrame(list, c.selectMore, stateOf(c.selectMore, pointer, playView.selectMore), &kSelectMoreFill));
     if (c.turnBased) {
         listButtonFrame(list, c.reset, stateOf(c.reset, pointer));
         crossIcon(list, c.reset);
-        circularArrowIcon(list, c.autoButton, listButtonFrame(list, c.autoButton, stateOf(c.autoButton, pointer, match.autoMode)));
+        circularArrowIcon(list, c.autoButton, listButtonFrame(list, c.autoButton, stateOf(c.autoButton, pointer, playView.autoMode)));
     }
 }
 
@@ -366,52 +366,52 @@ void buildArrivalsPanel(DrawList& list, Match& match, const PlayView& playView, 
     listLabel(list, pageText, 180, 425, 18, palette::text, true);
 }
 
-bool arrivalsAvailable(const Match& match, const PlaySettings& settings) {
-    return !settings.fleetFloating && !matchFinished(match) && anchorPlanet(match).has_value() &&
-           size_t(*anchorPlanet(match)) < match.state.planets.size();
+bool arrivalsAvailable(const Match& match, const PlayView& playView, const PlaySettings& settings) {
+    return !settings.fleetFloating && !matchFinished(match) && anchorPlanet(playView).has_value() &&
+           size_t(*anchorPlanet(playView)) < match.state.planets.size();
 }
 
 void buildBottomBar(DrawList& list, Match& match, const PlayView& playView, const PlaySettings& settings,
                     const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
     list.rect(hud::bottomBar, palette::panel);
     list.line({0, 464}, {kCanvasWidth, 464}, 1, palette::line);
-    if (arrivalsAvailable(match, settings)) {
-        buildArrivalsButton(list, match, playView, *anchorPlanet(match), pointer);
+    if (arrivalsAvailable(match, playView, settings)) {
+        buildArrivalsButton(list, match, playView, *anchorPlanet(playView), pointer);
     } else {
         StatusText status = statusText(match, playView);
         listLabel(list, status.title, 20, 475, 24, palette::text, false);
         listFittedText(list, status.message, {20, 507, 570, 16}, 16, palette::dimText, false);
     }
-    if (fleetControlsShown(match))
+    if (fleetControlsShown(match, playView))
         buildBottomControls(list, match, playView, settings, amounts, sliderDragging, pointer);
 }
 
-bool pressFleetControls(Match& match, const PlayView& playView, PointerState& pointer, const PlaySettings& settings,
+bool pressFleetControls(Match& match, PlayView& playView, PointerState& pointer, const PlaySettings& settings,
                         Vector2 point) {
-    if (!fleetControlsShown(match)) return false;
+    if (!fleetControlsShown(match, playView)) return false;
     hud::FleetControls c = fleetControls(match, playView, settings);
     if (!settings.fleetFloating && !hit(point, hud::bottomBar)) return false;
     if (settings.fleetFloating && !hit(point, c.area)) return false;
     if (turnResolving(match)) return true;
     if (hit(point, c.selectMore)) {
-        match.selectMore = !match.selectMore;
+        playView.selectMore = !playView.selectMore;
         return true;
     }
     if (c.turnBased && hit(point, c.reset)) {
-        resetSelection(match);
+        resetSelection(match, playView);
         return true;
     }
     if (c.turnBased && hit(point, c.autoButton)) {
-        match.autoMode = !match.autoMode;
+        playView.autoMode = !playView.autoMode;
         return true;
     }
     if (!settings.fleetPresetButtons) {
-        if (hit(point, c.slider)) beginSliderDrag(pointer, match, point.x, c.slider);
+        if (hit(point, c.slider)) beginSliderDrag(pointer, match, playView, point.x, c.slider);
         return true;
     }
     for (size_t i = 0; i < c.presets.size(); ++i) {
         if (hit(point, c.presets[i])) {
-            applyFleetPercent(match, double(hud::presetPercents[i]));
+            applyFleetPercent(match, playView, double(hud::presetPercents[i]));
             break;
         }
     }
@@ -472,16 +472,16 @@ std::string clockText(const Match& match) {
 
 void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view, const PlaySettings& settings,
               const PointerState& pointer, Vector2 pointerPosition) {
-    SendAmounts amounts = sendAmounts(match);
+    SendAmounts amounts = sendAmounts(match, playView);
     buildTopBar(list, match, playView, settings, pointerPosition);
-    buildLegend(list, match, pointerPosition, settings.fleetFloating);
+    buildLegend(list, match, playView, pointerPosition, settings.fleetFloating);
     if (settings.fleetFloating) {
-        if (fleetControlsShown(match))
+        if (fleetControlsShown(match, playView))
             buildFloatingPanel(list, match, playView, view, settings, amounts, pointer.sliderDragging, pointerPosition);
     } else {
         buildBottomBar(list, match, playView, settings, amounts, pointer.sliderDragging, pointerPosition);
-        if (playView.arrivalsOpen && arrivalsAvailable(match, settings))
-            buildArrivalsPanel(list, match, playView, *anchorPlanet(match), pointerPosition);
+        if (playView.arrivalsOpen && arrivalsAvailable(match, playView, settings))
+            buildArrivalsPanel(list, match, playView, *anchorPlanet(playView), pointerPosition);
     }
 }
 
@@ -495,11 +495,11 @@ HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, Poin
         return HudPressResult::Taken;
     }
     if (match.online.present && turnBased(match) && hit(point, hud::actionButton)) {
-        if (actionEnabled(match)) endTurn(match, settings.fleetFloating);
+        if (actionEnabled(match)) endTurn(match, playView, settings.fleetFloating);
         return HudPressResult::Taken;
     }
     if (clearOrdersShown(match) && hit(point, hud::clearOrdersButton)) {
-        clearOnlineOrders(match);
+        clearOnlineOrders(match, playView);
         return HudPressResult::Taken;
     }
     if (hit(point, hud::mainMenuButton)) {
@@ -509,7 +509,7 @@ HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, Poin
     if (!match.online.present && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) {
             if (turnBased(match))
-                endTurn(match, settings.fleetFloating);
+                endTurn(match, playView, settings.fleetFloating);
             else
                 match.paused = !match.paused;
         }
@@ -521,8 +521,8 @@ HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, Poin
 }
 
 bool pressArrivals(Match& match, PlayView& playView, const PlaySettings& settings, Vector2 point) {
-    if (!arrivalsAvailable(match, settings)) return false;
-    int32_t planet = *anchorPlanet(match);
+    if (!arrivalsAvailable(match, playView, settings)) return false;
+    int32_t planet = *anchorPlanet(playView);
     if (!playView.arrivalsOpen) {
         if (!hit(point, hud::arrivalsButton)) return false;
         playView.arrivalsOpen = true;

@@ -50,12 +50,7 @@ struct Match {
     bool campaignReported = false;  // the won level has been recorded
     bool victoryAcknowledged = false;
     float victoryTime = 0;
-    std::vector<int32_t> selection;  // in selection order; the last one is the anchor
-    bool selectMore = false;
-    bool autoMode = false;
-    std::optional<int32_t> infoPlanet;
     bool viewResetPending = true;  // a new match: the camera and the play view start afresh
-    double fleetPercent = 50;
     std::vector<ImpactNotice> notices;
     std::optional<GameState> pendingState;  // present exactly while a server drives the match
     int32_t ownServerSeat = 0;

@@ -29,20 +29,20 @@ bool inGalaxyRegion(Vector2 point, const GalaxyView& view) {
     return hit(point, Rectangle{0, kGalaxyTop, kCanvasWidth, view.regionHeight()});
 }
 
-bool floatingPanelShown(const Match& match, const GalaxyView& view) {
-    return view.floating && fleetControlsShown(match);
+bool floatingPanelShown(const Match& match, const PlayView& playView, const GalaxyView& view) {
+    return view.floating && fleetControlsShown(match, playView);
 }
 
 void viewChanged(const Match& match, PlayView& playView, const GalaxyView& view) {
     if (view.floating && !playView.panelMoved) placeFloatingPanel(match, playView, view);
 }
 
-void toggleSelected(Match& match, int32_t planet) {
-    auto found = std::find(match.selection.begin(), match.selection.end(), planet);
-    if (found == match.selection.end())
-        match.selection.push_back(planet);
+void toggleSelected(PlayView& playView, int32_t planet) {
+    auto found = std::find(playView.selection.begin(), playView.selection.end(), planet);
+    if (found == playView.selection.end())
+        playView.selection.push_back(planet);
     else
-        match.selection.erase(found);
+        playView.selection.erase(found);
 }
 
 bool sameFocus(const GalaxyHit& a, const GalaxyHit& b) {
@@ -73,14 +73,14 @@ void moveGalaxyPress(Match& match, PlayView& playView, GalaxyView& view, Pointer
     pointer.galaxyPress = false;
     pointer.dragging = false;
     if (tap) {
-        const std::vector<int32_t> before = match.selection;
+        const std::vector<int32_t> before = playView.selection;
         tapGalaxy(match, playView, view, pointer.hit, pointer.pressPosition, pointer.pressedWhileLocked);
-        if (match.selection != before) viewChanged(match, playView, view);
+        if (playView.selection != before) viewChanged(match, playView, view);
     }
 }
 
-void moveSlider(Match& match, PointerState& pointer, const PointerEvent& event) {
-    if (!turnResolving(match)) applyFleetPercent(match, sliderPercentAt(event.position.x, pointer.slider));
+void moveSlider(Match& match, PlayView& playView, PointerState& pointer, const PointerEvent& event) {
+    if (!turnResolving(match)) applyFleetPercent(match, playView, sliderPercentAt(event.position.x, pointer.slider));
     pointer.lastPosition = event.position;
     if (event.type == PointerEventType::Release) pointer.sliderDragging = false;
 }
@@ -109,7 +109,7 @@ HudPressResult press(Match& match, PlayView& playView, GalaxyView& view, Pointer
     // The arrivals panel lies over the galaxy.
     if (!view.floating && pressArrivals(match, playView, settings, position)) return HudPressResult::Taken;
     const Rectangle panel = playView.panelRect;
-    if (floatingPanelShown(match, view) && hit(position, panel)) {
+    if (floatingPanelShown(match, playView, view) && hit(position, panel)) {
         if (turnResolving(match)) return HudPressResult::Taken;
         const Rectangle handle{panel.x, panel.y, hud::floatingHandleWidth, panel.height};
         if (hit(position, handle)) {
@@ -131,8 +131,8 @@ HudPressResult press(Match& match, PlayView& playView, GalaxyView& view, Pointer
 
 bool turnResolving(const Match& match) { return match.state.resolveTicksLeft > 0; }
 
-bool fleetControlsShown(const Match& match) {
-    return !match.selection.empty() && !match.state.gameOver && !match.state.localDefeated &&
+bool fleetControlsShown(const Match& match, const PlayView& playView) {
+    return !playView.selection.empty() && !match.state.gameOver && !match.state.localDefeated &&
            !match.onlineCommitted();
 }
 
@@ -185,7 +185,7 @@ bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, Point
     } else if (pointer.galaxyPress) {
         moveGalaxyPress(match, playView, view, pointer, event);
     } else if (pointer.sliderDragging) {
-        moveSlider(match, pointer, event);
+        moveSlider(match, playView, pointer, event);
     }
     return false;
 }
@@ -207,8 +207,8 @@ void tapGalaxy(Match& match, PlayView& playView, const GalaxyView& view, const G
             playView.pathFocusOn = false;
             return;
         }
-        match.selection.clear();
-        match.infoPlanet.reset();
+        playView.selection.clear();
+        playView.infoPlanet.reset();
         playView.pathFocus = hit;
         playView.pathFocusOn = true;
         playView.pathFocusIndex = 0;
@@ -221,44 +221,44 @@ void tapGalaxy(Match& match, PlayView& playView, const GalaxyView& view, const G
     const bool locked = turnResolving(match) || pressedWhileLocked;
     const std::optional<int32_t> found = planetNear(match, view, point, kPlanetTapReach);
     if (!found) {
-        match.selection.clear();
-        match.infoPlanet.reset();
+        playView.selection.clear();
+        playView.infoPlanet.reset();
         return;
     }
     const int32_t planet = *found;
     const bool own = state.planets[size_t(planet)].owner == 1;
     if (own && canAct) {
-        if (match.selection.empty() || match.selectMore || locked) {
-            if (locked && !contains(match.selection, planet)) match.selection.clear();
-            toggleSelected(match, planet);
-            match.infoPlanet.reset();
+        if (playView.selection.empty() || playView.selectMore || locked) {
+            if (locked && !contains(playView.selection, planet)) playView.selection.clear();
+            toggleSelected(playView, planet);
+            playView.infoPlanet.reset();
         } else {
-            sendToPlanet(match, planet, view.floating);
+            sendToPlanet(match, playView, planet, view.floating);
         }
         return;
     }
-    if (!own && canAct && !match.selection.empty() && !locked) {
-        sendToPlanet(match, planet, view.floating);
+    if (!own && canAct && !playView.selection.empty() && !locked) {
+        sendToPlanet(match, playView, planet, view.floating);
         return;
     }
-    match.selection.clear();
-    if (match.infoPlanet == planet)
-        match.infoPlanet.reset();
+    playView.selection.clear();
+    if (playView.infoPlanet == planet)
+        playView.infoPlanet.reset();
     else
-        match.infoPlanet = planet;
+        playView.infoPlanet = planet;
 }
 
-void sendToPlanet(Match& match, int32_t target, bool floating) {
-    if (match.selection.size() == 1 && match.selection[0] == target) {
-        match.selection.clear();
+void sendToPlanet(Match& match, PlayView& playView, int32_t target, bool floating) {
+    if (playView.selection.size() == 1 && playView.selection[0] == target) {
+        playView.selection.clear();
         return;
     }
-    const SendAmounts amounts = sendAmounts(match);
-    if (amounts.total == 0 && !match.autoMode && !floating) return;
+    const SendAmounts amounts = sendAmounts(match, playView);
+    if (amounts.total == 0 && !playView.autoMode && !floating) return;
 
     GameState& state = match.state;
     std::vector<FleetOrder> orders;
-    for (int32_t source : match.selection) {
+    for (int32_t source : playView.selection) {
         const int32_t ships = amounts.from(source);
         if (source != target && ships > 0) orders.push_back({1, uint64_t(source), uint64_t(target), ships});
     }
@@ -266,8 +266,8 @@ void sendToPlanet(Match& match, int32_t target, bool floating) {
     if (state.mode == MatchMode::TurnBased) {
         if (online.present && online.plannedOrders.size() + orders.size() > size_t(online.orderLimit)) {
             showRoomMessage(online, kTooManyFleets);
-        } else if (match.autoMode) {
-            for (int32_t source : match.selection)
+        } else if (playView.autoMode) {
+            for (int32_t source : playView.selection)
                 if (source != target)
                     addAutomaticOrder(match, source, target, amounts.from(source), amounts.reserve());
         } else {
@@ -285,7 +285,7 @@ void sendToPlanet(Match& match, int32_t target, bool floating) {
         for (const FleetOrder& order : orders) state.launch(order);
         if (!orders.empty() && !match.serverDriven()) recordFrame(match.recorder, state);
     }
-    match.selection.clear();
+    playView.selection.clear();
 }
 
 double sliderPercentAt(float x, Rectangle slider) {
@@ -294,26 +294,26 @@ double sliderPercentAt(float x, Rectangle slider) {
     return std::clamp(100.0 * double(x - hud::sliderTrackLeft(slider)) / track, 0.0, 100.0);
 }
 
-void beginSliderDrag(PointerState& pointer, Match& match, float x, Rectangle slider) {
+void beginSliderDrag(PointerState& pointer, Match& match, PlayView& playView, float x, Rectangle slider) {
     if (turnResolving(match)) return;
     double percent = sliderPercentAt(x, slider);
     if (std::llround(percent) > kSliderSnapAbove) percent = 100;
-    applyFleetPercent(match, percent);
+    applyFleetPercent(match, playView, percent);
     pointer.sliderDragging = true;
     pointer.slider = slider;
     pointer.lastPosition = {x, slider.y + slider.height / 2};
 }
 
-void applyFleetPercent(Match& match, double percent) {
-    match.fleetPercent = std::clamp(percent, 0.0, 100.0);
-    if (!match.autoMode) return;
+void applyFleetPercent(Match& match, PlayView& playView, double percent) {
+    playView.fleetPercent = std::clamp(percent, 0.0, 100.0);
+    if (!playView.autoMode) return;
     std::map<int32_t, AutoOrder>& orders = match.orderBook.orders;
-    const bool anyOrder = std::any_of(match.selection.begin(), match.selection.end(),
+    const bool anyOrder = std::any_of(playView.selection.begin(), playView.selection.end(),
                                       [&](int32_t planet) { return orders.count(planet) > 0; });
     if (!anyOrder) return;
-    const int32_t largest = sendAmounts(match).largest;
-    const int32_t keep = int32_t(int64_t(largest) - roundHalfAway(double(largest) * match.fleetPercent / 100.0));
-    for (int32_t planet : match.selection) {
+    const int32_t largest = sendAmounts(match, playView).largest;
+    const int32_t keep = int32_t(int64_t(largest) - roundHalfAway(double(largest) * playView.fleetPercent / 100.0));
+    for (int32_t planet : playView.selection) {
         auto found = orders.find(planet);
         if (found == orders.end()) continue;
         found->second.keep = keep;
@@ -321,30 +321,30 @@ void applyFleetPercent(Match& match, double percent) {
     }
 }
 
-bool endTurn(Match& match, bool floating) {
+bool endTurn(Match& match, PlayView& playView, bool floating) {
     if (!isPlanning(match.state) || !match.notices.empty()) return false;
     if (match.online.present) {  // "Commit turn": the server resolves it
         if (match.online.ordersBlocked) return false;
-        match.selection.clear();
-        match.autoMode = false;
+        playView.selection.clear();
+        playView.autoMode = false;
         commitTurn(match.online);
         return true;
     }
-    const bool keepSelection = !floating && match.selection.size() <= 1 && !match.selectMore;
-    if (!keepSelection) match.selection.clear();
-    match.autoMode = false;
+    const bool keepSelection = !floating && playView.selection.size() <= 1 && !playView.selectMore;
+    if (!keepSelection) playView.selection.clear();
+    playView.autoMode = false;
     match.state.commitTurn();
     recordFrame(match.recorder, match.state);
     return true;
 }
 
-void resetSelection(Match& match) {
-    for (int32_t planet : match.selection) {
+void resetSelection(Match& match, PlayView& playView) {
+    for (int32_t planet : playView.selection) {
         match.orderBook.orders.erase(planet);
         if (planet >= 0) match.state.cancelOrdersFrom(uint64_t(planet));
         if (match.online.present) dropOrdersFrom(match.online, planet);
     }
-    match.selection.clear();
+    playView.selection.clear();
 }
 
 void openMainMenu(Match& match) { match.appScreen = AppScreen::MainMenu; }
@@ -356,10 +356,10 @@ void leaveOnlineMatch(Match& match, PlayView& playView) {
     if (inRoom) leaveRoom(match.online);  // the run loop hands it on before the next frame
 }
 
-void clearOnlineOrders(Match& match) {
+void clearOnlineOrders(Match& match, PlayView& playView) {
     if (!match.online.present || !match.pendingState || turnResolving(match)) return;
     match.state = *match.pendingState;
-    match.selection.clear();
+    playView.selection.clear();
     match.orderBook.orders.clear();
     clearPlannedOrders(match.online);
 }

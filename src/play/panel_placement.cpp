@@ -55,8 +55,8 @@ bool inGalaxy(Vector2 p, const GalaxyView& view) {
 
 void placeFloatingPanel(const Match& match, PlayView& playView, const GalaxyView& view) {
     const std::vector<Planet>& planets = match.state.planets;
-    if (match.selection.empty()) return;
-    const int32_t anchor = match.selection.back();
+    if (playView.selection.empty()) return;
+    const int32_t anchor = playView.selection.back();
     if (anchor < 0 || size_t(anchor) >= planets.size()) return;
 
     const float width = hud::floatingPanelWidth(match.state.mode == MatchMode::TurnBased);

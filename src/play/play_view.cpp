@@ -9,19 +9,19 @@ bool settleSelection(Match& match, PlayView& playView, bool floating) {
     auto lost = [&](int32_t index) {
         return index < 0 || size_t(index) >= planets.size() || planets[size_t(index)].owner != 1;
     };
-    bool removed = std::erase_if(match.selection, lost) > 0;
+    bool removed = std::erase_if(playView.selection, lost) > 0;
     bool placePanel = false;
     if (removed) {
-        if (match.selection.empty()) {
-            match.selectMore = false;
-            match.autoMode = false;
+        if (playView.selection.empty()) {
+            playView.selectMore = false;
+            playView.autoMode = false;
         } else if (floating) {
             playView.panelMoved = false;
             placePanel = true;
         }
         playView.arrivalsOpen = false;
     }
-    if (match.selection.empty() || match.state.gameOver || match.state.localDefeated)
+    if (playView.selection.empty() || match.state.gameOver || match.state.localDefeated)
         playView.arrivalsOpen = false;
     return placePanel;
 }

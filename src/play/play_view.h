@@ -1,11 +1,13 @@
-// What the play screen shows of its match beside the galaxy camera and the pointer: the path
-// in focus, the arrivals panel and where the floating fleet panel stands. A new match starts
-// with a fresh one.
+// What the play screen shows of its match beside the galaxy camera and the pointer: the
+// selection and the fleet controls' share and modes, the path in focus, the arrivals panel and
+// where the floating fleet panel stands. A new match starts with a fresh one.
 #pragma once
 
 #include <raylib.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "play/match.h"
 
@@ -26,6 +28,11 @@ struct GalaxyHit {
 };
 
 struct PlayView {
+    std::vector<int32_t> selection;  // in selection order; the last one is the anchor
+    bool selectMore = false;
+    bool autoMode = false;
+    std::optional<int32_t> infoPlanet;
+    double fleetPercent = 50;  // the fleet share the controls send
     GalaxyHit pathFocus;
     bool pathFocusOn = false;
     int32_t pathFocusIndex = 0;

@@ -205,12 +205,12 @@ TEST_F(OnlineScreens, CommitTurnSendsThePlannedOrdersAndTheOrderLimitHolds) {
     const int32_t target = own == 0 ? 1 : 0;
     online().orderLimit = 1;
     exchangeOnlineLink(s.game);
-    match.selection = {own};
-    sendToPlanet(match, target, false);
+    s.game.playView.selection = {own};
+    sendToPlanet(match, s.game.playView, target, false);
     exchangeOnlineLink(s.game);
     ASSERT_EQ(online().localOrders.size(), 1u);
-    match.selection = {own};
-    sendToPlanet(match, target, false);
+    s.game.playView.selection = {own};
+    sendToPlanet(match, s.game.playView, target, false);
     exchangeOnlineLink(s.game);
     EXPECT_EQ(online().localOrders.size(), 1u);
     EXPECT_EQ(online().message, kTooManyFleets);
@@ -226,8 +226,8 @@ TEST_F(OnlineScreens, ClearOrdersReturnsToTheServersBoard) {
     joinMatch();
     Match& match = s.game.match;
     const std::string before = writeSnapshot(match.state);
-    match.selection = {ownPlanet()};
-    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    s.game.playView.selection = {ownPlanet()};
+    sendToPlanet(match, s.game.playView, ownPlanet() == 0 ? 1 : 0, false);
     ASSERT_NE(writeSnapshot(match.state), before);
     s.click(hud::clearOrdersButton);
     EXPECT_EQ(writeSnapshot(match.state), before);
@@ -254,8 +254,8 @@ TEST_F(OnlineScreens, TheResolvedTurnPlaysOutAndEndsOnTheServersBoard) {
 TEST_F(OnlineScreens, PlannedOrdersAreLaunchedAgainOnABoardOfTheSameTurn) {
     joinMatch();
     Match& match = s.game.match;
-    match.selection = {ownPlanet()};
-    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    s.game.playView.selection = {ownPlanet()};
+    sendToPlanet(match, s.game.playView, ownPlanet() == 0 ? 1 : 0, false);
     const std::string planned = writeSnapshot(match.state);
     RoomReplyFields fewer = board(1, 1);
     fewer.players = fewer.playersLeft = 1;  // a player left during planning
@@ -274,8 +274,8 @@ TEST_F(OnlineScreens, RealTimeSendsGoOutAsLaunchesAndStayDrawnUntilAcknowledged)
     Match& match = s.game.match;
     ASSERT_EQ(match.state.mode, MatchMode::RealTime);
     const size_t fleetsBefore = match.state.fleets.size();
-    match.selection = {ownPlanet()};
-    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    s.game.playView.selection = {ownPlanet()};
+    sendToPlanet(match, s.game.playView, ownPlanet() == 0 ? 1 : 0, false);
     exchangeOnlineLink(s.game);
     ASSERT_EQ(online().pendingLaunches.size(), 1u);
     EXPECT_EQ(match.state.fleets.size(), fleetsBefore + 1);

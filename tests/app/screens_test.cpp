@@ -53,14 +53,14 @@ TEST(Screens, MainMenuFromThePlayScreenKeepsTheMatchAndBackToGameResumesIt) {
     Screens s;
     s.play();
     s.game.match.state.tick = 60;
-    s.game.match.selection = {0};
+    s.game.playView.selection = {0};
     EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
     s.click(hud::mainMenuButton);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::backToGame);
     EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
     EXPECT_EQ(s.game.match.state.tick, 60);
-    EXPECT_EQ(s.game.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(s.game.playView.selection, std::vector<int32_t>{0});
     s.click(hud::optionsButton);
     EXPECT_TRUE(s.game.navigation.optionsOpen);
 }

@@ -114,19 +114,19 @@ TEST(FleetGeometry, FocusHighlightsWhatTouchesTheSelection) {
     PlayView playView;
     Match match = matchOn({planetAt(100, 200, 1, 10), planetAt(500, 200, 2, 10), planetAt(300, 400, 0, 10)});
     match.state.fleets = {{1, 0, 2, 5, 0, 40}, {2, 1, 2, 5, 0, 40}};
-    EXPECT_FALSE(focusMode(match, playView));
+    EXPECT_FALSE(focusMode(playView));
     EXPECT_TRUE(isHighlighted(match, playView, 0));
     EXPECT_TRUE(isHighlighted(match, playView, 1));
-    match.selection = {0};
+    playView.selection = {0};
     EXPECT_TRUE(isHighlighted(match, playView, 0));
     EXPECT_FALSE(isHighlighted(match, playView, 1));
-    match.selection.clear();
-    match.infoPlanet = 2;
+    playView.selection.clear();
+    playView.infoPlanet = 2;
     EXPECT_TRUE(isHighlighted(match, playView, 0));
     EXPECT_TRUE(isHighlighted(match, playView, 1));
-    EXPECT_FALSE(isHighlighted(match, playView, 1, 0));  // an automatic order 1 -> 0 touches neither
+    EXPECT_FALSE(isHighlighted(playView, 1, 0));  // an automatic order 1 -> 0 touches neither
     // Path Focus: the rival's fleets to planet 2, within the hit's window.
-    match.infoPlanet.reset();
+    playView.infoPlanet.reset();
     playView.pathFocusOn = true;
     playView.pathFocus.kind = GalaxyHitKind::Fleet;
     playView.pathFocus.planet = 2;

@@ -298,9 +298,10 @@ TEST(GalaxyCulling, LeavesOutOnlyWhatCannotShow) {
                          seed % 5 < 2, seed % 3 != 1});
     Tally tally;
     for (const Case& c : cases) {
+        PlayView playView;
         Match match = busyMatch(c.seed, c.fields, c.mode, 260);
         ASSERT_GE(match.state.fleets.size(), 200u);
-        if (c.focus) match.selection = {0, 9};
+        if (c.focus) playView.selection = {0, 9};
         PlaySettings settings;
         settings.fleetFloating = c.floating;
         settings.hidePathBehindShips = c.hidePaths;

@@ -30,8 +30,8 @@ GalaxyView viewFor(const Match& match, bool floating = false) {
     return view;
 }
 
-DrawList galaxyOf(Match& match, const PlaySettings& settings = {}, Vector2 pointer = kNoPointer) {
-    PlayView playView;
+DrawList galaxyOf(Match& match, const PlaySettings& settings = {}, Vector2 pointer = kNoPointer,
+                  const PlayView& playView = {}) {
     DrawList list;
     buildGalaxy(list, match, playView, viewFor(match, settings.fleetFloating), settings, pointer);
     return list;
@@ -53,18 +53,19 @@ TEST(GalaxyDraw, GoldRingForProductionSevenWhateverTheOwner) {
 std::vector<const DrawCommand*> paths(const DrawList& list) { return commandsOf(list, DrawOp::Strip); }
 
 TEST(GalaxyDraw, FocusBoldsTheSelectionsPathsAndTintsTheRest) {
+    PlayView playView;
     Match match = matchOn({planetAt(100, 100, 1, 20), planetAt(500, 100, 2, 20), planetAt(300, 300, 0, 5)});
     match.state.fleets = {{1, 0, 2, 5, 0, 40}, {2, 1, 2, 5, 0, 40}};
     {
-        DrawList list = galaxyOf(match);
+        DrawList list = galaxyOf(match, {}, kNoPointer, playView);
         ASSERT_EQ(paths(list).size(), 2u);
         for (const DrawCommand* c : paths(list)) {
             EXPECT_FLOAT_EQ(c->a, 1);
             EXPECT_EQ(c->colour.a, 61);  // 0.24, no tint
         }
     }
-    match.selection = {0};
-    DrawList list = galaxyOf(match);
+    playView.selection = {0};
+    DrawList list = galaxyOf(match, {}, kNoPointer, playView);
     std::vector<const DrawCommand*> drawn = paths(list);
     ASSERT_EQ(drawn.size(), 2u);
     // The dimmed group comes first: the rival's path, tinted grey.
@@ -101,13 +102,14 @@ TEST(GalaxyDraw, FleetLabelsShowShipsAndTimeLeft) {
 }
 
 TEST(GalaxyDraw, PlanetTextsAndLargeMapSizes) {
+    PlayView playView;
     std::vector<Planet> planets = {planetAt(100, 100, 1, 20, 3), planetAt(400, 100, 0, 8)};
     planets[0].name = "Home";
     planets[1].name = "Wild";
     Match small = matchOn(planets);
-    small.selection = {0};
-    small.fleetPercent = 50;
-    DrawList list = galaxyOf(small);
+    playView.selection = {0};
+    playView.fleetPercent = 50;
+    DrawList list = galaxyOf(small, {}, kNoPointer, playView);
     // The garrison shows what stays after the send: 20 - 10.
     ASSERT_TRUE(hasText(list, "10"));
     const DrawCommand* name = textsNamed(list, "Home").front();
@@ -171,7 +173,7 @@ TEST(GalaxyDraw, SendPreviewOnHazardMaps) {
     std::vector<Planet> planets = {planetAt(100, 150, 1, 20), planetAt(500, 150, 0, 5), planetAt(100, 350, 0, 5),
                                    planetAt(300, 350, 1, 20)};
     Match match = matchOn(planets, MatchMode::TurnBased, {fieldAt("vortex", 300, 150, 60, 20), fieldAt("asteroids", 600, 400, 30, 0)});
-    match.selection = {0};
+    playView.selection = {0};
     GalaxyView view = viewFor(match);
     auto hover = [&](int32_t planet) {
         const Planet& p = match.state.planets[size_t(planet)];
@@ -185,13 +187,13 @@ TEST(GalaxyDraw, SendPreviewOnHazardMaps) {
     // 200 units straight down: 29 ticks, two turns; half of 20 ships arrive.
     EXPECT_TRUE(hasText(list, "10 arrive / 2t")) << list.textBuffer;
     // With two planets selected the routes are drawn without words.
-    match.selection = {0, 3};
+    playView.selection = {0, 3};
     list.clear();
     buildGalaxy(list, match, playView, view, {false, false, false}, hover(2));
     EXPECT_EQ(list.textBuffer.find("arrive"), std::string::npos);
     // Without fields there is no preview at all.
     Match plain = matchOn(planets);
-    plain.selection = {0};
+    playView.selection = {0};
     list.clear();
     buildGalaxy(list, plain, playView, viewFor(plain), {false, false, false}, hover(2));
     EXPECT_EQ(list.textBuffer.find("arrive"), std::string::npos);

@@ -71,7 +71,6 @@ TEST(HitTest, MarkersWithinSeventeenTimesTheScaleButNeverUnderSixteen) {
 }
 
 TEST(HitTest, EqualDistancesPreferTheLaterUnlessOnlyTheEarlierIsHighlighted) {
-    PlayView playView;
     // Two fleets on the same flight, one of each side: their markers coincide.
     struct Case {
         bool ownFirst;
@@ -85,6 +84,7 @@ TEST(HitTest, EqualDistancesPreferTheLaterUnlessOnlyTheEarlierIsHighlighted) {
         {false, true, true},   // the highlighted later one replaces
     };
     for (const Case& c : cases) {
+        PlayView playView;
         Match match = spacedMatch();
         Fleet own = flight(1, 0, 1, 0, 40), rival = flight(2, 0, 1, 0, 40);
         match.state.fleets = c.ownFirst ? std::vector<Fleet>{own, rival} : std::vector<Fleet>{rival, own};

@@ -161,34 +161,35 @@ TEST(Hud, YayOnlyAfterTheLastNoticeFaded) {
 TEST(Hud, FleetControlsInTheBottomBar) {
     PlayView playView;
     Match match = duel();
-    match.selection = {0};
+    playView.selection = {0};
     DrawList list = hudOf(match, kBottomBar, playView);
     for (const char* caption : {"Send", "10", "Select More", "Reset", "Auto"}) EXPECT_TRUE(hasText(list, caption)) << caption;
     GalaxyView view;
     PointerState pointer;
     pressHud(match, playView, view, pointer, kBottomBar, {350, 500});
-    EXPECT_TRUE(match.selectMore);
+    EXPECT_TRUE(playView.selectMore);
     pressHud(match, playView, view, pointer, kBottomBar, {550, 500});
-    EXPECT_TRUE(match.autoMode);
+    EXPECT_TRUE(playView.autoMode);
     pressHud(match, playView, view, pointer, kBottomBar, {940, 500});  // the slider's right end
     EXPECT_TRUE(pointer.sliderDragging);
-    EXPECT_DOUBLE_EQ(match.fleetPercent, 100);
+    EXPECT_DOUBLE_EQ(playView.fleetPercent, 100);
     PlaySettings presets = kBottomBar;
     presets.fleetPresetButtons = true;
-    match.autoMode = false;
+    playView.autoMode = false;
     DrawList presetList = hudOf(match, presets, playView);
     EXPECT_TRUE(hasText(presetList, "25%"));
     pressHud(match, playView, view, pointer, presets, {750, 500});
-    EXPECT_DOUBLE_EQ(match.fleetPercent, 25);
+    EXPECT_DOUBLE_EQ(playView.fleetPercent, 25);
     Match realTime = duel(MatchMode::RealTime);
-    realTime.selection = {0};
-    EXPECT_FALSE(hasText(hudOf(realTime, kBottomBar, playView), "Reset"));
+    PlayView realTimeView;
+    realTimeView.selection = {0};
+    EXPECT_FALSE(hasText(hudOf(realTime, kBottomBar, realTimeView), "Reset"));
 }
 
 TEST(Hud, ArrivalsSummaryAndPagedPanel) {
     PlayView playView;
     Match match = matchOn({planetAt(100, 100, 1, 20), planetAt(500, 100, 2, 20), planetAt(300, 300, 0, 5)});
-    match.infoPlanet = 2;
+    playView.infoPlanet = 2;
     DrawList empty = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(hasText(empty, "Next turn at"));
     EXPECT_TRUE(hasText(empty, "No incoming ships"));
@@ -225,7 +226,7 @@ TEST(Hud, ArrivalsSummaryAndPagedPanel) {
 TEST(Hud, FloatingPanelTakesItsOwnPresses) {
     PlayView playView;
     Match match = duel();
-    match.selection = {0};
+    playView.selection = {0};
     playView.panelRect = {200, 300, hud::floatingPanelWidth(true), hud::floatingPanelHeight};
     PlaySettings floating{false, true, false};
     hud::FleetControls c = hud::floatingControls(playView.panelRect, true);
@@ -233,9 +234,9 @@ TEST(Hud, FloatingPanelTakesItsOwnPresses) {
     view.floating = true;
     PointerState pointer;
     pressHud(match, playView, view, pointer, floating, {c.autoButton.x + 5, c.autoButton.y + 5});
-    EXPECT_TRUE(match.autoMode);
+    EXPECT_TRUE(playView.autoMode);
     pressHud(match, playView, view, pointer, floating, {c.selectMore.x + 5, c.selectMore.y + 5});
-    EXPECT_TRUE(match.selectMore);
+    EXPECT_TRUE(playView.selectMore);
     // The parts sit inside the panel without overlapping.
     EXPECT_GE(c.slider.x, c.handle.x + c.handle.width);
     EXPECT_LE(c.slider.x + c.slider.width, c.selectMore.x);
