@@ -130,7 +130,8 @@ bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
         return true;
     }
     case Overlay::Options:
-        if (clickOptions({game.settings, game.match, game.playView, game.view, menus}, point)) game.navigation.optionsOpen = false;
+        if (clickOptions({game.settings, game.match, game.playView, game.view, menus}, point))
+            game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
             friends.openFriends(std::move(share), nowMs);
@@ -265,7 +266,8 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     const Screen screen = currentScreen(game);
     if (screen == Screen::Replays) dragReplays(game.replays, event);
     if (screen == Screen::Campaign) dragCampaign(game.campaign, game.records, event);
-    if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.playView, game.view, game.pointer, game.settings, event);
+    if (screen == Screen::PlayScreen)
+        routePointerEvent(game.match, game.playView, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
     exchangeOnlineLink(game);  // a tap on the galaxy may have sent a fleet
 }

@@ -91,7 +91,8 @@ std::string roomMessage(const Match& match, const OnlineLink& online) {
     return {};
 }
 
-void buildRoomLegend(DrawList& list, const Match& match, const PlayView& playView, const OnlineLink& online, Vector2 pointer, bool floating) {
+void buildRoomLegend(DrawList& list, const Match& match, const PlayView& playView, const OnlineLink& online,
+                     Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "Player " + std::to_string(online.seat), 142, y, 16, seatColour(1), false);
     listLabel(list, "Room " + online.roomCode, 282, y, 16, palette::dimText, false);
@@ -226,7 +227,8 @@ Vector2 nearestPointOf(Rectangle r, Vector2 p) {
 }
 
 void buildFloatingPanel(DrawList& list, const Match& match, const PlayView& playView, const GalaxyView& view,
-                        const PlaySettings& settings, const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
+                        const PlaySettings& settings, const SendAmounts& amounts, bool sliderDragging,
+                        Vector2 pointer) {
     hud::FleetControls c = fleetControls(match, playView, settings);
     std::optional<int32_t> anchor = anchorPlanet(playView);
     if (anchor && size_t(*anchor) < match.state.planets.size() && playView.panelRect.y >= kGalaxyTop) {
@@ -470,8 +472,8 @@ std::string clockText(const Match& match) {
     return text;
 }
 
-void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view, const PlaySettings& settings,
-              const PointerState& pointer, Vector2 pointerPosition) {
+void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+              const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition) {
     SendAmounts amounts = sendAmounts(match, playView);
     buildTopBar(list, match, playView, settings, pointerPosition);
     buildLegend(list, match, playView, pointerPosition, settings.fleetFloating);
@@ -485,8 +487,8 @@ void buildHud(DrawList& list, Match& match, const PlayView& playView, const Gala
     }
 }
 
-HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                        Vector2 point) {
+HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                        const PlaySettings& settings, Vector2 point) {
     (void)view;
     if (!settings.fleetFloating && pressArrivals(match, playView, settings, point)) return HudPressResult::Taken;
     if (hit(point, hud::optionsButton)) return HudPressResult::OpenOptions;

@@ -25,14 +25,14 @@ StatusText statusText(const Match& match, const PlayView& playView);
 // "Turn  3" or "Real time  01:15".
 std::string clockText(const Match& match);
 
-void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view, const PlaySettings& settings,
-              const PointerState& pointer, Vector2 pointerPosition);
+void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+              const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition);
 
 enum class HudPressResult { NotTaken, Taken, OpenOptions };
 
 // A press outside the galaxy (or on the floating fleet panel).
-HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                        Vector2 point);
+HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                        const PlaySettings& settings, Vector2 point);
 
 // Bottom-bar placement: the arrivals panel takes presses while open (a press outside it
 // closes it), and its button opens it. True when the press was taken. Asked before the
