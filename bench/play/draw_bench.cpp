@@ -48,7 +48,8 @@ GameState thousandFleets() {
     return state;
 }
 
-Match heavyMatch() {
+// The selection goes to the play view: the own planet that most fleets touch.
+Match heavyMatch(PlayView& playView) {
     MapSettings settings = defaultMapSettings();
     settings.seed = 1;
     Match match(MapSpec::fromSettings(settings));
@@ -75,13 +76,14 @@ Match heavyMatch() {
     for (size_t p = 0; p < match.state.planets.size(); ++p)
         if (match.state.planets[p].owner == 1 && touching[p] > best) {
             best = touching[p];
-            match.selection = {int32_t(p)};
+            playView.selection = {int32_t(p)};
         }
     return match;
 }
 
 struct Scene {
-    Match match = heavyMatch();
+    PlayView playView;
+    Match match = heavyMatch(playView);
     GalaxyView view;
     PlaySettings settings{false, false, false};
     PointerState pointer;
@@ -105,7 +107,7 @@ Scene scene(ViewKind kind) {
     }
     // The pointer rests on a planet that is not selected, so the send preview is drawn too.
     for (size_t p = 0; p < s.match.state.planets.size(); ++p) {
-        if (int32_t(p) == s.match.selection.front()) continue;
+        if (int32_t(p) == s.playView.selection.front()) continue;
         const Planet& planet = s.match.state.planets[p];
         Vector2 screen = s.view.layoutToScreen(layoutPosition(float(planet.x), float(planet.y), false));
         if (screen.x > 0 && screen.x < 960 && screen.y > 110 && screen.y < 460) {
@@ -121,7 +123,7 @@ void playScreenFrame(benchmark::State& bench, ViewKind kind) {
     DrawList list;
     for (auto _ : bench) {
         list.clear();
-        buildPlayScreen(list, s.match, s.view, s.settings, s.pointer, s.pointerPosition);
+        buildPlayScreen(list, s.match, s.playView, s.view, s.settings, s.pointer, s.pointerPosition);
         benchmark::DoNotOptimize(list.commands.data());
     }
     bench.counters["fleets"] = double(s.match.state.fleets.size());

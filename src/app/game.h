@@ -29,6 +29,7 @@ struct Game {
     Match match = makeBackgroundMatch();  // first the background match behind the menus
     Navigation navigation;
     GalaxyView view;
+    PlayView playView;  // the play screen's path focus, arrivals panel and floating panel
     PlaySettings settings;
     PointerState pointer;      // the play screen's presses and drags
     MenusUi menus;

@@ -1,6 +1,7 @@
 #include "app/online_step.h"
 
 #include <utility>
+#include <vector>
 
 #include "play/match_clock.h"
 
@@ -15,27 +16,47 @@ void launchAgain(GameState& state, int32_t source, int32_t target, int32_t ships
 // A new online match (the first board of a room, or a rematch): a fresh play view.
 void startOnlineMatch(Game& game, const MatchUpdate& update) {
     game.match = Match(update.turnStart ? *update.turnStart : update.snapshot);
+    game.playView = {};
     game.onlineMatchNumber = game.online.matchNumber;
 }
 
-}  // namespace
+// The room's side of the link as the client has it now.
+void copyRoom(const OnlineClient& online, OnlineLink& link) {
+    link.present = true;
+    link.status = online.status;
+    link.roomCode = online.roomCode;
+    link.message = online.message;
+    link.seat = online.seat;
+    link.playersLeft = online.playersLeft;
+    link.readyCount = online.readyCount;
+    link.active = online.active;
+    link.live = online.live;
+    link.ownFlag = online.ownFlag;
+    link.awaiting = online.awaiting;
+    link.ordersBlocked = online.ordersBlocked();
+    link.orderLimit = online.orderLimit;
+    link.plannedOrders = online.localOrders;
+    link.launchesInFlight = online.pendingLaunches.size();
+}
 
-bool inOnlineRoom(const Game& game) { return game.onlineUi.page == OnlinePage::Room; }
-
-void updateOnlineMatch(Game& game, int64_t nowMs) {
-    OnlineClient& online = game.online;
-    MatchUpdate update = online.update(nowMs);
-    followClient(game.onlineUi, online);
-    // A reply may change what the room's screens show, so the frame is drawn again.
-    if (online.finishedRequests() != game.onlineRequestsSeen) {
-        game.onlineRequestsSeen = online.finishedRequests();
-        game.drawNext = true;
+void handOn(OnlineClient& online, OnlineRequest& request) {
+    switch (request.kind) {
+    case OnlineRequestKind::PlannedOrders: online.localOrders = std::move(request.orders); break;
+    case OnlineRequestKind::Launches: online.sendLaunches(request.orders); break;
+    case OnlineRequestKind::CommitTurn: online.sendTurn(); break;
+    case OnlineRequestKind::Leave: online.leave(); break;
+    case OnlineRequestKind::Message: online.message = std::move(request.message); break;
     }
+}
+
+// Writes the client's new board, if it has one, into the match.
+void takeUpdate(Game& game, MatchUpdate& update) {
+    OnlineClient& online = game.online;
     if (!update.present) return;
-    if (!game.match.serverDriven() || game.match.online != &online || game.onlineMatchNumber != online.matchNumber)
+    if (!game.match.serverDriven() || !game.match.online.present || game.onlineMatchNumber != online.matchNumber)
         startOnlineMatch(game, update);
     Match& match = game.match;
-    match.online = &online;
+    match.online.present = true;
     const int32_t participants = online.players + online.aiRivals;
     match.ownServerSeat = participants > 2 || online.seat > 2 ? online.seat : 0;
     match.pendingState = update.snapshot;
@@ -63,6 +84,31 @@ void updateOnlineMatch(Game& game, int64_t nowMs) {
     match.appScreen = AppScreen::Playing;
     match.canResume = true;
     match.paused = false;
+}
+
+}  // namespace
+
+bool inOnlineRoom(const Game& game) { return game.onlineUi.page == OnlinePage::Room; }
+
+void exchangeOnlineLink(Game& game) {
+    OnlineLink& link = game.match.online;
+    std::vector<OnlineRequest> requests = std::exchange(link.requests, {});
+    for (OnlineRequest& request : requests) handOn(game.online, request);
+    if (link.present) copyRoom(game.online, link);
+}
+
+void updateOnlineMatch(Game& game, int64_t nowMs) {
+    exchangeOnlineLink(game);
+    OnlineClient& online = game.online;
+    MatchUpdate update = online.update(nowMs);
+    followClient(game.onlineUi, online);
+    // A reply may change what the room's screens show, so the frame is drawn again.
+    if (online.finishedRequests() != game.onlineRequestsSeen) {
+        game.onlineRequestsSeen = online.finishedRequests();
+        game.drawNext = true;
+    }
+    takeUpdate(game, update);
+    exchangeOnlineLink(game);
 }
 
 }  // namespace vandrel

@@ -91,6 +91,7 @@ void installWindowHooks() {
 // difficulty; the set-up screens then offer that map again.
 void playMap(Game& game, const MapSpec& map) {
     game.match = Match(map);
+    game.playView = {};
     game.match.appScreen = AppScreen::Playing;
     game.match.canResume = true;
     chooseMap(game.menus.menuSetup, map);
@@ -212,6 +213,7 @@ void runAutomaticOrdersStep(Game& game) {
     const Match& match = game.match;
     if (match.canResume && match.appScreen == AppScreen::Playing && !match.onlineCommitted())
         runAutomaticOrders(game.match);
+    exchangeOnlineLink(game);
 }
 
 // A test may let the AI play seat 1 (VANDREL_TEST_AUTOPLAY).
@@ -236,10 +238,11 @@ void followPointer(Game& game) {
     Match& match = game.match;
     Vector2 windowPointer = GetTouchPointCount() > 0 ? GetTouchPosition(0) : GetMousePosition();
     game.pointerPosition = game.letterbox.toCanvas(windowPointer);
-    if (settleSelection(match, game.view.floating)) placeFloatingPanel(match, game.view);
+    if (settleSelection(match, game.playView, game.view.floating)) placeFloatingPanel(match, game.playView, game.view);
     if (match.viewResetPending) {
         match.viewResetPending = false;
         game.view.reset(match.state.planets, match.state.fields);
+        game.playView = {};
         endPointerDrags(game.pointer);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <raylib.h>
 
+#include "app/online_step.h"
 #include "friends/friends_screen.h"
 #include "menus/corner_buttons.h"
 #include "menus/main_menu.h"
@@ -24,6 +25,7 @@ std::string pilotName(const Game& game) { return game.friends.pilotName; }
 void startMatch(Game& game, const CustomSetup& setup) {
     const CustomSetup chosen = setup;  // the set-up may be the replay set-up it overwrites
     game.match = startCustomMatch(chosen, game.menus.replaySetup);
+    game.playView = {};
     endPointerDrags(game.pointer);
 }
 
@@ -77,6 +79,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     case Screen::Online:
         if (clickOnline(game.onlineUi, game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
             match = makeBackgroundMatch();
+            game.playView = {};
             endPointerDrags(game.pointer);
         }
         break;
@@ -89,8 +92,10 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
         break;
     case Screen::PlayScreen:
-        if (routePointerEvent(match, game.view, game.pointer, game.settings, {PointerEventType::Press, point, 0}))
+        if (routePointerEvent(match, game.playView, game.view, game.pointer, game.settings,
+                              {PointerEventType::Press, point, 0}))
             game.navigation.optionsOpen = true;
+        exchangeOnlineLink(game);
         followClient(game.onlineUi, game.online);  // "Leave room"
         break;
     }
@@ -125,7 +130,8 @@ bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
         return true;
     }
     case Overlay::Options:
-        if (clickOptions({game.settings, game.match, game.view, menus}, point)) game.navigation.optionsOpen = false;
+        if (clickOptions({game.settings, game.match, game.playView, game.view, menus}, point))
+            game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
             friends.openFriends(std::move(share), nowMs);
@@ -161,7 +167,8 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
 void drawPlayScreen(Game& game) {
     game.frame.clear();
     drawGalaxyBackground(game.view);
-    buildPlayScreen(game.frame, game.match, game.view, game.settings, game.pointer, game.pointerPosition);
+    buildPlayScreen(game.frame, game.match, game.playView, game.view, game.settings, game.pointer,
+                    game.pointerPosition);
     submitDrawList(game.frame, game.letterbox);
 }
 
@@ -241,7 +248,12 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     MenusUi& menus = game.menus;
     if (event.type == PointerEventType::Press) {
         menus.pointerDown = true;
+        const bool newMatchBefore = game.match.viewResetPending;
         press(game, event.position, nowMs);
+        exchangeOnlineLink(game);
+        // A press that put a new match up (a campaign level, "Play again", leaving a room)
+        // leaves nothing of the old one's play view for this frame's picture.
+        if (game.match.viewResetPending && !newMatchBefore) game.playView = {};
         return;
     }
     if (event.type == PointerEventType::Release || event.type == PointerEventType::Cancel) menus.pointerDown = false;
@@ -254,8 +266,10 @@ void routeEvent(Game& game, const PointerEvent& event, int64_t nowMs) {
     const Screen screen = currentScreen(game);
     if (screen == Screen::Replays) dragReplays(game.replays, event);
     if (screen == Screen::Campaign) dragCampaign(game.campaign, game.records, event);
-    if (screen == Screen::PlayScreen) routePointerEvent(game.match, game.view, game.pointer, game.settings, event);
+    if (screen == Screen::PlayScreen)
+        routePointerEvent(game.match, game.playView, game.view, game.pointer, game.settings, event);
     if (screen == Screen::CustomSetup || screen == Screen::MatchEnd) dragSetup(shownSetup(game), menus.setupUi, event);
+    exchangeOnlineLink(game);  // a tap on the galaxy may have sent a fleet
 }
 
 void stepScreens(Game& game, const FrameTime& time) {

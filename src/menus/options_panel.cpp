@@ -76,9 +76,9 @@ bool clickOptions(const OptionsTarget& target, Vector2 point) {
     }
     bool saved;
     if (hit(point, sliderChoice) || hit(point, presetChoice))
-        saved = chooseFleetPresetButtons(target.settings, match, hit(point, presetChoice));
+        saved = chooseFleetPresetButtons(target.settings, target.playView, hit(point, presetChoice));
     else if (hit(point, bottomBarChoice) || hit(point, floatingChoice))
-        saved = chooseFleetFloating(target.settings, match, target.view, hit(point, floatingChoice));
+        saved = chooseFleetFloating(target.settings, match, target.playView, target.view, hit(point, floatingChoice));
     else if (hit(point, hidePathRow))
         saved = toggleHidePathBehindShips(target.settings);
     else

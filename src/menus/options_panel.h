@@ -6,7 +6,7 @@
 
 #include "menus/menus_ui.h"
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 #include "storage/settings.h"
 
 namespace vandrel {
@@ -34,6 +34,7 @@ void drawOptions(const PlaySettings& settings, const Match& match, bool settingS
 struct OptionsTarget {
     PlaySettings& settings;
     Match& match;
+    PlayView& playView;
     GalaxyView& view;
     MenusUi& menus;
 };

@@ -14,18 +14,19 @@ double nearestPresetPercent(double percent) {
     return best;
 }
 
-bool chooseFleetPresetButtons(PlaySettings& settings, Match& match, bool presetButtons) {
+bool chooseFleetPresetButtons(PlaySettings& settings, PlayView& playView, bool presetButtons) {
     settings.fleetPresetButtons = presetButtons;
     const bool saved = saveSetting(Setting::FleetButtons, presetButtons);
-    if (presetButtons) match.fleetPercent = nearestPresetPercent(match.fleetPercent);
+    if (presetButtons) playView.fleetPercent = nearestPresetPercent(playView.fleetPercent);
     return saved;
 }
 
-bool chooseFleetFloating(PlaySettings& settings, Match& match, GalaxyView& view, bool floating) {
+bool chooseFleetFloating(PlaySettings& settings, const Match& match, PlayView& playView, GalaxyView& view,
+                         bool floating) {
     settings.fleetFloating = floating;
     view.setPlacement(floating, match.state.planets, match.state.fields);
     const bool saved = saveSetting(Setting::FleetBottomBar, !floating);
-    if (floating && !match.panelMoved) placeFloatingPanel(match, view);
+    if (floating && !playView.panelMoved) placeFloatingPanel(match, playView, view);
     return saved;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 #include "storage/settings.h"
 
 namespace vandrel {
@@ -13,9 +13,10 @@ namespace vandrel {
 double nearestPresetPercent(double percent);
 
 // "Slider" / "Preset buttons": choosing preset buttons snaps the fleet share to a preset.
-bool chooseFleetPresetButtons(PlaySettings& settings, Match& match, bool presetButtons);
+bool chooseFleetPresetButtons(PlaySettings& settings, PlayView& playView, bool presetButtons);
 // "Bottom bar" / "Floating": the galaxy view is laid out again for the new placement.
-bool chooseFleetFloating(PlaySettings& settings, Match& match, GalaxyView& view, bool floating);
+bool chooseFleetFloating(PlaySettings& settings, const Match& match, PlayView& playView, GalaxyView& view,
+                         bool floating);
 // "Hide path behind ships" flips.
 bool toggleHidePathBehindShips(PlaySettings& settings);
 

@@ -39,7 +39,6 @@ using OnlineSender = std::function<PendingRequest(std::string request)>;
 
 inline constexpr const char* kConnectionInterrupted = "Connection interrupted. Retrying...";
 inline constexpr const char* kLaunchFailed = "Fleet could not launch. Check the source garrison.";
-inline constexpr const char* kTooManyFleets = "Too many fleets for this turn. Select fewer or clear orders.";
 
 class OnlineClient {
 public:

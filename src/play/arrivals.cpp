@@ -31,9 +31,9 @@ std::string arrivalTimeName(MatchMode mode, int64_t time) {
     return std::string("In ").append(std::to_string(time)).append("s");
 }
 
-std::optional<int32_t> anchorPlanet(const Match& match) {
-    if (!match.selection.empty()) return match.selection.back();
-    return match.infoPlanet;
+std::optional<int32_t> anchorPlanet(const PlayView& playView) {
+    if (!playView.selection.empty()) return playView.selection.back();
+    return playView.infoPlanet;
 }
 
 int32_t serverSeat(const Match& match, int32_t seat) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "play/match.h"
+#include "play/play_view.h"
 
 namespace vandrel {
 
@@ -25,7 +25,7 @@ std::vector<ArrivalGroup> arrivalGroups(Match& match, int32_t planet);
 std::string arrivalTimeName(MatchMode mode, int64_t time);
 
 // The planet the HUD reports on: the last selected planet, or else the info planet.
-std::optional<int32_t> anchorPlanet(const Match& match);
+std::optional<int32_t> anchorPlanet(const PlayView& playView);
 
 // "You", "Neutral", "Orange", ... ; seats beyond the fixed names, and every seat in online
 // play, are "P" and their server seat.

@@ -77,15 +77,15 @@ bool addAutomaticOrder(Match& match, int32_t source, int32_t target, int32_t amo
 
 bool launchPlanned(Match& match, int32_t source, int32_t target, int32_t ships) {
     constexpr size_t kMostListedOrders = 60;
-    if (match.online && match.online->localOrders.size() >= kMostListedOrders) return false;
+    if (match.online.present && match.online.plannedOrders.size() >= kMostListedOrders) return false;
     if (!match.state.launch(1, uint64_t(source), uint64_t(target), ships)) return false;
-    if (match.online) match.online->localOrders.push_back({source, target, ships});
+    if (match.online.present) planOrder(match.online, {source, target, ships});
     return true;
 }
 
 bool orderListFull(const Match& match) {
-    return match.online && !match.online->live &&
-           match.online->localOrders.size() >= size_t(std::max(1, match.online->orderLimit));
+    return match.online.present && !match.online.live &&
+           match.online.plannedOrders.size() >= size_t(std::max(1, match.online.orderLimit));
 }
 
 void runAutomaticOrders(Match& match) {

@@ -14,7 +14,7 @@ bool celebrationDue(const Match& match) {
     const GameState& state = match.state;
     return match.canResume && match.appScreen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
            state.resolveTicksLeft == 0 && match.notices.empty() && !match.victoryAcknowledged &&
-           (!match.online || match.online->status == RoomStatus::Finished);
+           (!match.online.present || match.online.status == RoomStatus::Finished);
 }
 
 void advanceCelebration(Match& match, int64_t elapsedMs) {

@@ -41,9 +41,9 @@ bool hasPendingFleet(const GameState& state, int32_t source, int32_t target) {
     return false;
 }
 
-bool isSelectedOrInfo(const Match& match, uint64_t planet) {
-    if (match.infoPlanet && uint64_t(*match.infoPlanet) == planet) return true;
-    return std::any_of(match.selection.begin(), match.selection.end(),
+bool isSelectedOrInfo(const PlayView& playView, uint64_t planet) {
+    if (playView.infoPlanet && uint64_t(*playView.infoPlanet) == planet) return true;
+    return std::any_of(playView.selection.begin(), playView.selection.end(),
                        [&](int32_t s) { return uint64_t(s) == planet; });
 }
 
@@ -178,12 +178,12 @@ std::vector<AutoOrderPath> autoOrderPaths(Match& match, const GalaxyView& view) 
     return paths;
 }
 
-bool focusMode(const Match& match) {
-    return match.pathFocusOn || match.infoPlanet.has_value() || !match.selection.empty();
+bool focusMode(const PlayView& playView) {
+    return playView.pathFocusOn || playView.infoPlanet.has_value() || !playView.selection.empty();
 }
 
-bool inPathFocusGroup(Match& match, size_t fleetIndex) {
-    const GalaxyHit& hit = match.pathFocus;
+bool inPathFocusGroup(Match& match, const PlayView& playView, size_t fleetIndex) {
+    const GalaxyHit& hit = playView.pathFocus;
     const Fleet& fleet = match.state.fleets.at(fleetIndex);
     if (hit.planet < 0 || fleet.target != uint64_t(hit.planet)) return false;
     if ((fleet.seat == 1) != hit.ownSide) return false;
@@ -192,20 +192,20 @@ bool inPathFocusGroup(Match& match, size_t fleetIndex) {
     return match.state.predictedArrivalShips(fleetIndex) >= 1;
 }
 
-bool isHighlighted(Match& match, size_t fleetIndex) {
-    if (!focusMode(match)) return true;
-    if (match.pathFocusOn) return inPathFocusGroup(match, fleetIndex);
+bool isHighlighted(Match& match, const PlayView& playView, size_t fleetIndex) {
+    if (!focusMode(playView)) return true;
+    if (playView.pathFocusOn) return inPathFocusGroup(match, playView, fleetIndex);
     const Fleet& fleet = match.state.fleets.at(fleetIndex);
-    return isSelectedOrInfo(match, fleet.source) || isSelectedOrInfo(match, fleet.target);
+    return isSelectedOrInfo(playView, fleet.source) || isSelectedOrInfo(playView, fleet.target);
 }
 
-bool isHighlighted(const Match& match, int32_t source, int32_t target) {
-    if (!focusMode(match)) return true;
-    if (match.pathFocusOn) {
-        const GalaxyHit& hit = match.pathFocus;
+bool isHighlighted(const PlayView& playView, int32_t source, int32_t target) {
+    if (!focusMode(playView)) return true;
+    if (playView.pathFocusOn) {
+        const GalaxyHit& hit = playView.pathFocus;
         return hit.ownSide && !hit.hasWindow && hit.planet == target;
     }
-    return isSelectedOrInfo(match, uint64_t(source)) || isSelectedOrInfo(match, uint64_t(target));
+    return isSelectedOrInfo(playView, uint64_t(source)) || isSelectedOrInfo(playView, uint64_t(target));
 }
 
 int64_t fleetTimeLeft(const GameState& state, const Fleet& fleet, double t) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 #include "sim/game_state.h"
 
 namespace vandrel {
@@ -80,14 +80,14 @@ std::vector<AutoOrderPath> autoOrderPaths(Match& match, const GalaxyView& view);
 
 // Focus: with a selection, an info planet or "Path Focus" on, only what touches them is
 // highlighted and the rest is dimmed; otherwise everything is highlighted.
-bool focusMode(const Match& match);
+bool focusMode(const PlayView& playView);
 // The focused group of "Path Focus": fleets flying to the hit's target on its side (seat 1,
 // or any other seat) that land with at least one ship; for a marker hit only those landing
 // inside its arrival window.
-bool inPathFocusGroup(Match& match, size_t fleetIndex);
-bool isHighlighted(Match& match, size_t fleetIndex);
+bool inPathFocusGroup(Match& match, const PlayView& playView, size_t fleetIndex);
+bool isHighlighted(Match& match, const PlayView& playView, size_t fleetIndex);
 // An automatic order of seat 1 from source to target.
-bool isHighlighted(const Match& match, int32_t source, int32_t target);
+bool isHighlighted(const PlayView& playView, int32_t source, int32_t target);
 
 // Time left until a fleet lands: turns in turn-based matches (0 once landed), seconds in
 // real time, at display time t.

@@ -70,8 +70,10 @@ struct LabelItem {
 
 // Everything one frame of the galaxy works from.
 struct Frame {
-    Frame(Match& m, const GalaxyView& v, const PlaySettings& s, DrawList& l) : match(m), view(v), settings(s), list(l) {}
+    Frame(Match& m, const PlayView& p, const GalaxyView& v, const PlaySettings& s, DrawList& l)
+        : match(m), playView(p), view(v), settings(s), list(l) {}
     Match& match;
+    const PlayView& playView;
     const GalaxyView& view;
     const PlaySettings& settings;
     DrawList& list;
@@ -217,7 +219,7 @@ void collectFleets(Frame& f) {
         item.track = shownTrackFor(f, fleet.source, fleet.target);
         if (item.track == kTrackHidden) continue;
         item.placement = placeFleet(state, f.tracks[size_t(item.track)], fleet, f.t);
-        item.highlighted = isHighlighted(f.match, i);
+        item.highlighted = isHighlighted(f.match, f.playView, i);
         f.fleets.push_back(item);
     }
     f.autoPaths = autoOrderPaths(f.match, f.view);
@@ -227,7 +229,7 @@ void drawGroup(Frame& f, bool highlighted) {
     const GameState& state = f.match.state;
     Color own = seatColour(1);
     for (const AutoOrderPath& path : f.autoPaths)
-        if (isHighlighted(f.match, path.source, path.target) == highlighted)
+        if (isHighlighted(f.playView, path.source, path.target) == highlighted)
             drawPath(f, path.track.points, pointBounds(path.track.points), own, highlighted);
     for (const FleetItem& item : f.fleets) {
         if (item.highlighted != highlighted) continue;
@@ -326,17 +328,17 @@ void drawLabels(Frame& f, const std::vector<LabelItem>& labels, bool tint) {
 // Step 6: the routes a send to the hovered planet would take, on maps with fields.
 void drawSendPreview(Frame& f, Vector2 pointer, const SendAmounts& amounts) {
     GameState& state = f.match.state;
-    if (state.fields.empty() || f.match.selection.empty()) return;
+    if (state.fields.empty() || f.playView.selection.empty()) return;
     if (!hit(pointer, {0, kGalaxyTop, kCanvasWidth, f.view.regionHeight()})) return;
     std::optional<int32_t> hovered = planetNear(f.match, f.view, pointer, kPlanetTapReach);
     if (!hovered) return;
     int32_t target = *hovered;
-    for (int32_t source : f.match.selection) {
+    for (int32_t source : f.playView.selection) {
         if (source == target || amounts.from(source) <= 0) continue;
         const FleetTrack& track = f.tracks[size_t(trackFor(f, uint64_t(source), uint64_t(target)))];
         Color colour = track.lost ? kLostRoute : palette::accent;
         f.list.strip(track.points, 2, colour);
-        if (f.match.selection.size() != 1) continue;
+        if (f.playView.selection.size() != 1) continue;
         std::string text;
         if (track.lost) {
             text = "Lost in core";
@@ -369,8 +371,8 @@ std::string planetName(const Match& match, const Planet& planet) {
     return planet.name + " P" + std::to_string(seat);
 }
 
-bool isSelected(const Match& match, int32_t planet) {
-    return std::find(match.selection.begin(), match.selection.end(), planet) != match.selection.end();
+bool isSelected(const PlayView& playView, int32_t planet) {
+    return std::find(playView.selection.begin(), playView.selection.end(), planet) != playView.selection.end();
 }
 
 // Step 7.
@@ -393,12 +395,12 @@ void drawPlanets(Frame& f, const SendAmounts& amounts) {
         f.list.circle({p.x + 1, p.y + 1}, r - 1.5f, mix(kDiscShade, c, 0.27f));
         f.list.ring(p, r - 4, r - 2, 198, 276, 20, at(c, 0.74f));
         if (planet.production == 7) f.list.ring(p, r + 2, r + 4, 0, 360, 48, kProductionRing);
-        bool selected = isSelected(match, index);
-        if (selected || match.infoPlanet == index) f.list.ring(p, r + 7, r + 9, 0, 360, 80, c);
+        bool selected = isSelected(f.playView, index);
+        if (selected || f.playView.infoPlanet == index) f.list.ring(p, r + 7, r + 9, 0, 360, 80, c);
 
         int32_t garrison = planet.ships - amounts.from(index);
         Color garrisonColour = palette::text;
-        if (match.autoMode && selected) {
+        if (f.playView.autoMode && selected) {
             auto order = match.orderBook.orders.find(index);
             if (order != match.orderBook.orders.end()) {
                 garrison = order->second.keep;
@@ -464,7 +466,7 @@ void drawNotices(Frame& f) {
 
 // Step 9, in canvas units.
 void drawPathFocus(Frame& f) {
-    PathFocusBox focus = pathFocusBox(f.match, f.view);
+    PathFocusBox focus = pathFocusBox(f.match, f.playView, f.view);
     if (!focus.shown) return;
     DrawList& list = f.list;
     Rectangle box = focus.box;
@@ -492,12 +494,12 @@ void drawPathFocus(Frame& f) {
 
 void drawGalaxyBackground(const GalaxyView& view) { starfield(64, int(kGalaxyTop + view.regionHeight())); }
 
-void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings, Vector2 pointer,
-                 bool cull) {
-    Frame f(match, view, settings, list);
+void buildGalaxy(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+                 const PlaySettings& settings, Vector2 pointer, bool cull) {
+    Frame f(match, playView, view, settings, list);
     f.scale = view.drawScale();
     f.spread = galaxySpread(view);
-    f.focus = focusMode(match);
+    f.focus = focusMode(playView);
     f.largeMap = match.state.planets.size() >= kLargeMapPlanets;
     f.t = displayTime(match);
     for (size_t s = 0; s < f.firstSeats.size(); ++s) f.firstSeats[s] = seatColour(int32_t(s));
@@ -525,11 +527,11 @@ void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const Pla
     drawLabels(f, f.dimLabels, true);
     drawGroup(f, true);
 
-    SendAmounts amounts = sendAmounts(match);
+    SendAmounts amounts = sendAmounts(match, playView);
     drawSendPreview(f, pointer, amounts);
     drawPlanets(f, amounts);
     drawNotices(f);
-    drawLabels(f, f.brightLabels, match.pathFocusOn);
+    drawLabels(f, f.brightLabels, playView.pathFocusOn);
     list.pop();
     drawPathFocus(f);
     list.unclip();

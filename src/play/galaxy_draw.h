@@ -8,7 +8,7 @@
 
 #include "ui/draw_list.h"
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 #include "storage/settings.h"
 
 namespace vandrel {
@@ -19,7 +19,7 @@ void drawGalaxyBackground(const GalaxyView& view);
 // `pointer` is in canvas units; it picks the planet the send preview aims at. What lies
 // wholly outside the galaxy region is left out, unless `cull` is false (for checking the
 // picture against the whole one).
-void buildGalaxy(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
-                 Vector2 pointer, bool cull = true);
+void buildGalaxy(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+                 const PlaySettings& settings, Vector2 pointer, bool cull = true);
 
 }  // namespace vandrel

@@ -82,7 +82,8 @@ void arrivalWindow(const GameState& state, int64_t arrivalTick, double t, int64_
     first = seconds == 0 ? INT64_MIN : int64_t(std::floor(t + 10.0 * double(seconds - 1))) + 1;
 }
 
-GalaxyHit galaxyHitAt(Match& match, const GalaxyView& view, Vector2 press, bool hidePathBehindShips) {
+GalaxyHit galaxyHitAt(Match& match, const PlayView& playView, const GalaxyView& view, Vector2 press,
+                      bool hidePathBehindShips) {
     GameState& state = match.state;
     GalaxyHit hit;
     hit.layoutPoint = view.screenToLayout(press);
@@ -108,7 +109,7 @@ GalaxyHit galaxyHitAt(Match& match, const GalaxyView& view, Vector2 press, bool 
         const Fleet fleet = state.fleets[i];
         FleetTrack track = fleetTrack(state, view, fleet.source, fleet.target);
         FleetPlacement placement = placeFleet(state, track, fleet, t);
-        landings.push_back({i, std::move(track), placement, isHighlighted(match, i)});
+        landings.push_back({i, std::move(track), placement, isHighlighted(match, playView, i)});
     }
 
     Nearest marker{std::max(kMarkerReach, kMarkerReachPerScale * scale)};
@@ -132,7 +133,7 @@ GalaxyHit galaxyHitAt(Match& match, const GalaxyView& view, Vector2 press, bool 
     for (const AutoOrderPath& order : autoOrderPaths(match, view)) {
         if (order.track.lost) continue;
         if (path.offer(distanceToPolyline(press, onScreen(view, order.track.points)),
-                       isHighlighted(match, order.source, order.target))) {
+                       isHighlighted(playView, order.source, order.target))) {
             hit.kind = GalaxyHitKind::Path;
             hit.planet = order.target;
             hit.ownSide = true;

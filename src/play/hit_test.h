@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 
 namespace vandrel {
 
@@ -26,7 +26,8 @@ std::optional<int32_t> planetNear(const Match& match, const GalaxyView& view, Ve
 // marker of a fleet that will land with ships, then the nearest drawn path (fleets and
 // automatic orders; lost routes never). At equal distance a later candidate wins unless only
 // the earlier one is highlighted.
-GalaxyHit galaxyHitAt(Match& match, const GalaxyView& view, Vector2 press, bool hidePathBehindShips);
+GalaxyHit galaxyHitAt(Match& match, const PlayView& playView, const GalaxyView& view, Vector2 press,
+                      bool hidePathBehindShips);
 
 // The ticks in which a fleet arriving at `arrivalTick` lands, as the arrivals are grouped: its
 // turn in turn-based matches, its second (counted from display time t) in real time.

@@ -29,7 +29,7 @@ bool matchFinished(const Match& match) { return match.state.gameOver || match.st
 bool turnBased(const Match& match) { return match.state.mode == MatchMode::TurnBased; }
 
 bool clearOrdersShown(const Match& match) {
-    return match.online && !match.online->localOrders.empty() && !match.onlineCommitted();
+    return match.online.present && !match.online.plannedOrders.empty() && !match.onlineCommitted();
 }
 
 bool actionEnabled(const Match& match) {
@@ -39,27 +39,27 @@ bool actionEnabled(const Match& match) {
 }
 
 std::string actionCaption(const Match& match) {
-    if (turnBased(match) && match.online)
+    if (turnBased(match) && match.online.present)
         return turnResolving(match) ? "Resolving" : match.onlineCommitted() ? "Waiting" : "Commit turn";
     if (turnBased(match)) return turnResolving(match) ? "Resolving" : "End turn";
     return match.paused ? "Resume" : "Pause";
 }
 
-bool floatingPanelShown(const Match& match, const PlaySettings& settings) {
-    return settings.fleetFloating && fleetControlsShown(match);
+bool floatingPanelShown(const Match& match, const PlayView& playView, const PlaySettings& settings) {
+    return settings.fleetFloating && fleetControlsShown(match, playView);
 }
 
-hud::FleetControls fleetControls(const Match& match, const PlaySettings& settings) {
-    return settings.fleetFloating ? hud::floatingControls(match.panelRect, turnBased(match))
+hud::FleetControls fleetControls(const Match& match, const PlayView& playView, const PlaySettings& settings) {
+    return settings.fleetFloating ? hud::floatingControls(playView.panelRect, turnBased(match))
                                   : hud::bottomBarControls(turnBased(match));
 }
 
 // The value the slider and preset buttons show: the fleet share, or with automatic orders in
 // effect the amount as a share of the largest garrison.
-double shownPercent(const Match& match, const SendAmounts& amounts) {
-    if (match.autoMode && amounts.keep)
+double shownPercent(const PlayView& playView, const SendAmounts& amounts) {
+    if (playView.autoMode && amounts.keep)
         return amounts.largest > 0 ? 100.0 * double(amounts.amount) / double(amounts.largest) : 0.0;
-    return match.fleetPercent;
+    return playView.fleetPercent;
 }
 
 ButtonState stateOf(Rectangle rect, Vector2 pointer, bool active = false, bool enabled = true) {
@@ -68,29 +68,31 @@ ButtonState stateOf(Rectangle rect, Vector2 pointer, bool active = false, bool e
 
 // Top bar.
 
-void buildTopBar(DrawList& list, const Match& match, const PlaySettings& settings, Vector2 pointer) {
+void buildTopBar(DrawList& list, const Match& match, const PlayView& playView, const PlaySettings& settings,
+                 Vector2 pointer) {
     list.rect(hud::topBar, palette::panel);
     list.line({0, 64}, {kCanvasWidth, 64}, 1, palette::line);
-    bool panelOverBar = floatingPanelShown(match, settings) && match.panelRect.y < 64;
+    bool panelOverBar = floatingPanelShown(match, playView, settings) && playView.panelRect.y < 64;
     if (!panelOverBar) listLabel(list, "Vandrel", 20, 18, 28, palette::text, false);
     listButton(list, hud::optionsButton, "Options", stateOf(hud::optionsButton, pointer));
     listLabel(list, clockText(match), 474, 23, 20, palette::dimText, false);
-    if (!(match.online && !turnBased(match)))
+    if (!(match.online.present && !turnBased(match)))
         listButton(list, hud::actionButton, actionCaption(match),
                    stateOf(hud::actionButton, pointer, false, actionEnabled(match)));
-    listButton(list, hud::mainMenuButton, match.online ? "Leave room" : "Main menu",
-               stateOf(hud::mainMenuButton, pointer, false, match.online || !matchFinished(match)));
+    listButton(list, hud::mainMenuButton, match.online.present ? "Leave room" : "Main menu",
+               stateOf(hud::mainMenuButton, pointer, false, match.online.present || !matchFinished(match)));
 }
 
 // Online: the own server seat, the room, who is ready, and the turn's orders to clear.
 // The room's message, or the full order list's.
-std::string roomMessage(const Match& match, const OnlineClient& online) {
+std::string roomMessage(const Match& match, const OnlineLink& online) {
     if (!online.message.empty()) return online.message;
     if (orderListFull(match) && !match.onlineCommitted()) return "Order limit reached. Commit or clear your orders.";
     return {};
 }
 
-void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& online, Vector2 pointer, bool floating) {
+void buildRoomLegend(DrawList& list, const Match& match, const PlayView& playView, const OnlineLink& online,
+                     Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "Player " + std::to_string(online.seat), 142, y, 16, seatColour(1), false);
     listLabel(list, "Room " + online.roomCode, 282, y, 16, palette::dimText, false);
@@ -105,19 +107,19 @@ void buildRoomLegend(DrawList& list, const Match& match, const OnlineClient& onl
     if (clearOrdersShown(match))
         listButton(list, hud::clearOrdersButton, "Clear orders", stateOf(hud::clearOrdersButton, pointer));
     // Without a bottom-bar status line to carry it, the room's message goes under the legend.
-    const bool statusLineShowsIt = !floating && !(anchorPlanet(match) && !matchFinished(match));
+    const bool statusLineShowsIt = !floating && !(anchorPlanet(playView) && !matchFinished(match));
     const std::string message = roomMessage(match, online);
     if (!message.empty() && !statusLineShowsIt) listLabel(list, message, 282, 102, 15, palette::dimText, false);
 }
 
-void buildLegend(DrawList& list, const Match& match, Vector2 pointer, bool floating) {
+void buildLegend(DrawList& list, const Match& match, const PlayView& playView, Vector2 pointer, bool floating) {
     const float y = hud::legendY;
     listLabel(list, "You", 20, y, 16, seatColour(1), false);
     listLabel(list, "Neutral", 66, y, 16, seatColour(0), false);
     int32_t rivals = match.state.rivalCount;
     std::string difficulty = difficultyName(match.state.difficulty);
-    if (match.online) {
-        buildRoomLegend(list, match, *match.online, pointer, floating);
+    if (match.online.present) {
+        buildRoomLegend(list, match, playView, match.online, pointer, floating);
         return;
     }
     if (rivals == 1) {
@@ -198,9 +200,9 @@ void buildFleetSize(DrawList& list, const Match& match, const PlaySettings& sett
     (void)match;
 }
 
-void buildBottomControls(DrawList& list, const Match& match, const PlaySettings& settings, const SendAmounts& amounts,
-                         bool sliderDragging, Vector2 pointer) {
-    hud::FleetControls c = fleetControls(match, settings);
+void buildBottomControls(DrawList& list, const Match& match, const PlayView& playView, const PlaySettings& settings,
+                         const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
+    hud::FleetControls c = fleetControls(match, playView, settings);
     bool resolving = turnResolving(match);
     listFittedCentred(list, "Send", hud::sendCaption, 15, palette::dimText);
     if (resolving)
@@ -212,23 +214,24 @@ void buildBottomControls(DrawList& list, const Match& match, const PlaySettings&
                         match);
         return;
     }
-    listButton(list, c.selectMore, "Select More", stateOf(c.selectMore, pointer, match.selectMore), &kSelectMoreFill);
+    listButton(list, c.selectMore, "Select More", stateOf(c.selectMore, pointer, playView.selectMore), &kSelectMoreFill);
     if (c.turnBased) {
         listButton(list, c.reset, "Reset", stateOf(c.reset, pointer));
-        listButton(list, c.autoButton, "Auto", stateOf(c.autoButton, pointer, match.autoMode));
+        listButton(list, c.autoButton, "Auto", stateOf(c.autoButton, pointer, playView.autoMode));
     }
-    buildFleetSize(list, match, settings, c, shownPercent(match, amounts), sliderDragging, pointer);
+    buildFleetSize(list, match, settings, c, shownPercent(playView, amounts), sliderDragging, pointer);
 }
 
 Vector2 nearestPointOf(Rectangle r, Vector2 p) {
     return {std::clamp(p.x, r.x, r.x + r.width), std::clamp(p.y, r.y, r.y + r.height)};
 }
 
-void buildFloatingPanel(DrawList& list, const Match& match, const GalaxyView& view, const PlaySettings& settings,
-                        const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
-    hud::FleetControls c = fleetControls(match, settings);
-    std::optional<int32_t> anchor = anchorPlanet(match);
-    if (anchor && size_t(*anchor) < match.state.planets.size() && match.panelRect.y >= kGalaxyTop) {
+void buildFloatingPanel(DrawList& list, const Match& match, const PlayView& playView, const GalaxyView& view,
+                        const PlaySettings& settings, const SendAmounts& amounts, bool sliderDragging,
+                        Vector2 pointer) {
+    hud::FleetControls c = fleetControls(match, playView, settings);
+    std::optional<int32_t> anchor = anchorPlanet(playView);
+    if (anchor && size_t(*anchor) < match.state.planets.size() && playView.panelRect.y >= kGalaxyTop) {
         const Planet& planet = match.state.planets[size_t(*anchor)];
         Vector2 centre = view.layoutToScreen(layoutPosition(float(planet.x), float(planet.y), view.floating));
         Vector2 from = nearestPointOf(c.area, centre);
@@ -246,12 +249,12 @@ void buildFloatingPanel(DrawList& list, const Match& match, const GalaxyView& vi
         resolvingNotice(list, {c.slider.x, c.area.y, c.area.x + c.area.width - c.slider.x - 4, c.area.height}, match);
         return;
     }
-    buildFleetSize(list, match, settings, c, shownPercent(match, amounts), sliderDragging, pointer);
-    plusIcon(list, c.selectMore, listButtonFrame(list, c.selectMore, stateOf(c.selectMore, pointer, match.selectMore), &kSelectMoreFill));
+    buildFleetSize(list, match, settings, c, shownPercent(playView, amounts), sliderDragging, pointer);
+    plusIcon(list, c.selectMore, listButtonFrame(list, c.selectMore, stateOf(c.selectMore, pointer, playView.selectMore), &kSelectMoreFill));
     if (c.turnBased) {
         listButtonFrame(list, c.reset, stateOf(c.reset, pointer));
         crossIcon(list, c.reset);
-        circularArrowIcon(list, c.autoButton, listButtonFrame(list, c.autoButton, stateOf(c.autoButton, pointer, match.autoMode)));
+        circularArrowIcon(list, c.autoButton, listButtonFrame(list, c.autoButton, stateOf(c.autoButton, pointer, playView.autoMode)));
     }
 }
 
@@ -289,7 +292,7 @@ void groupText(DrawList& list, const Match& match, const std::vector<ArrivalGrou
     }
 }
 
-void buildArrivalsButton(DrawList& list, Match& match, int32_t planet, Vector2 pointer) {
+void buildArrivalsButton(DrawList& list, Match& match, const PlayView& playView, int32_t planet, Vector2 pointer) {
     ArrivalsSummary s = arrivalsSummary(match, planet);
     Rectangle r = hud::arrivalsButton;
     listButtonFrame(list, r, stateOf(r, pointer));
@@ -302,7 +305,7 @@ void buildArrivalsButton(DrawList& list, Match& match, int32_t planet, Vector2 p
     if (nameRight > nameLeft) listFittedText(list, name, {nameLeft, r.y + 6, nameRight - nameLeft, 19}, 17, palette::text, false);
     // The chevron points to where the panel goes: up to open it, down to close it.
     Vector2 c{r.x + r.width - 14, r.y + 15};
-    float dir = match.arrivalsOpen ? 1.0f : -1.0f;
+    float dir = playView.arrivalsOpen ? 1.0f : -1.0f;
     list.line({c.x - 6, c.y - 3 * dir}, {c.x, c.y + 3 * dir}, 2, palette::accent);
     list.line({c.x, c.y + 3 * dir}, {c.x + 6, c.y - 3 * dir}, 2, palette::accent);
 
@@ -326,20 +329,20 @@ struct ArrivalsPage {
     hud::ArrivalsPanelLayout layout;
 };
 
-ArrivalsPage arrivalsPage(Match& match, int32_t planet) {
+ArrivalsPage arrivalsPage(Match& match, const PlayView& playView, int32_t planet) {
     ArrivalsPage p;
     std::vector<ArrivalGroup> all = arrivalGroups(match, planet);
     const Pager pager = arrivalsPager(all.size());
     p.pages = std::max(1, pager.pageCount());
-    p.page = pager.clamp(match.arrivalsPage);
+    p.page = pager.clamp(playView.arrivalsPage);
     const size_t first = size_t(pager.firstRow(p.page)), last = size_t(pager.endRow(p.page));
     if (first < last) p.groups.assign(all.begin() + ptrdiff_t(first), all.begin() + ptrdiff_t(last));
     p.layout = hud::arrivalsPanelLayout(int32_t(p.groups.size()), p.pages > 1);
     return p;
 }
 
-void buildArrivalsPanel(DrawList& list, Match& match, int32_t planet, Vector2 pointer) {
-    ArrivalsPage p = arrivalsPage(match, planet);
+void buildArrivalsPanel(DrawList& list, Match& match, const PlayView& playView, int32_t planet, Vector2 pointer) {
+    ArrivalsPage p = arrivalsPage(match, playView, planet);
     const hud::ArrivalsPanelLayout& l = p.layout;
     float top = l.top;
     listPanel(list, l.panel);
@@ -365,50 +368,52 @@ void buildArrivalsPanel(DrawList& list, Match& match, int32_t planet, Vector2 po
     listLabel(list, pageText, 180, 425, 18, palette::text, true);
 }
 
-bool arrivalsAvailable(const Match& match, const PlaySettings& settings) {
-    return !settings.fleetFloating && !matchFinished(match) && anchorPlanet(match).has_value() &&
-           size_t(*anchorPlanet(match)) < match.state.planets.size();
+bool arrivalsAvailable(const Match& match, const PlayView& playView, const PlaySettings& settings) {
+    return !settings.fleetFloating && !matchFinished(match) && anchorPlanet(playView).has_value() &&
+           size_t(*anchorPlanet(playView)) < match.state.planets.size();
 }
 
-void buildBottomBar(DrawList& list, Match& match, const PlaySettings& settings, const SendAmounts& amounts,
-                    bool sliderDragging, Vector2 pointer) {
+void buildBottomBar(DrawList& list, Match& match, const PlayView& playView, const PlaySettings& settings,
+                    const SendAmounts& amounts, bool sliderDragging, Vector2 pointer) {
     list.rect(hud::bottomBar, palette::panel);
     list.line({0, 464}, {kCanvasWidth, 464}, 1, palette::line);
-    if (arrivalsAvailable(match, settings)) {
-        buildArrivalsButton(list, match, *anchorPlanet(match), pointer);
+    if (arrivalsAvailable(match, playView, settings)) {
+        buildArrivalsButton(list, match, playView, *anchorPlanet(playView), pointer);
     } else {
-        StatusText status = statusText(match);
+        StatusText status = statusText(match, playView);
         listLabel(list, status.title, 20, 475, 24, palette::text, false);
         listFittedText(list, status.message, {20, 507, 570, 16}, 16, palette::dimText, false);
     }
-    if (fleetControlsShown(match)) buildBottomControls(list, match, settings, amounts, sliderDragging, pointer);
+    if (fleetControlsShown(match, playView))
+        buildBottomControls(list, match, playView, settings, amounts, sliderDragging, pointer);
 }
 
-bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings& settings, Vector2 point) {
-    if (!fleetControlsShown(match)) return false;
-    hud::FleetControls c = fleetControls(match, settings);
+bool pressFleetControls(Match& match, PlayView& playView, PointerState& pointer, const PlaySettings& settings,
+                        Vector2 point) {
+    if (!fleetControlsShown(match, playView)) return false;
+    hud::FleetControls c = fleetControls(match, playView, settings);
     if (!settings.fleetFloating && !hit(point, hud::bottomBar)) return false;
     if (settings.fleetFloating && !hit(point, c.area)) return false;
     if (turnResolving(match)) return true;
     if (hit(point, c.selectMore)) {
-        match.selectMore = !match.selectMore;
+        playView.selectMore = !playView.selectMore;
         return true;
     }
     if (c.turnBased && hit(point, c.reset)) {
-        resetSelection(match);
+        resetSelection(match, playView);
         return true;
     }
     if (c.turnBased && hit(point, c.autoButton)) {
-        match.autoMode = !match.autoMode;
+        playView.autoMode = !playView.autoMode;
         return true;
     }
     if (!settings.fleetPresetButtons) {
-        if (hit(point, c.slider)) beginSliderDrag(pointer, match, point.x, c.slider);
+        if (hit(point, c.slider)) beginSliderDrag(pointer, match, playView, point.x, c.slider);
         return true;
     }
     for (size_t i = 0; i < c.presets.size(); ++i) {
         if (hit(point, c.presets[i])) {
-            applyFleetPercent(match, double(hud::presetPercents[i]));
+            applyFleetPercent(match, playView, double(hud::presetPercents[i]));
             break;
         }
     }
@@ -419,14 +424,14 @@ bool pressFleetControls(Match& match, PointerState& pointer, const PlaySettings&
 
 namespace {
 
-StatusText onlineStatusText(const Match& match, const OnlineClient& online) {
+StatusText onlineStatusText(const Match& match, const PlayView& playView, const OnlineLink& online) {
     StatusText text;
     if (!online.active) {
         text = {"Spectating", "Your last fleet is gone. Watch the match or leave."};
-    } else if (match.pathFocusOn) {
+    } else if (playView.pathFocusOn) {
         text = {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     } else {
-        const bool committed = online.live ? !online.pendingLaunches.empty() : match.onlineCommitted();
+        const bool committed = online.live ? online.launchesInFlight > 0 : match.onlineCommitted();
         text.title = !committed        ? "Select one of your planets"
                      : online.live     ? "Sending fleet orders"
                                        : "Waiting for other players";
@@ -439,7 +444,7 @@ StatusText onlineStatusText(const Match& match, const OnlineClient& online) {
 
 }  // namespace
 
-StatusText statusText(const Match& match) {
+StatusText statusText(const Match& match, const PlayView& playView) {
     const GameState& state = match.state;
     if (matchFinished(match)) {
         bool won = state.gameOver && state.winner == 1;
@@ -447,8 +452,8 @@ StatusText statusText(const Match& match) {
     }
     if (turnResolving(match))
         return {match.notices.empty() ? "Fleets in transit" : "Resolving battles", "Orders reopen when the turn finishes."};
-    if (match.online) return onlineStatusText(match, *match.online);
-    if (match.pathFocusOn)
+    if (match.online.present) return onlineStatusText(match, playView, match.online);
+    if (playView.pathFocusOn)
         return {"Path Focus", "Tap a ship or path to inspect arrivals, or tap empty space to clear."};
     return {"Select one of your planets", match.paused ? "You can send ships now. Fleets move when you resume."
                                                        : "Capture rival worlds and defeat their remaining fleets."};
@@ -467,72 +472,73 @@ std::string clockText(const Match& match) {
     return text;
 }
 
-void buildHud(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
-              const PointerState& pointer, Vector2 pointerPosition) {
-    SendAmounts amounts = sendAmounts(match);
-    buildTopBar(list, match, settings, pointerPosition);
-    buildLegend(list, match, pointerPosition, settings.fleetFloating);
+void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+              const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition) {
+    SendAmounts amounts = sendAmounts(match, playView);
+    buildTopBar(list, match, playView, settings, pointerPosition);
+    buildLegend(list, match, playView, pointerPosition, settings.fleetFloating);
     if (settings.fleetFloating) {
-        if (fleetControlsShown(match))
-            buildFloatingPanel(list, match, view, settings, amounts, pointer.sliderDragging, pointerPosition);
+        if (fleetControlsShown(match, playView))
+            buildFloatingPanel(list, match, playView, view, settings, amounts, pointer.sliderDragging, pointerPosition);
     } else {
-        buildBottomBar(list, match, settings, amounts, pointer.sliderDragging, pointerPosition);
-        if (match.arrivalsOpen && arrivalsAvailable(match, settings))
-            buildArrivalsPanel(list, match, *anchorPlanet(match), pointerPosition);
+        buildBottomBar(list, match, playView, settings, amounts, pointer.sliderDragging, pointerPosition);
+        if (playView.arrivalsOpen && arrivalsAvailable(match, playView, settings))
+            buildArrivalsPanel(list, match, playView, *anchorPlanet(playView), pointerPosition);
     }
 }
 
-HudPressResult pressHud(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                        Vector2 point) {
+HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                        const PlaySettings& settings, Vector2 point) {
     (void)view;
-    if (!settings.fleetFloating && pressArrivals(match, settings, point)) return HudPressResult::Taken;
+    if (!settings.fleetFloating && pressArrivals(match, playView, settings, point)) return HudPressResult::Taken;
     if (hit(point, hud::optionsButton)) return HudPressResult::OpenOptions;
-    if (match.online && hit(point, hud::mainMenuButton)) {
-        leaveOnlineMatch(match);
+    if (match.online.present && hit(point, hud::mainMenuButton)) {
+        leaveOnlineMatch(match, playView);
         return HudPressResult::Taken;
     }
-    if (match.online && turnBased(match) && hit(point, hud::actionButton)) {
-        if (actionEnabled(match)) endTurn(match, settings.fleetFloating);
+    if (match.online.present && turnBased(match) && hit(point, hud::actionButton)) {
+        if (actionEnabled(match)) endTurn(match, playView, settings.fleetFloating);
         return HudPressResult::Taken;
     }
     if (clearOrdersShown(match) && hit(point, hud::clearOrdersButton)) {
-        clearOnlineOrders(match);
+        clearOnlineOrders(match, playView);
         return HudPressResult::Taken;
     }
     if (hit(point, hud::mainMenuButton)) {
         if (!matchFinished(match)) openMainMenu(match);
         return HudPressResult::Taken;
     }
-    if (!match.online && hit(point, hud::actionButton)) {
+    if (!match.online.present && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) {
             if (turnBased(match))
-                endTurn(match, settings.fleetFloating);
+                endTurn(match, playView, settings.fleetFloating);
             else
                 match.paused = !match.paused;
         }
         return HudPressResult::Taken;
     }
     if (matchFinished(match)) return HudPressResult::NotTaken;
-    return pressFleetControls(match, pointer, settings, point) ? HudPressResult::Taken : HudPressResult::NotTaken;
+    return pressFleetControls(match, playView, pointer, settings, point) ? HudPressResult::Taken
+                                                                         : HudPressResult::NotTaken;
 }
 
-bool pressArrivals(Match& match, const PlaySettings& settings, Vector2 point) {
-    if (!arrivalsAvailable(match, settings)) return false;
-    int32_t planet = *anchorPlanet(match);
-    if (!match.arrivalsOpen) {
+bool pressArrivals(Match& match, PlayView& playView, const PlaySettings& settings, Vector2 point) {
+    if (!arrivalsAvailable(match, playView, settings)) return false;
+    int32_t planet = *anchorPlanet(playView);
+    if (!playView.arrivalsOpen) {
         if (!hit(point, hud::arrivalsButton)) return false;
-        match.arrivalsOpen = true;
-        match.arrivalsPage = 0;
+        playView.arrivalsOpen = true;
+        playView.arrivalsPage = 0;
         return true;
     }
-    ArrivalsPage p = arrivalsPage(match, planet);
+    ArrivalsPage p = arrivalsPage(match, playView, planet);
     const hud::ArrivalsPanelLayout& l = p.layout;
     if (!hit(point, l.panel) || hit(point, l.close)) {
-        match.arrivalsOpen = false;
+        playView.arrivalsOpen = false;
         return true;
     }
-    if (l.paged && hit(point, l.previous) && p.page > 0) match.arrivalsPage = p.page - 1;
-    if (l.paged && hit(point, l.next) && p.page + 1 < p.pages) match.arrivalsPage = p.page + 1;
+    if (l.paged && hit(point, l.previous) && p.page > 0) playView.arrivalsPage = p.page - 1;
+    if (l.paged && hit(point, l.next) && p.page + 1 < p.pages) playView.arrivalsPage = p.page + 1;
     return true;
 }
 

@@ -2,15 +2,13 @@
 // itself too (the background match).
 #pragma once
 
-#include <raylib.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "mapgen/map_spec.h"
-#include "online/online_client.h"
+#include "play/online_link.h"
 #include "replay/replay_recorder.h"
 #include "sim/game_state.h"
 
@@ -36,20 +34,6 @@ struct ImpactNotice {
     float age = 0;  // seconds
 };
 
-// What lay under a press in the galaxy: a planet, a fleet's marker or a fleet path.
-enum class GalaxyHitKind : int32_t { None = 0, Planet = 1, Fleet = 2, Path = 3 };
-
-struct GalaxyHit {
-    GalaxyHitKind kind = GalaxyHitKind::None;
-    int32_t planet = -1;   // the planet hit, or the target planet of the fleet or path
-    bool ownSide = false;  // the fleet or path is seat 1's
-    bool hasWindow = false;  // marker hits: the ticks in which the fleet lands
-    int64_t windowFirst = 0;
-    int64_t windowLast = 0;
-    Vector2 layoutPoint = {};  // where the press was, in layout units (the Path Focus box sits there)
-    Fleet fleet;               // marker hits: the fleet as it was pressed (the box follows it)
-};
-
 struct Match {
     GameState state;
     ReplayRecorder recorder;
@@ -66,24 +50,12 @@ struct Match {
     bool campaignReported = false;  // the won level has been recorded
     bool victoryAcknowledged = false;
     float victoryTime = 0;
-    std::vector<int32_t> selection;  // in selection order; the last one is the anchor
-    bool selectMore = false;
-    bool autoMode = false;
-    std::optional<int32_t> infoPlanet;
-    GalaxyHit pathFocus;
-    bool pathFocusOn = false;
-    int32_t pathFocusIndex = 0;
-    bool arrivalsOpen = false;
-    int32_t arrivalsPage = 0;
-    Rectangle panelRect = {};
-    bool panelMoved = false;
-    bool viewResetPending = true;
-    double fleetPercent = 50;
+    bool viewResetPending = true;  // a new match: the camera and the play view start afresh
     std::vector<ImpactNotice> notices;
     std::optional<GameState> pendingState;  // present exactly while a server drives the match
     int32_t ownServerSeat = 0;
     double displayLag = 0;
-    OnlineClient* online = nullptr;  // the room's client while the match is played online
+    OnlineLink online;  // the room the match is played in, if any
 
     // A new local match on the map; the override, when given, replaces its difficulty.
     explicit Match(const MapSpec& map, std::optional<Difficulty> difficultyOverride = std::nullopt);
@@ -95,7 +67,7 @@ struct Match {
     bool serverDriven() const { return pendingState.has_value(); }
     // An online match whose player has committed this turn or has no seat left to play.
     bool onlineCommitted() const {
-        return online && (online->ownFlag || online->awaiting || !online->active) && !online->live;
+        return online.present && (online.ownFlag || online.awaiting || !online.active) && !online.live;
     }
 };
 
@@ -105,9 +77,5 @@ Match makeBackgroundMatch();
 // Whether the match on screen changes from frame to frame by itself (its clock runs, a turn
 // resolves or landing notices are fading), so the run loop must not sleep.
 bool matchIsMoving(const Match& match);
-
-// Drops from the selection every planet seat 1 no longer owns and closes what depended on
-// it. Returns whether the floating fleet panel must be placed again.
-bool settleSelection(Match& match, bool floating);
 
 }  // namespace vandrel

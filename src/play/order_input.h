@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 #include "storage/settings.h"
 #include "ui/pointer_event.h"
 
@@ -40,8 +40,8 @@ void endPointerDrags(PointerState& pointer);
 
 // Routes one event of the play screen showing its match with no overlay open. True when it
 // was a press on "Options", which opens the Options panel over the play screen.
-bool routePointerEvent(Match& match, GalaxyView& view, PointerState& pointer, const PlaySettings& settings,
-                       const PointerEvent& event);
+bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                       const PlaySettings& settings, const PointerEvent& event);
 
 // The events the frame-based fallback makes from the mouse state of this frame.
 struct FrameMouse {
@@ -53,32 +53,33 @@ struct FrameMouse {
 std::vector<PointerEvent> frameBasedEvents(const PointerState& pointer, const FrameMouse& mouse);
 
 // What a tap in the galaxy at `point` does, with the hit record of the press.
-void tapGalaxy(Match& match, const GalaxyView& view, const GalaxyHit& hit, Vector2 point, bool pressedWhileLocked);
+void tapGalaxy(Match& match, PlayView& playView, const GalaxyView& view, const GalaxyHit& hit, Vector2 point,
+               bool pressedWhileLocked);
 
 // Sends the selection's ships to planet `target` (or plans automatic orders to it).
-void sendToPlanet(Match& match, int32_t target, bool floating);
+void sendToPlanet(Match& match, PlayView& playView, int32_t target, bool floating);
 
 // Heads-up display effects.
 // The slider's value under x: 0 at 12 units inside its left end, 100 at 12 inside its right.
 double sliderPercentAt(float x, Rectangle slider);
 // A press on the slider: drags from the pressed value; one that rounds above 89 snaps to 100.
-void beginSliderDrag(PointerState& pointer, Match& match, float x, Rectangle slider);
+void beginSliderDrag(PointerState& pointer, Match& match, PlayView& playView, float x, Rectangle slider);
 // Sets the fleet share; in Auto mode it also resets the keep of the selection's automatic orders.
-void applyFleetPercent(Match& match, double percent);
+void applyFleetPercent(Match& match, PlayView& playView, double percent);
 // "End turn": commits the planned turn. False when the turn cannot be ended now.
-bool endTurn(Match& match, bool floating);
+bool endTurn(Match& match, PlayView& playView, bool floating);
 // "Reset": the selected planets lose their automatic orders and planned fleets.
-void resetSelection(Match& match);
+void resetSelection(Match& match, PlayView& playView);
 // "Main menu": back to the main menu, the match kept behind it to be resumed.
 void openMainMenu(Match& match);
 
 // "Leave room": leaves the online room; a fresh background match replaces the online one.
-void leaveOnlineMatch(Match& match);
+void leaveOnlineMatch(Match& match, PlayView& playView);
 // "Clear orders": back to the server's board with no orders planned this turn.
-void clearOnlineOrders(Match& match);
+void clearOnlineOrders(Match& match, PlayView& playView);
 
 // Whether the fleet controls are shown (planets selected, the match still on for seat 1).
-bool fleetControlsShown(const Match& match);
+bool fleetControlsShown(const Match& match, const PlayView& playView);
 // Whether a turn resolves now.
 bool turnResolving(const Match& match);
 

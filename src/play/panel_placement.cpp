@@ -53,17 +53,17 @@ bool inGalaxy(Vector2 p, const GalaxyView& view) {
 
 }  // namespace
 
-void placeFloatingPanel(Match& match, const GalaxyView& view) {
+void placeFloatingPanel(const Match& match, PlayView& playView, const GalaxyView& view) {
     const std::vector<Planet>& planets = match.state.planets;
-    if (match.selection.empty()) return;
-    const int32_t anchor = match.selection.back();
+    if (playView.selection.empty()) return;
+    const int32_t anchor = playView.selection.back();
     if (anchor < 0 || size_t(anchor) >= planets.size()) return;
 
     const float width = hud::floatingPanelWidth(match.state.mode == MatchMode::TurnBased);
     const float height = hud::floatingPanelHeight;
     const Vector2 p = planetOnScreen(view, planets[size_t(anchor)]);
     if (!inGalaxy(p, view)) {
-        match.panelRect = {kParked.x, kParked.y, width, height};
+        playView.panelRect = {kParked.x, kParked.y, width, height};
         return;
     }
 
@@ -110,7 +110,7 @@ void placeFloatingPanel(Match& match, const GalaxyView& view) {
         }
     }
     // Every spot covers some disc (a crowded close-up): the default spot is the least surprise.
-    match.panelRect = found ? best : Rectangle{home.x, home.y, width, height};
+    playView.panelRect = found ? best : Rectangle{home.x, home.y, width, height};
 }
 
 Rectangle draggedPanel(Rectangle panel, Vector2 pointer, Vector2 grab, const GalaxyView& view) {

@@ -5,13 +5,13 @@
 #include <raylib.h>
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 
 namespace vandrel {
 
-// Places `match.panelRect` for the anchor planet; with no selection it is left alone. An
+// Places `playView.panelRect` for the anchor planet; with no selection it is left alone. An
 // anchor outside the galaxy region parks the panel over the top bar.
-void placeFloatingPanel(Match& match, const GalaxyView& view);
+void placeFloatingPanel(const Match& match, PlayView& playView, const GalaxyView& view);
 
 // The panel's position while being dragged with the pointer at `pointer`, grabbed `grab`
 // units from its corner: kept inside the galaxy region.

@@ -30,8 +30,8 @@ bool sameFleet(const Fleet& a, const Fleet& b) {
            a.arrivalTick == b.arrivalTick;
 }
 
-Vector2 focusAnchor(Match& match, const GalaxyView& view) {
-    const GalaxyHit& hit = match.pathFocus;
+Vector2 focusAnchor(Match& match, const PlayView& playView, const GalaxyView& view) {
+    const GalaxyHit& hit = playView.pathFocus;
     if (hit.kind == GalaxyHitKind::Fleet) {
         for (const Fleet& fleet : match.state.fleets) {
             if (!sameFleet(fleet, hit.fleet)) continue;
@@ -45,14 +45,14 @@ Vector2 focusAnchor(Match& match, const GalaxyView& view) {
 
 }  // namespace
 
-PathFocusBox pathFocusBox(Match& match, const GalaxyView& view) {
+PathFocusBox pathFocusBox(Match& match, const PlayView& playView, const GalaxyView& view) {
     PathFocusBox focus;
-    if (!match.pathFocusOn) return focus;
+    if (!playView.pathFocusOn) return focus;
     GameState& state = match.state;
     double t = displayTime(match);
     std::map<int64_t, int64_t> shipsByTime;
     for (size_t i = 0; i < state.fleets.size(); ++i) {
-        if (!inPathFocusGroup(match, i)) continue;
+        if (!inPathFocusGroup(match, playView, i)) continue;
         shipsByTime[fleetTimeLeft(state, state.fleets[i], t)] += state.predictedArrivalShips(i);
     }
     if (shipsByTime.empty()) return focus;
@@ -67,7 +67,7 @@ PathFocusBox pathFocusBox(Match& match, const GalaxyView& view) {
         perPage = std::max(1, int32_t(std::floor((room - kPagerHeight) / kPathFocusLineHeight)));
     const Pager pager{int32_t(all.size()), perPage};
     focus.pages = pager.pageCount();
-    focus.page = pager.clamp(match.pathFocusIndex);
+    focus.page = pager.clamp(playView.pathFocusIndex);
     const size_t first = size_t(pager.firstRow(focus.page)), last = size_t(pager.endRow(focus.page));
     focus.lines.assign(all.begin() + ptrdiff_t(first), all.begin() + ptrdiff_t(last));
 
@@ -77,7 +77,7 @@ PathFocusBox pathFocusBox(Match& match, const GalaxyView& view) {
     width += 2 * kPadding;
 
     focus.shown = true;
-    focus.anchor = focusAnchor(match, view);
+    focus.anchor = focusAnchor(match, playView, view);
     float x = focus.anchor.x + kGapToAnchor;
     if (x + width > kCanvasWidth - kRegionMargin) x = focus.anchor.x - kGapToAnchor - width;
     x = std::clamp(x, kRegionMargin, std::max(kRegionMargin, kCanvasWidth - kRegionMargin - width));

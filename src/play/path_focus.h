@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "play/galaxy_view.h"
-#include "play/match.h"
+#include "play/play_view.h"
 
 namespace vandrel {
 
@@ -26,6 +26,6 @@ struct PathFocusBox {
 inline constexpr float kPathFocusTextSize = 18;
 inline constexpr float kPathFocusLineHeight = 22;
 
-PathFocusBox pathFocusBox(Match& match, const GalaxyView& view);
+PathFocusBox pathFocusBox(Match& match, const PlayView& playView, const GalaxyView& view);
 
 }  // namespace vandrel

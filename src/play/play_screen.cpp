@@ -9,10 +9,10 @@ bool matchSettled(const Match& match) {
     return (match.state.gameOver || match.state.localDefeated) && match.notices.empty();
 }
 
-void buildPlayScreen(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
-                     const PointerState& pointer, Vector2 pointerPosition) {
-    buildGalaxy(list, match, view, settings, pointerPosition);
-    buildHud(list, match, view, settings, pointer, pointerPosition);
+void buildPlayScreen(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+                     const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition) {
+    buildGalaxy(list, match, playView, view, settings, pointerPosition);
+    buildHud(list, match, playView, view, settings, pointer, pointerPosition);
 }
 
 }  // namespace vandrel

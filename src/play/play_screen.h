@@ -5,7 +5,6 @@
 
 #include "ui/draw_list.h"
 #include "play/galaxy_view.h"
-#include "play/match.h"
 #include "play/order_input.h"
 #include "storage/settings.h"
 
@@ -15,7 +14,7 @@ namespace vandrel {
 bool matchSettled(const Match& match);
 
 // Everything but the starfield behind it (drawGalaxyBackground).
-void buildPlayScreen(DrawList& list, Match& match, const GalaxyView& view, const PlaySettings& settings,
-                     const PointerState& pointer, Vector2 pointerPosition);
+void buildPlayScreen(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
+                     const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition);
 
 }  // namespace vandrel

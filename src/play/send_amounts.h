@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "play/match.h"
+#include "play/play_view.h"
 
 namespace vandrel {
 
@@ -29,7 +29,7 @@ struct SendAmounts {
     }
 };
 
-SendAmounts sendAmounts(const Match& match);
+SendAmounts sendAmounts(const Match& match, const PlayView& playView);
 
 // round(value) with halves away from zero.
 int64_t roundHalfAway(double value);

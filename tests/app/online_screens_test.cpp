@@ -189,7 +189,7 @@ TEST_F(OnlineScreens, TheFirstBoardBecomesTheMatchOnThePlayScreen) {
     const Match& match = s.game.match;
     EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
     EXPECT_TRUE(match.serverDriven());
-    EXPECT_EQ(match.online, &online());
+    EXPECT_TRUE(match.online.present);
     EXPECT_EQ(match.appScreen, AppScreen::Playing);
     EXPECT_TRUE(match.canResume);
     EXPECT_EQ(match.ownServerSeat, 0);  // two participants, own seat 1
@@ -204,11 +204,14 @@ TEST_F(OnlineScreens, CommitTurnSendsThePlannedOrdersAndTheOrderLimitHolds) {
     ASSERT_GE(own, 0);
     const int32_t target = own == 0 ? 1 : 0;
     online().orderLimit = 1;
-    match.selection = {own};
-    sendToPlanet(match, target, false);
+    exchangeOnlineLink(s.game);
+    s.game.playView.selection = {own};
+    sendToPlanet(match, s.game.playView, target, false);
+    exchangeOnlineLink(s.game);
     ASSERT_EQ(online().localOrders.size(), 1u);
-    match.selection = {own};
-    sendToPlanet(match, target, false);
+    s.game.playView.selection = {own};
+    sendToPlanet(match, s.game.playView, target, false);
+    exchangeOnlineLink(s.game);
     EXPECT_EQ(online().localOrders.size(), 1u);
     EXPECT_EQ(online().message, kTooManyFleets);
 
@@ -223,8 +226,8 @@ TEST_F(OnlineScreens, ClearOrdersReturnsToTheServersBoard) {
     joinMatch();
     Match& match = s.game.match;
     const std::string before = writeSnapshot(match.state);
-    match.selection = {ownPlanet()};
-    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    s.game.playView.selection = {ownPlanet()};
+    sendToPlanet(match, s.game.playView, ownPlanet() == 0 ? 1 : 0, false);
     ASSERT_NE(writeSnapshot(match.state), before);
     s.click(hud::clearOrdersButton);
     EXPECT_EQ(writeSnapshot(match.state), before);
@@ -251,8 +254,8 @@ TEST_F(OnlineScreens, TheResolvedTurnPlaysOutAndEndsOnTheServersBoard) {
 TEST_F(OnlineScreens, PlannedOrdersAreLaunchedAgainOnABoardOfTheSameTurn) {
     joinMatch();
     Match& match = s.game.match;
-    match.selection = {ownPlanet()};
-    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    s.game.playView.selection = {ownPlanet()};
+    sendToPlanet(match, s.game.playView, ownPlanet() == 0 ? 1 : 0, false);
     const std::string planned = writeSnapshot(match.state);
     RoomReplyFields fewer = board(1, 1);
     fewer.players = fewer.playersLeft = 1;  // a player left during planning
@@ -271,8 +274,9 @@ TEST_F(OnlineScreens, RealTimeSendsGoOutAsLaunchesAndStayDrawnUntilAcknowledged)
     Match& match = s.game.match;
     ASSERT_EQ(match.state.mode, MatchMode::RealTime);
     const size_t fleetsBefore = match.state.fleets.size();
-    match.selection = {ownPlanet()};
-    sendToPlanet(match, ownPlanet() == 0 ? 1 : 0, false);
+    s.game.playView.selection = {ownPlanet()};
+    sendToPlanet(match, s.game.playView, ownPlanet() == 0 ? 1 : 0, false);
+    exchangeOnlineLink(s.game);
     ASSERT_EQ(online().pendingLaunches.size(), 1u);
     EXPECT_EQ(match.state.fleets.size(), fleetsBefore + 1);
     step();
@@ -294,7 +298,7 @@ TEST_F(OnlineScreens, LeaveRoomGivesTheBackgroundMatchBack) {
     const std::string ticket = online().ticket;
     s.click(hud::mainMenuButton);  // "Leave room"
     EXPECT_FALSE(s.game.match.serverDriven());
-    EXPECT_EQ(s.game.match.online, nullptr);
+    EXPECT_FALSE(s.game.match.online.present);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     EXPECT_EQ(online().queue.back(), "LEAVE " + ticket);
 }

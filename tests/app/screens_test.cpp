@@ -5,6 +5,7 @@
 #include "app/motion.h"
 #include "menus/main_menu.h"
 #include "menus/options_panel.h"
+#include "menus/setup_layout.h"
 #include "play/hud_layout.h"
 #include "environment.h"
 #include "menus/corner_buttons.h"
@@ -53,14 +54,14 @@ TEST(Screens, MainMenuFromThePlayScreenKeepsTheMatchAndBackToGameResumesIt) {
     Screens s;
     s.play();
     s.game.match.state.tick = 60;
-    s.game.match.selection = {0};
+    s.game.playView.selection = {0};
     EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
     s.click(hud::mainMenuButton);
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::backToGame);
     EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
     EXPECT_EQ(s.game.match.state.tick, 60);
-    EXPECT_EQ(s.game.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(s.game.playView.selection, std::vector<int32_t>{0});
     s.click(hud::optionsButton);
     EXPECT_TRUE(s.game.navigation.optionsOpen);
 }
@@ -123,6 +124,25 @@ TEST(Screens, AWonMatchCelebratesFirstThenOffersPlayAgain) {
     // Campaign levels and online matches end on screens of their own.
     s.game.match.isCampaign = true;
     EXPECT_EQ(currentScreen(s.game), Screen::Campaign);
+}
+
+// The selection, fleet share and path focus belong to the match they were chosen on.
+TEST(Screens, PlayAgainStartsWithAPlayViewOfItsOwn) {
+    Screens s;
+    s.play();
+    s.game.playView.selection = {0};
+    s.game.playView.fleetPercent = 75;
+    s.game.playView.pathFocusOn = true;
+    s.game.match.state.gameOver = true;
+    s.game.match.state.winner = 1;
+    s.click(hud::yayButton);
+    ASSERT_EQ(currentScreen(s.game), Screen::MatchEnd);
+    s.click(setupLayout(shownSetup(s.game), setupContext(s.game)).primary);  // "Play again"
+    ASSERT_EQ(currentScreen(s.game), Screen::PlayScreen);
+    EXPECT_FALSE(s.game.match.state.gameOver);
+    EXPECT_TRUE(s.game.playView.selection.empty());
+    EXPECT_EQ(s.game.playView.fleetPercent, 50);
+    EXPECT_FALSE(s.game.playView.pathFocusOn);
 }
 
 TEST(Screens, AHeldPlanetButtonStepsUntilReleasedOrTheFocusGoes) {

@@ -26,6 +26,7 @@ TEST(PresetSnap, NearestPresetWithTheSmallerOneOnATie) {
 struct OptionsScreen {
     PlaySettings settings;
     Match match = makeBackgroundMatch();
+    PlayView playView;
     GalaxyView view;
     MenusUi menus;
 
@@ -37,7 +38,7 @@ struct OptionsScreen {
     }
     bool open = true;  // the panel, until a click closes it
     void click(Rectangle r) {
-        if (clickOptions({settings, match, view, menus}, centre(r))) open = false;
+        if (clickOptions({settings, match, playView, view, menus}, centre(r))) open = false;
     }
 };
 
@@ -54,16 +55,16 @@ struct UnavailableDataFolder {
 TEST(Options, EveryChangeAppliesAndShowsTheMessageWhenItCannotBeStored) {
     UnavailableDataFolder unavailable;
     OptionsScreen screen;
-    screen.match.fleetPercent = 37.5;
+    screen.playView.fleetPercent = 37.5;
     screen.click(options_panel::presetChoice);
     EXPECT_TRUE(screen.settings.fleetPresetButtons);
-    EXPECT_EQ(screen.match.fleetPercent, 25);
+    EXPECT_EQ(screen.playView.fleetPercent, 25);
     EXPECT_TRUE(screen.menus.settingSaveFailed);
 
-    screen.match.fleetPercent = 80;
+    screen.playView.fleetPercent = 80;
     screen.click(options_panel::sliderChoice);
     EXPECT_FALSE(screen.settings.fleetPresetButtons);
-    EXPECT_EQ(screen.match.fleetPercent, 80);  // the slider keeps the share where it was
+    EXPECT_EQ(screen.playView.fleetPercent, 80);  // the slider keeps the share where it was
 
     const float fitFloating = screen.view.fitZoom;
     screen.click(options_panel::bottomBarChoice);
@@ -89,9 +90,9 @@ struct TestDataFolder {
 TEST(Options, ChangesAreStoredAsMarkersAndReadBack) {
     TestDataFolder folder;
     OptionsScreen screen;
-    screen.match.fleetPercent = 75;
+    screen.playView.fleetPercent = 75;
     screen.click(options_panel::presetChoice);
-    EXPECT_EQ(screen.match.fleetPercent, 50);
+    EXPECT_EQ(screen.playView.fleetPercent, 50);
     EXPECT_TRUE(folder.has("fleet-buttons"));
     screen.click(options_panel::bottomBarChoice);
     screen.click(options_panel::hidePathRow);
@@ -104,9 +105,9 @@ TEST(Options, ChangesAreStoredAsMarkersAndReadBack) {
     EXPECT_TRUE(read.hidePathBehindShips);
 
     // "Slider" again: the share stays where it is and the marker goes.
-    screen.match.fleetPercent = 37.5;
+    screen.playView.fleetPercent = 37.5;
     screen.click(options_panel::sliderChoice);
-    EXPECT_EQ(screen.match.fleetPercent, 37.5);
+    EXPECT_EQ(screen.playView.fleetPercent, 37.5);
     EXPECT_FALSE(folder.has("fleet-buttons"));
     screen.click(options_panel::floatingChoice);
     screen.click(options_panel::hidePathRow);

@@ -111,32 +111,33 @@ TEST(FleetGeometry, AutomaticOrderPathsWithoutAPendingFleet) {
 }
 
 TEST(FleetGeometry, FocusHighlightsWhatTouchesTheSelection) {
+    PlayView playView;
     Match match = matchOn({planetAt(100, 200, 1, 10), planetAt(500, 200, 2, 10), planetAt(300, 400, 0, 10)});
     match.state.fleets = {{1, 0, 2, 5, 0, 40}, {2, 1, 2, 5, 0, 40}};
-    EXPECT_FALSE(focusMode(match));
-    EXPECT_TRUE(isHighlighted(match, 0));
-    EXPECT_TRUE(isHighlighted(match, 1));
-    match.selection = {0};
-    EXPECT_TRUE(isHighlighted(match, 0));
-    EXPECT_FALSE(isHighlighted(match, 1));
-    match.selection.clear();
-    match.infoPlanet = 2;
-    EXPECT_TRUE(isHighlighted(match, 0));
-    EXPECT_TRUE(isHighlighted(match, 1));
-    EXPECT_FALSE(isHighlighted(match, 1, 0));  // an automatic order 1 -> 0 touches neither
+    EXPECT_FALSE(focusMode(playView));
+    EXPECT_TRUE(isHighlighted(match, playView, 0));
+    EXPECT_TRUE(isHighlighted(match, playView, 1));
+    playView.selection = {0};
+    EXPECT_TRUE(isHighlighted(match, playView, 0));
+    EXPECT_FALSE(isHighlighted(match, playView, 1));
+    playView.selection.clear();
+    playView.infoPlanet = 2;
+    EXPECT_TRUE(isHighlighted(match, playView, 0));
+    EXPECT_TRUE(isHighlighted(match, playView, 1));
+    EXPECT_FALSE(isHighlighted(playView, 1, 0));  // an automatic order 1 -> 0 touches neither
     // Path Focus: the rival's fleets to planet 2, within the hit's window.
-    match.infoPlanet.reset();
-    match.pathFocusOn = true;
-    match.pathFocus.kind = GalaxyHitKind::Fleet;
-    match.pathFocus.planet = 2;
-    match.pathFocus.ownSide = false;
-    match.pathFocus.hasWindow = true;
-    match.pathFocus.windowFirst = 21;
-    match.pathFocus.windowLast = 40;
-    EXPECT_FALSE(isHighlighted(match, 0));
-    EXPECT_TRUE(isHighlighted(match, 1));
-    match.pathFocus.windowLast = 39;
-    EXPECT_FALSE(isHighlighted(match, 1));
+    playView.infoPlanet.reset();
+    playView.pathFocusOn = true;
+    playView.pathFocus.kind = GalaxyHitKind::Fleet;
+    playView.pathFocus.planet = 2;
+    playView.pathFocus.ownSide = false;
+    playView.pathFocus.hasWindow = true;
+    playView.pathFocus.windowFirst = 21;
+    playView.pathFocus.windowLast = 40;
+    EXPECT_FALSE(isHighlighted(match, playView, 0));
+    EXPECT_TRUE(isHighlighted(match, playView, 1));
+    playView.pathFocus.windowLast = 39;
+    EXPECT_FALSE(isHighlighted(match, playView, 1));
 }
 
 TEST(FleetGeometry, TimeLeftInTurnsOrSeconds) {

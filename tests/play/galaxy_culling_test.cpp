@@ -168,10 +168,11 @@ struct Tally {
 bool cullsOnlyTheUnseen(Match& match, const GalaxyView& view, const PlaySettings& settings, Tally& tally,
                         const std::string& where) {
     DrawList whole, culled;
+    const PlayView playView;
     Match copy = match;  // both lists from the same state, caches included
-    buildGalaxy(whole, copy, view, settings, {-1, -1}, false);
+    buildGalaxy(whole, copy, playView, view, settings, {-1, -1}, false);
     copy = match;
-    buildGalaxy(culled, copy, view, settings, {-1, -1}, true);
+    buildGalaxy(culled, copy, playView, view, settings, {-1, -1}, true);
     std::vector<Primitive> all = primitivesOf(whole), kept = primitivesOf(culled);
     tally.whole += all.size();
     tally.culled += kept.size();
@@ -297,9 +298,10 @@ TEST(GalaxyCulling, LeavesOutOnlyWhatCannotShow) {
                          seed % 5 < 2, seed % 3 != 1});
     Tally tally;
     for (const Case& c : cases) {
+        PlayView playView;
         Match match = busyMatch(c.seed, c.fields, c.mode, 260);
         ASSERT_GE(match.state.fleets.size(), 200u);
-        if (c.focus) match.selection = {0, 9};
+        if (c.focus) playView.selection = {0, 9};
         PlaySettings settings;
         settings.fleetFloating = c.floating;
         settings.hidePathBehindShips = c.hidePaths;

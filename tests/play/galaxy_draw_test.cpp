@@ -30,9 +30,10 @@ GalaxyView viewFor(const Match& match, bool floating = false) {
     return view;
 }
 
-DrawList galaxyOf(Match& match, const PlaySettings& settings = {}, Vector2 pointer = kNoPointer) {
+DrawList galaxyOf(Match& match, const PlaySettings& settings = {}, Vector2 pointer = kNoPointer,
+                  const PlayView& playView = {}) {
     DrawList list;
-    buildGalaxy(list, match, viewFor(match, settings.fleetFloating), settings, pointer);
+    buildGalaxy(list, match, playView, viewFor(match, settings.fleetFloating), settings, pointer);
     return list;
 }
 
@@ -52,18 +53,19 @@ TEST(GalaxyDraw, GoldRingForProductionSevenWhateverTheOwner) {
 std::vector<const DrawCommand*> paths(const DrawList& list) { return commandsOf(list, DrawOp::Strip); }
 
 TEST(GalaxyDraw, FocusBoldsTheSelectionsPathsAndTintsTheRest) {
+    PlayView playView;
     Match match = matchOn({planetAt(100, 100, 1, 20), planetAt(500, 100, 2, 20), planetAt(300, 300, 0, 5)});
     match.state.fleets = {{1, 0, 2, 5, 0, 40}, {2, 1, 2, 5, 0, 40}};
     {
-        DrawList list = galaxyOf(match);
+        DrawList list = galaxyOf(match, {}, kNoPointer, playView);
         ASSERT_EQ(paths(list).size(), 2u);
         for (const DrawCommand* c : paths(list)) {
             EXPECT_FLOAT_EQ(c->a, 1);
             EXPECT_EQ(c->colour.a, 61);  // 0.24, no tint
         }
     }
-    match.selection = {0};
-    DrawList list = galaxyOf(match);
+    playView.selection = {0};
+    DrawList list = galaxyOf(match, {}, kNoPointer, playView);
     std::vector<const DrawCommand*> drawn = paths(list);
     ASSERT_EQ(drawn.size(), 2u);
     // The dimmed group comes first: the rival's path, tinted grey.
@@ -100,13 +102,14 @@ TEST(GalaxyDraw, FleetLabelsShowShipsAndTimeLeft) {
 }
 
 TEST(GalaxyDraw, PlanetTextsAndLargeMapSizes) {
+    PlayView playView;
     std::vector<Planet> planets = {planetAt(100, 100, 1, 20, 3), planetAt(400, 100, 0, 8)};
     planets[0].name = "Home";
     planets[1].name = "Wild";
     Match small = matchOn(planets);
-    small.selection = {0};
-    small.fleetPercent = 50;
-    DrawList list = galaxyOf(small);
+    playView.selection = {0};
+    playView.fleetPercent = 50;
+    DrawList list = galaxyOf(small, {}, kNoPointer, playView);
     // The garrison shows what stays after the send: 20 - 10.
     ASSERT_TRUE(hasText(list, "10"));
     const DrawCommand* name = textsNamed(list, "Home").front();
@@ -166,47 +169,49 @@ TEST(GalaxyDraw, NoticeLabelsAndTheirFade) {
 }
 
 TEST(GalaxyDraw, SendPreviewOnHazardMaps) {
+    PlayView playView;
     std::vector<Planet> planets = {planetAt(100, 150, 1, 20), planetAt(500, 150, 0, 5), planetAt(100, 350, 0, 5),
                                    planetAt(300, 350, 1, 20)};
     Match match = matchOn(planets, MatchMode::TurnBased, {fieldAt("vortex", 300, 150, 60, 20), fieldAt("asteroids", 600, 400, 30, 0)});
-    match.selection = {0};
+    playView.selection = {0};
     GalaxyView view = viewFor(match);
     auto hover = [&](int32_t planet) {
         const Planet& p = match.state.planets[size_t(planet)];
         return view.layoutToScreen(layoutPosition(float(p.x), float(p.y), false));
     };
     DrawList list;
-    buildGalaxy(list, match, view, {false, false, false}, hover(1));
+    buildGalaxy(list, match, playView, view, {false, false, false}, hover(1));
     EXPECT_TRUE(hasText(list, "Lost in core"));
     list.clear();
-    buildGalaxy(list, match, view, {false, false, false}, hover(2));
+    buildGalaxy(list, match, playView, view, {false, false, false}, hover(2));
     // 200 units straight down: 29 ticks, two turns; half of 20 ships arrive.
     EXPECT_TRUE(hasText(list, "10 arrive / 2t")) << list.textBuffer;
     // With two planets selected the routes are drawn without words.
-    match.selection = {0, 3};
+    playView.selection = {0, 3};
     list.clear();
-    buildGalaxy(list, match, view, {false, false, false}, hover(2));
+    buildGalaxy(list, match, playView, view, {false, false, false}, hover(2));
     EXPECT_EQ(list.textBuffer.find("arrive"), std::string::npos);
     // Without fields there is no preview at all.
     Match plain = matchOn(planets);
-    plain.selection = {0};
+    playView.selection = {0};
     list.clear();
-    buildGalaxy(list, plain, viewFor(plain), {false, false, false}, hover(2));
+    buildGalaxy(list, plain, playView, viewFor(plain), {false, false, false}, hover(2));
     EXPECT_EQ(list.textBuffer.find("arrive"), std::string::npos);
 }
 
 TEST(GalaxyDraw, PathFocusBoxListsTheGroupAndPagesWhenLong) {
+    PlayView playView;
     Match match = matchOn({planetAt(100, 100, 1, 20), planetAt(500, 100, 2, 20), planetAt(300, 300, 0, 5)});
-    match.pathFocusOn = true;
-    match.pathFocus.kind = GalaxyHitKind::Path;
-    match.pathFocus.planet = 2;
-    match.pathFocus.ownSide = true;
-    match.pathFocus.layoutPoint = layoutPosition(250, 250, true);
+    playView.pathFocusOn = true;
+    playView.pathFocus.kind = GalaxyHitKind::Path;
+    playView.pathFocus.planet = 2;
+    playView.pathFocus.ownSide = true;
+    playView.pathFocus.layoutPoint = layoutPosition(250, 250, true);
     // Seat 1's fleets to planet 2: one ship landing next turn, 2 + 3 in the turn after; the
     // rival's fleet to the same planet is not in the group.
     match.state.fleets = {{1, 0, 2, 1, 0, 20}, {1, 0, 2, 2, 0, 35}, {1, 0, 2, 3, 0, 40}, {2, 1, 2, 9, 0, 20}};
     GalaxyView view = viewFor(match, true);
-    PathFocusBox box = pathFocusBox(match, view);
+    PathFocusBox box = pathFocusBox(match, playView, view);
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.lines, (std::vector<std::string>{"1 ship in 1 turn", "5 ships in 2 turns"}));
     EXPECT_FALSE(box.paged());
@@ -215,18 +220,18 @@ TEST(GalaxyDraw, PathFocusBoxListsTheGroupAndPagesWhenLong) {
     // Thirty arrival times do not fit the galaxy's height: pages, the index held to the last.
     match.state.fleets.clear();
     for (int64_t turn = 1; turn <= 30; ++turn) match.state.fleets.push_back({1, 0, 2, 1, 0, 20 * turn});
-    box = pathFocusBox(match, view);
+    box = pathFocusBox(match, playView, view);
     ASSERT_TRUE(box.paged());
     EXPECT_EQ(box.pages, 2);
     EXPECT_GE(box.box.y, kGalaxyTop);
     EXPECT_LE(box.box.y + box.box.height, kGalaxyTop + view.regionHeight());
-    match.pathFocusIndex = 5;
-    box = pathFocusBox(match, view);
+    playView.pathFocusIndex = 5;
+    box = pathFocusBox(match, playView, view);
     EXPECT_EQ(box.page, 1);
     EXPECT_EQ(box.lines.back(), "1 ship in 30 turns");
     match.state.mode = MatchMode::RealTime;
-    match.pathFocusIndex = 0;
-    EXPECT_EQ(pathFocusBox(match, view).lines.front(), "1 ship in 2 seconds");
+    playView.pathFocusIndex = 0;
+    EXPECT_EQ(pathFocusBox(match, playView, view).lines.front(), "1 ship in 2 seconds");
 }
 
 }  // namespace

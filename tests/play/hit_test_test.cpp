@@ -38,16 +38,18 @@ Vector2 markerOnScreen(Match& match, const GalaxyView& view, size_t fleet) {
 }
 
 TEST(HitTest, PlanetDiscsComeBeforeMarkers) {
+    PlayView playView;
     Match match = spacedMatch();
     GalaxyView view = viewOf(match);
     match.state.fleets.push_back(flight(1, 0, 1, 0, 40));
     Vector2 a = planetOnScreen(view, match.state.planets[0]);
-    GalaxyHit hit = galaxyHitAt(match, view, a, false);
+    GalaxyHit hit = galaxyHitAt(match, playView, view, a, false);
     EXPECT_EQ(hit.kind, GalaxyHitKind::Planet);
     EXPECT_EQ(hit.planet, 0);
 }
 
 TEST(HitTest, MarkersWithinSeventeenTimesTheScaleButNeverUnderSixteen) {
+    PlayView playView;
     for (float zoom : {1.0f, 0.5f}) {
         // A far planet lets the view zoom out below 1.
         Match match = matchOn({planetAt(0, 100, 1, 20), planetAt(600, 100, 1, 20), planetAt(2400, 100, 2, 20)});
@@ -58,12 +60,12 @@ TEST(HitTest, MarkersWithinSeventeenTimesTheScaleButNeverUnderSixteen) {
         const float reach = std::max(16.0f, 17 * view.drawScale());
         Vector2 marker = markerOnScreen(match, view, 0);
         // Straight up from the marker, away from the path along the x axis beyond 8 units.
-        GalaxyHit inside = galaxyHitAt(match, view, {marker.x, marker.y - reach + 0.05f}, false);
+        GalaxyHit inside = galaxyHitAt(match, playView, view, {marker.x, marker.y - reach + 0.05f}, false);
         EXPECT_EQ(inside.kind, GalaxyHitKind::Fleet) << zoom;
         EXPECT_EQ(inside.planet, 1);
         EXPECT_TRUE(inside.ownSide);
         EXPECT_EQ(inside.fleet, match.state.fleets[0]);
-        GalaxyHit outside = galaxyHitAt(match, view, {marker.x, marker.y - reach - 0.05f}, false);
+        GalaxyHit outside = galaxyHitAt(match, playView, view, {marker.x, marker.y - reach - 0.05f}, false);
         EXPECT_EQ(outside.kind, GalaxyHitKind::None) << zoom;
     }
 }
@@ -82,26 +84,28 @@ TEST(HitTest, EqualDistancesPreferTheLaterUnlessOnlyTheEarlierIsHighlighted) {
         {false, true, true},   // the highlighted later one replaces
     };
     for (const Case& c : cases) {
+        PlayView playView;
         Match match = spacedMatch();
         Fleet own = flight(1, 0, 1, 0, 40), rival = flight(2, 0, 1, 0, 40);
         match.state.fleets = c.ownFirst ? std::vector<Fleet>{own, rival} : std::vector<Fleet>{rival, own};
         match.state.clearArrivalCache();
         match.state.tick = 20;
         if (c.focusOnOwn) {
-            match.pathFocusOn = true;
-            match.pathFocus.kind = GalaxyHitKind::Path;
-            match.pathFocus.planet = 1;
-            match.pathFocus.ownSide = true;
+            playView.pathFocusOn = true;
+            playView.pathFocus.kind = GalaxyHitKind::Path;
+            playView.pathFocus.planet = 1;
+            playView.pathFocus.ownSide = true;
         }
         GalaxyView view = viewOf(match);
         Vector2 marker = markerOnScreen(match, view, 0);
-        GalaxyHit hit = galaxyHitAt(match, view, {marker.x, marker.y - 10}, false);
+        GalaxyHit hit = galaxyHitAt(match, playView, view, {marker.x, marker.y - 10}, false);
         ASSERT_EQ(hit.kind, GalaxyHitKind::Fleet);
         EXPECT_EQ(hit.ownSide, c.ownHit) << c.ownFirst << c.focusOnOwn;
     }
 }
 
 TEST(HitTest, PathsWithinEightUnitsWhenNoMarkerIsNear) {
+    PlayView playView;
     Match match = spacedMatch();
     match.state.fleets.push_back(flight(2, 2, 0, 0, 60));
     GalaxyView view = viewOf(match);
@@ -112,28 +116,29 @@ TEST(HitTest, PathsWithinEightUnitsWhenNoMarkerIsNear) {
     float dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
     Vector2 normal = {-dy / l, dx / l};
 
-    GalaxyHit near = galaxyHitAt(match, view, {onPath.x + 7.9f * normal.x, onPath.y + 7.9f * normal.y}, false);
+    GalaxyHit near = galaxyHitAt(match, playView, view, {onPath.x + 7.9f * normal.x, onPath.y + 7.9f * normal.y}, false);
     EXPECT_EQ(near.kind, GalaxyHitKind::Path);
     EXPECT_EQ(near.planet, 0);
     EXPECT_FALSE(near.ownSide);
     EXPECT_FALSE(near.hasWindow);
-    GalaxyHit far = galaxyHitAt(match, view, {onPath.x + 8.1f * normal.x, onPath.y + 8.1f * normal.y}, false);
+    GalaxyHit far = galaxyHitAt(match, playView, view, {onPath.x + 8.1f * normal.x, onPath.y + 8.1f * normal.y}, false);
     EXPECT_EQ(far.kind, GalaxyHitKind::None);
 
     // With paths behind ships hidden, the part already flown is not there to hit.
     match.state.tick = 55;
-    GalaxyHit behind = galaxyHitAt(match, view, onPath, true);
+    GalaxyHit behind = galaxyHitAt(match, playView, view, onPath, true);
     EXPECT_EQ(behind.kind, GalaxyHitKind::None);
-    EXPECT_EQ(galaxyHitAt(match, view, onPath, false).kind, GalaxyHitKind::Path);
+    EXPECT_EQ(galaxyHitAt(match, playView, view, onPath, false).kind, GalaxyHitKind::Path);
 }
 
 TEST(HitTest, AutomaticOrderPathsAreOwnPaths) {
+    PlayView playView;
     Match match = spacedMatch();
     match.orderBook.orders[0] = AutoOrder{5, 20, {2}};
     GalaxyView view = viewOf(match);
     FleetTrack track = fleetTrack(match.state, view, 0, 2);
     Vector2 a = drawToScreen(view, track.points.front()), b = drawToScreen(view, track.points.back());
-    GalaxyHit hit = galaxyHitAt(match, view, {(a.x + b.x) / 2, (a.y + b.y) / 2}, false);
+    GalaxyHit hit = galaxyHitAt(match, playView, view, {(a.x + b.x) / 2, (a.y + b.y) / 2}, false);
     EXPECT_EQ(hit.kind, GalaxyHitKind::Path);
     EXPECT_EQ(hit.planet, 2);
     EXPECT_TRUE(hit.ownSide);

@@ -4,6 +4,7 @@
 
 #include "draw_fixture.h"
 #include "input_fixture.h"
+#include "online/online_client.h"
 #include "ui/palette.h"
 #include "ui/seat_colour.h"
 #include "play/celebration.h"
@@ -28,12 +29,12 @@ Match duel(MatchMode mode = MatchMode::TurnBased) {
     return match;
 }
 
-DrawList hudOf(Match& match, const PlaySettings& settings = kBottomBar) {
+DrawList hudOf(Match& match, const PlaySettings& settings = kBottomBar, const PlayView& playView = {}) {
     GalaxyView view;
     view.floating = settings.fleetFloating;
     view.reset(match.state.planets, match.state.fields);
     DrawList list;
-    buildHud(list, match, view, settings, PointerState{}, kNoPointer);
+    buildHud(list, match, playView, view, settings, PointerState{}, kNoPointer);
     return list;
 }
 
@@ -64,29 +65,31 @@ TEST(Hud, ClockAndActionButton) {
 }
 
 TEST(Hud, EndTurnWaitsForTheNoticesToFade) {
+    PlayView playView;
     Match match = duel();
     ImpactNotice notice;
     notice.impact.fleet = Fleet{1, 0, 2, 3, 0, 20};
     match.notices = {notice};
-    EXPECT_FALSE(captionEnabled(hudOf(match), "End turn"));
+    EXPECT_FALSE(captionEnabled(hudOf(match, kBottomBar, playView), "End turn"));
     GalaxyView view;
     PointerState pointer;
-    EXPECT_EQ(pressHud(match, view, pointer, kBottomBar, {700, 30}), HudPressResult::Taken);
+    EXPECT_EQ(pressHud(match, playView, view, pointer, kBottomBar, {700, 30}), HudPressResult::Taken);
     EXPECT_EQ(match.state.resolveTicksLeft, 0);
     match.notices.clear();
-    pressHud(match, view, pointer, kBottomBar, {700, 30});
+    pressHud(match, playView, view, pointer, kBottomBar, {700, 30});
     EXPECT_GT(match.state.resolveTicksLeft, 0);
 }
 
 TEST(Hud, PauseAndResumeFromTheTopBar) {
+    PlayView playView;
     Match match = duel(MatchMode::RealTime);
     GalaxyView view;
     PointerState pointer;
-    pressHud(match, view, pointer, kBottomBar, {735, 32});
+    pressHud(match, playView, view, pointer, kBottomBar, {735, 32});
     EXPECT_TRUE(match.paused);
-    pressHud(match, view, pointer, kBottomBar, {735, 32});
+    pressHud(match, playView, view, pointer, kBottomBar, {735, 32});
     EXPECT_FALSE(match.paused);
-    EXPECT_EQ(pressHud(match, view, pointer, kBottomBar, {400, 30}), HudPressResult::OpenOptions);
+    EXPECT_EQ(pressHud(match, playView, view, pointer, kBottomBar, {400, 30}), HudPressResult::OpenOptions);
 }
 
 TEST(Hud, LegendNamesTheRivals) {
@@ -103,25 +106,26 @@ TEST(Hud, LegendNamesTheRivals) {
 }
 
 TEST(Hud, StatusLineInOrder) {
+    PlayView playView;
     Match match = duel();
-    EXPECT_EQ(statusText(match).title, "Select one of your planets");
-    EXPECT_EQ(statusText(match).message, "Capture rival worlds and defeat their remaining fleets.");
+    EXPECT_EQ(statusText(match, playView).title, "Select one of your planets");
+    EXPECT_EQ(statusText(match, playView).message, "Capture rival worlds and defeat their remaining fleets.");
     match.paused = true;
-    EXPECT_EQ(statusText(match).message, "You can send ships now. Fleets move when you resume.");
-    match.pathFocusOn = true;
-    EXPECT_EQ(statusText(match).title, "Path Focus");
+    EXPECT_EQ(statusText(match, playView).message, "You can send ships now. Fleets move when you resume.");
+    playView.pathFocusOn = true;
+    EXPECT_EQ(statusText(match, playView).title, "Path Focus");
     match.state.resolveTicksLeft = 3;
-    EXPECT_EQ(statusText(match).title, "Fleets in transit");
+    EXPECT_EQ(statusText(match, playView).title, "Fleets in transit");
     match.notices.push_back({});
-    EXPECT_EQ(statusText(match).title, "Resolving battles");
-    EXPECT_EQ(statusText(match).message, "Orders reopen when the turn finishes.");
+    EXPECT_EQ(statusText(match, playView).title, "Resolving battles");
+    EXPECT_EQ(statusText(match, playView).message, "Orders reopen when the turn finishes.");
     match.state.localDefeated = true;
-    EXPECT_EQ(statusText(match).title, "Final battle");
-    EXPECT_EQ(statusText(match).message, "You have no planets or fleets left.");
+    EXPECT_EQ(statusText(match, playView).title, "Final battle");
+    EXPECT_EQ(statusText(match, playView).message, "You have no planets or fleets left.");
     match.state.localDefeated = false;
     match.state.gameOver = true;
     match.state.winner = 1;
-    EXPECT_EQ(statusText(match).message, "All rival planets and fleets are gone.");
+    EXPECT_EQ(statusText(match, playView).message, "All rival planets and fleets are gone.");
 }
 
 TEST(Hud, ALostMatchDisablesBothButtons) {
@@ -155,35 +159,38 @@ TEST(Hud, YayOnlyAfterTheLastNoticeFaded) {
 }
 
 TEST(Hud, FleetControlsInTheBottomBar) {
+    PlayView playView;
     Match match = duel();
-    match.selection = {0};
-    DrawList list = hudOf(match);
+    playView.selection = {0};
+    DrawList list = hudOf(match, kBottomBar, playView);
     for (const char* caption : {"Send", "10", "Select More", "Reset", "Auto"}) EXPECT_TRUE(hasText(list, caption)) << caption;
     GalaxyView view;
     PointerState pointer;
-    pressHud(match, view, pointer, kBottomBar, {350, 500});
-    EXPECT_TRUE(match.selectMore);
-    pressHud(match, view, pointer, kBottomBar, {550, 500});
-    EXPECT_TRUE(match.autoMode);
-    pressHud(match, view, pointer, kBottomBar, {940, 500});  // the slider's right end
+    pressHud(match, playView, view, pointer, kBottomBar, {350, 500});
+    EXPECT_TRUE(playView.selectMore);
+    pressHud(match, playView, view, pointer, kBottomBar, {550, 500});
+    EXPECT_TRUE(playView.autoMode);
+    pressHud(match, playView, view, pointer, kBottomBar, {940, 500});  // the slider's right end
     EXPECT_TRUE(pointer.sliderDragging);
-    EXPECT_DOUBLE_EQ(match.fleetPercent, 100);
+    EXPECT_DOUBLE_EQ(playView.fleetPercent, 100);
     PlaySettings presets = kBottomBar;
     presets.fleetPresetButtons = true;
-    match.autoMode = false;
-    DrawList presetList = hudOf(match, presets);
+    playView.autoMode = false;
+    DrawList presetList = hudOf(match, presets, playView);
     EXPECT_TRUE(hasText(presetList, "25%"));
-    pressHud(match, view, pointer, presets, {750, 500});
-    EXPECT_DOUBLE_EQ(match.fleetPercent, 25);
+    pressHud(match, playView, view, pointer, presets, {750, 500});
+    EXPECT_DOUBLE_EQ(playView.fleetPercent, 25);
     Match realTime = duel(MatchMode::RealTime);
-    realTime.selection = {0};
-    EXPECT_FALSE(hasText(hudOf(realTime), "Reset"));
+    PlayView realTimeView;
+    realTimeView.selection = {0};
+    EXPECT_FALSE(hasText(hudOf(realTime, kBottomBar, realTimeView), "Reset"));
 }
 
 TEST(Hud, ArrivalsSummaryAndPagedPanel) {
+    PlayView playView;
     Match match = matchOn({planetAt(100, 100, 1, 20), planetAt(500, 100, 2, 20), planetAt(300, 300, 0, 5)});
-    match.infoPlanet = 2;
-    DrawList empty = hudOf(match);
+    playView.infoPlanet = 2;
+    DrawList empty = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(hasText(empty, "Next turn at"));
     EXPECT_TRUE(hasText(empty, "No incoming ships"));
     // Seven groups: seats 1 and 2 over several turns.
@@ -191,51 +198,52 @@ TEST(Hud, ArrivalsSummaryAndPagedPanel) {
         match.state.fleets.push_back({1, 0, 2, 3, 0, 20 * turn});
         if (turn <= 3) match.state.fleets.push_back({2, 1, 2, 2, 0, 20 * turn});
     }
-    DrawList summary = hudOf(match);
+    DrawList summary = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(hasText(summary, "You 3"));
     EXPECT_TRUE(hasText(summary, "Orange 2"));
     GalaxyView view;
     PointerState pointer;
-    EXPECT_TRUE(pressArrivals(match, kBottomBar, {100, 500}));
-    EXPECT_TRUE(match.arrivalsOpen);
-    DrawList panel = hudOf(match);
+    EXPECT_TRUE(pressArrivals(match, playView, kBottomBar, {100, 500}));
+    EXPECT_TRUE(playView.arrivalsOpen);
+    DrawList panel = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(hasText(panel, "1 / 2"));
     EXPECT_FALSE(captionEnabled(panel, "Previous"));
     EXPECT_TRUE(captionEnabled(panel, "Next"));
     EXPECT_TRUE(hasText(panel, "In 3 turns"));
-    EXPECT_TRUE(pressArrivals(match, kBottomBar, {280, 430}));
-    EXPECT_EQ(match.arrivalsPage, 1);
-    DrawList second = hudOf(match);
+    EXPECT_TRUE(pressArrivals(match, playView, kBottomBar, {280, 430}));
+    EXPECT_EQ(playView.arrivalsPage, 1);
+    DrawList second = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(hasText(second, "2 / 2"));
     EXPECT_TRUE(hasText(second, "In 4 turns"));
     // A press outside closes it.
-    EXPECT_TRUE(pressArrivals(match, kBottomBar, {700, 200}));
-    EXPECT_FALSE(match.arrivalsOpen);
-    EXPECT_FALSE(pressArrivals(match, kBottomBar, {700, 200}));
+    EXPECT_TRUE(pressArrivals(match, playView, kBottomBar, {700, 200}));
+    EXPECT_FALSE(playView.arrivalsOpen);
+    EXPECT_FALSE(pressArrivals(match, playView, kBottomBar, {700, 200}));
     (void)view;
     (void)pointer;
 }
 
 TEST(Hud, FloatingPanelTakesItsOwnPresses) {
+    PlayView playView;
     Match match = duel();
-    match.selection = {0};
-    match.panelRect = {200, 300, hud::floatingPanelWidth(true), hud::floatingPanelHeight};
+    playView.selection = {0};
+    playView.panelRect = {200, 300, hud::floatingPanelWidth(true), hud::floatingPanelHeight};
     PlaySettings floating{false, true, false};
-    hud::FleetControls c = hud::floatingControls(match.panelRect, true);
+    hud::FleetControls c = hud::floatingControls(playView.panelRect, true);
     GalaxyView view;
     view.floating = true;
     PointerState pointer;
-    pressHud(match, view, pointer, floating, {c.autoButton.x + 5, c.autoButton.y + 5});
-    EXPECT_TRUE(match.autoMode);
-    pressHud(match, view, pointer, floating, {c.selectMore.x + 5, c.selectMore.y + 5});
-    EXPECT_TRUE(match.selectMore);
+    pressHud(match, playView, view, pointer, floating, {c.autoButton.x + 5, c.autoButton.y + 5});
+    EXPECT_TRUE(playView.autoMode);
+    pressHud(match, playView, view, pointer, floating, {c.selectMore.x + 5, c.selectMore.y + 5});
+    EXPECT_TRUE(playView.selectMore);
     // The parts sit inside the panel without overlapping.
     EXPECT_GE(c.slider.x, c.handle.x + c.handle.width);
     EXPECT_LE(c.slider.x + c.slider.width, c.selectMore.x);
     EXPECT_LE(c.selectMore.x + c.selectMore.width, c.reset.x);
     EXPECT_LE(c.reset.x + c.reset.width, c.autoButton.x);
-    EXPECT_LE(c.autoButton.x + c.autoButton.width, match.panelRect.x + match.panelRect.width);
-    DrawList list = hudOf(match, floating);
+    EXPECT_LE(c.autoButton.x + c.autoButton.width, playView.panelRect.x + playView.panelRect.width);
+    DrawList list = hudOf(match, floating, playView);
     EXPECT_TRUE(hasText(list, "10"));       // the total on the handle
     EXPECT_FALSE(hasText(list, "Send"));    // no bottom bar
     EXPECT_FALSE(hasText(list, "Select one of your planets"));
@@ -248,17 +256,18 @@ namespace vandrel {
 namespace {
 
 TEST(Hud, OnlineRoomButtonsAndLegend) {
-    OnlineClient online([](std::string) { return PendingRequest(); });
+    PlayView playView;
+    Match match = duel();
+    OnlineLink& online = match.online;
+    online.present = true;
     online.status = RoomStatus::Playing;
     online.seat = 3;
     online.roomCode = "123456";
     online.readyCount = 1;
     online.playersLeft = 2;
-    Match match = duel();
-    match.online = &online;
     match.pendingState = match.state;
 
-    DrawList planning = hudOf(match);
+    DrawList planning = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(captionEnabled(planning, "Commit turn"));
     EXPECT_TRUE(captionEnabled(planning, "Leave room"));
     EXPECT_TRUE(hasText(planning, "Player 3"));
@@ -266,38 +275,38 @@ TEST(Hud, OnlineRoomButtonsAndLegend) {
     EXPECT_TRUE(hasText(planning, "1 / 2 ready"));
     EXPECT_FALSE(hasText(planning, "Clear orders"));
     EXPECT_FALSE(hasText(planning, "Main menu"));
-    EXPECT_EQ(statusText(match).message, "Plan your fleets, then commit. All players reveal together.");
+    EXPECT_EQ(statusText(match, playView).message, "Plan your fleets, then commit. All players reveal together.");
 
     online.orderLimit = 1;
-    online.localOrders = {{0, 1, 5}};
-    DrawList full = hudOf(match);
+    online.plannedOrders = {{0, 1, 5}};
+    DrawList full = hudOf(match, kBottomBar, playView);
     EXPECT_TRUE(hasText(full, "Clear orders"));
     EXPECT_TRUE(hasText(full, "Order limit reached. Commit or clear your orders."));
 
     online.ownFlag = true;
-    DrawList committed = hudOf(match);
+    DrawList committed = hudOf(match, kBottomBar, playView);
     EXPECT_FALSE(captionEnabled(committed, "Waiting"));
     EXPECT_FALSE(hasText(committed, "Clear orders"));
-    EXPECT_EQ(statusText(match).title, "Waiting for other players");
+    EXPECT_EQ(statusText(match, playView).title, "Waiting for other players");
 
     online.active = false;
-    EXPECT_TRUE(hasText(hudOf(match), "Spectating"));
-    EXPECT_EQ(statusText(match).message, "Your last fleet is gone. Watch the match or leave.");
+    EXPECT_TRUE(hasText(hudOf(match, kBottomBar, playView), "Spectating"));
+    EXPECT_EQ(statusText(match, playView).message, "Your last fleet is gone. Watch the match or leave.");
 
     // A real-time room has no action button and counts the players left.
-    online.live = true;
-    online.active = true;
-    online.message = kLaunchFailed;
     Match realTime = duel(MatchMode::RealTime);
-    realTime.online = &online;
+    realTime.online = online;
+    realTime.online.live = true;
+    realTime.online.active = true;
+    realTime.online.message = kLaunchFailed;
     realTime.pendingState = realTime.state;
-    DrawList live = hudOf(realTime);
+    DrawList live = hudOf(realTime, kBottomBar, playView);
     EXPECT_FALSE(hasText(live, "Pause"));
     EXPECT_TRUE(hasText(live, "2 players left"));
     EXPECT_TRUE(hasText(live, kLaunchFailed));
-    EXPECT_EQ(statusText(realTime).message, kLaunchFailed);  // the room's message replaces the hint
-    online.message.clear();
-    EXPECT_EQ(statusText(realTime).message, "Choose a source and destination to launch immediately.");
+    EXPECT_EQ(statusText(realTime, playView).message, kLaunchFailed);  // the room's message replaces the hint
+    realTime.online.message.clear();
+    EXPECT_EQ(statusText(realTime, playView).message, "Choose a source and destination to launch immediately.");
 }
 
 }  // namespace

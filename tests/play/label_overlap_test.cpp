@@ -75,11 +75,12 @@ struct Picture {
 // The scene drawn at its opening view. No planet is selected, so every label is in the
 // highlighted group: ship counts in fleet order, then one time label per trip.
 Picture draw(Match& match) {
+    PlayView playView;
     Picture picture;
     GalaxyView& view = picture.view;
     view.reset(match.state.planets, match.state.fields);
     DrawList list;
-    buildGalaxy(list, match, view, {}, kNoPointer);
+    buildGalaxy(list, match, playView, view, {}, kNoPointer);
     const Color box = at(palette::background, 0.78f);
     for (size_t i = 0; i + 1 < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];

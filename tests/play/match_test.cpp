@@ -1,4 +1,4 @@
-#include "play/match.h"
+#include "play/play_view.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,17 @@ MapSpec sevenPlanets() {
 }
 
 TEST(Match, StartsAsANewMatchOnItsMap) {
+    PlayView playView;
     Match match(sevenPlanets());
     EXPECT_EQ(match.state.planets.size(), 7u);
     ASSERT_TRUE(match.map.has_value());
     EXPECT_EQ(match.map->code(), sevenPlanets().code());
-    EXPECT_EQ(match.fleetPercent, 50);
+    EXPECT_EQ(playView.fleetPercent, 50);
     EXPECT_TRUE(match.viewResetPending);
     EXPECT_EQ(match.appScreen, AppScreen::MainMenu);
     EXPECT_FALSE(match.canResume);
     EXPECT_FALSE(match.serverDriven());
-    EXPECT_TRUE(match.selection.empty());
+    EXPECT_TRUE(playView.selection.empty());
 }
 
 TEST(Match, DifficultyOverrideReplacesTheMapsDifficulty) {
@@ -36,34 +37,35 @@ int32_t planetOwnedBy(const Match& match, int32_t owner, int32_t skip = -1) {
 }
 
 TEST(Match, SettlingDropsLostPlanetsFromTheSelection) {
+    PlayView playView;
     Match match(sevenPlanets());
     int32_t own = planetOwnedBy(match, 1);
     int32_t neutral = planetOwnedBy(match, 0);
     ASSERT_GE(own, 0);
     ASSERT_GE(neutral, 0);
 
-    match.selection = {own};
-    match.arrivalsOpen = true;
-    EXPECT_FALSE(settleSelection(match, true));
-    EXPECT_EQ(match.selection, std::vector<int32_t>{own});
-    EXPECT_TRUE(match.arrivalsOpen);
+    playView.selection = {own};
+    playView.arrivalsOpen = true;
+    EXPECT_FALSE(settleSelection(match, playView, true));
+    EXPECT_EQ(playView.selection, std::vector<int32_t>{own});
+    EXPECT_TRUE(playView.arrivalsOpen);
 
     // A planet lost while selected leaves; the floating panel is placed again.
-    match.selection = {neutral, own};
-    match.panelMoved = true;
-    EXPECT_TRUE(settleSelection(match, true));
-    EXPECT_EQ(match.selection, std::vector<int32_t>{own});
-    EXPECT_FALSE(match.panelMoved);
-    EXPECT_FALSE(match.arrivalsOpen);
+    playView.selection = {neutral, own};
+    playView.panelMoved = true;
+    EXPECT_TRUE(settleSelection(match, playView, true));
+    EXPECT_EQ(playView.selection, std::vector<int32_t>{own});
+    EXPECT_FALSE(playView.panelMoved);
+    EXPECT_FALSE(playView.arrivalsOpen);
 
     // Nothing left: the selection modes end.
-    match.selection = {neutral};
-    match.selectMore = true;
-    match.autoMode = true;
-    EXPECT_FALSE(settleSelection(match, false));
-    EXPECT_TRUE(match.selection.empty());
-    EXPECT_FALSE(match.selectMore);
-    EXPECT_FALSE(match.autoMode);
+    playView.selection = {neutral};
+    playView.selectMore = true;
+    playView.autoMode = true;
+    EXPECT_FALSE(settleSelection(match, playView, false));
+    EXPECT_TRUE(playView.selection.empty());
+    EXPECT_FALSE(playView.selectMore);
+    EXPECT_FALSE(playView.autoMode);
 }
 
 TEST(Match, MovesOnlyWhilePlayedAndSomethingRuns) {

@@ -18,6 +18,7 @@ using testing::planetAt;
 // Own planets 0 (9 ships) and 1 (4 ships), a rival planet 2 and a neutral planet 3.
 struct Screen {
     Match match;
+    PlayView playView;
     GalaxyView view;
     PointerState pointer;
     PlaySettings settings;
@@ -33,7 +34,7 @@ struct Screen {
 
     Vector2 at(int32_t planet) const { return planetOnScreen(view, match.state.planets[size_t(planet)]); }
     void send(PointerEventType type, Vector2 position, float value = 0) {
-        routePointerEvent(match, view, pointer, settings, {type, position, value});
+        routePointerEvent(match, playView, view, pointer, settings, {type, position, value});
     }
     void tap(Vector2 position, Vector2 moved = {0, 0}) {
         send(PointerEventType::Press, position);
@@ -50,7 +51,7 @@ constexpr Vector2 kEmptySpace = {900, 500};
 TEST(OrderInput, FiveUnitsIsATapAndSixUnitsPansTheView) {
     Screen screen;
     screen.tap(screen.at(0), {3, 4});  // 5 units
-    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{0});
     EXPECT_FALSE(screen.pointer.active());
 
     Screen panned;
@@ -60,7 +61,7 @@ TEST(OrderInput, FiveUnitsIsATapAndSixUnitsPansTheView) {
     panned.view.zoomAbout(panned.at(0), {480, 321}, 1);
     const GalaxyView before = panned.view;
     panned.tap(panned.at(0), {0, 6});
-    EXPECT_TRUE(panned.match.selection.empty());
+    EXPECT_TRUE(panned.playView.selection.empty());
     EXPECT_FLOAT_EQ(panned.view.centerX, before.centerX);
     EXPECT_FLOAT_EQ(panned.view.centerY, before.centerY - 6.0f / 3);
     EXPECT_FALSE(panned.pointer.active());
@@ -70,42 +71,42 @@ TEST(OrderInput, TapsSelectSendAndShowDetails) {
     Screen screen;
     // A rival planet with nothing selected shows its details.
     screen.tap(2);
-    EXPECT_EQ(screen.match.infoPlanet, 2);
-    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_EQ(screen.playView.infoPlanet, 2);
+    EXPECT_TRUE(screen.playView.selection.empty());
     screen.tap(2);
-    EXPECT_FALSE(screen.match.infoPlanet.has_value());
+    EXPECT_FALSE(screen.playView.infoPlanet.has_value());
 
     // An own planet with another own planet selected receives ships.
     screen.tap(0);
-    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{0});
     screen.tap(1);
-    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_TRUE(screen.playView.selection.empty());
     ASSERT_EQ(screen.pendingFleets(), 1u);
     EXPECT_EQ(screen.match.state.fleets[0], (Fleet{1, 0, 1, 4, 0, screen.match.state.fleets[0].arrivalTick}));
 
     // With "Select More" on it joins the selection instead.
-    screen.match.selectMore = true;
+    screen.playView.selectMore = true;
     screen.tap(0);
     screen.tap(1);
-    EXPECT_EQ(screen.match.selection, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(screen.playView.selection, (std::vector<int32_t>{0, 1}));
     screen.tap(1);
-    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{0});
 
     // Tapping the only selected planet clears; empty space clears.
-    screen.match.selectMore = false;
-    screen.match.selection = {0, 1};
+    screen.playView.selectMore = false;
+    screen.playView.selection = {0, 1};
     screen.tap(kEmptySpace);
-    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_TRUE(screen.playView.selection.empty());
 }
 
 TEST(OrderInput, SendingToARivalLaunchesFromEverySelectedPlanet) {
     Screen screen;
-    screen.match.selectMore = true;
+    screen.playView.selectMore = true;
     screen.tap(0);
     screen.tap(1);
-    screen.match.fleetPercent = 50;
+    screen.playView.fleetPercent = 50;
     screen.tap(2);
-    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_TRUE(screen.playView.selection.empty());
     ASSERT_EQ(screen.pendingFleets(), 2u);
     EXPECT_EQ(screen.match.state.fleets[0].ships, 5);  // round(9 * 50 / 100) = 5 from 9
     EXPECT_EQ(screen.match.state.fleets[1].ships, 4);  // all 4 of planet 1
@@ -115,90 +116,90 @@ TEST(OrderInput, SendingToARivalLaunchesFromEverySelectedPlanet) {
 TEST(OrderInput, NothingToSendInTheBottomBarKeepsTheSelection) {
     for (bool floating : {false, true}) {
         Screen screen(MatchMode::TurnBased, floating);
-        screen.match.fleetPercent = 0;
-        screen.match.selection = {0, 1};
-        sendToPlanet(screen.match, 2, floating);
-        EXPECT_EQ(screen.match.selection.empty(), floating);
+        screen.playView.fleetPercent = 0;
+        screen.playView.selection = {0, 1};
+        sendToPlanet(screen.match, screen.playView, 2, floating);
+        EXPECT_EQ(screen.playView.selection.empty(), floating);
         EXPECT_EQ(screen.pendingFleets(), 0u);
     }
 }
 
 TEST(OrderInput, ALockedTurnOnlyBuildsTheNextSelection) {
     Screen screen;
-    screen.match.selection = {0};
+    screen.playView.selection = {0};
     screen.match.state.startResolving();
     screen.tap(2);  // a rival planet: no send while resolving
     EXPECT_EQ(screen.pendingFleets(), 0u);
-    EXPECT_EQ(screen.match.infoPlanet, 2);
-    screen.match.selection = {0};
+    EXPECT_EQ(screen.playView.infoPlanet, 2);
+    screen.playView.selection = {0};
     screen.tap(1);  // an own planet not in the selection replaces it
-    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{1});
+    EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{1});
 
     // A press that began while resolving stays locked when the turn ends before the release.
     Screen late;
-    late.match.selection = {0};
+    late.playView.selection = {0};
     late.match.state.startResolving();
     late.send(PointerEventType::Press, late.at(1));
     late.match.state.resolveTicksLeft = 0;
     late.send(PointerEventType::Release, late.at(1));
     EXPECT_EQ(late.pendingFleets(), 0u);
-    EXPECT_EQ(late.match.selection, std::vector<int32_t>{1});
+    EXPECT_EQ(late.playView.selection, std::vector<int32_t>{1});
 }
 
 TEST(OrderInput, AutoModeSendsNowAndKeepsTheReserve) {
     Screen screen;
-    screen.match.autoMode = true;
-    screen.match.fleetPercent = 50;
-    screen.match.selection = {0};
-    sendToPlanet(screen.match, 2, true);
+    screen.playView.autoMode = true;
+    screen.playView.fleetPercent = 50;
+    screen.playView.selection = {0};
+    sendToPlanet(screen.match, screen.playView, 2, true);
     ASSERT_EQ(screen.match.orderBook.orders.count(0), 1u);
     EXPECT_EQ(screen.match.orderBook.orders[0].keep, 5);  // 9 - 4
     EXPECT_EQ(screen.match.state.planets[0].ships, 5);
     // The second target joins the order without sending more this turn.
-    screen.match.selection = {0};
-    sendToPlanet(screen.match, 3, true);
+    screen.playView.selection = {0};
+    sendToPlanet(screen.match, screen.playView, 3, true);
     EXPECT_EQ(screen.match.orderBook.orders[0].targets, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(screen.pendingFleets(), 1u);
 
     // "Reset" takes the planned fleet back and ends the order.
-    screen.match.selection = {0};
-    resetSelection(screen.match);
+    screen.playView.selection = {0};
+    resetSelection(screen.match, screen.playView);
     EXPECT_TRUE(screen.match.orderBook.orders.empty());
     EXPECT_EQ(screen.pendingFleets(), 0u);
     EXPECT_EQ(screen.match.state.planets[0].ships, 9);
-    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_TRUE(screen.playView.selection.empty());
 }
 
 TEST(OrderInput, ChangingTheShareInAutoModeResetsTheKeep) {
     Screen screen;
-    screen.match.autoMode = true;
+    screen.playView.autoMode = true;
     screen.match.orderBook.orders[0] = AutoOrder{5, 9, {2}};
-    screen.match.selection = {0, 1};
-    applyFleetPercent(screen.match, 25);
+    screen.playView.selection = {0, 1};
+    applyFleetPercent(screen.match, screen.playView, 25);
     EXPECT_EQ(screen.match.orderBook.orders[0].keep, 7);  // 9 - round(2.25)
-    applyFleetPercent(screen.match, 0);
+    applyFleetPercent(screen.match, screen.playView, 0);
     EXPECT_EQ(screen.match.orderBook.orders[0].keep, 9);
     EXPECT_EQ(screen.match.orderBook.orders[0].peak, 9);
-    EXPECT_EQ(screen.match.fleetPercent, 0);
+    EXPECT_EQ(screen.playView.fleetPercent, 0);
 }
 
 TEST(OrderInput, TheSliderSnapsTo100OnlyWhenPressed) {
     Screen screen;
     const Rectangle slider = hud::bottomBarControls(true).slider;
     const float at90 = hud::sliderTrackLeft(slider) + 0.9f * (hud::sliderTrackRight(slider) - hud::sliderTrackLeft(slider));
-    beginSliderDrag(screen.pointer, screen.match, at90, slider);
-    EXPECT_EQ(screen.match.fleetPercent, 100);
+    beginSliderDrag(screen.pointer, screen.match, screen.playView, at90, slider);
+    EXPECT_EQ(screen.playView.fleetPercent, 100);
     EXPECT_TRUE(screen.pointer.sliderDragging);
     screen.send(PointerEventType::Move, {at90 - 10, 500});
     screen.send(PointerEventType::Move, {at90, 500});
-    EXPECT_NEAR(screen.match.fleetPercent, 90, 1e-4);
+    EXPECT_NEAR(screen.playView.fleetPercent, 90, 1e-4);
     screen.send(PointerEventType::Release, {slider.x - 50, 500});
-    EXPECT_EQ(screen.match.fleetPercent, 0);
+    EXPECT_EQ(screen.playView.fleetPercent, 0);
     EXPECT_FALSE(screen.pointer.sliderDragging);
 
     const float at89 = hud::sliderTrackLeft(slider) + 0.892f * (hud::sliderTrackRight(slider) - hud::sliderTrackLeft(slider));
-    beginSliderDrag(screen.pointer, screen.match, at89, slider);
-    EXPECT_NEAR(screen.match.fleetPercent, 89.2, 1e-4);
+    beginSliderDrag(screen.pointer, screen.match, screen.playView, at89, slider);
+    EXPECT_NEAR(screen.playView.fleetPercent, 89.2, 1e-4);
     EXPECT_EQ(sliderPercentAt(slider.x, slider), 0);
     EXPECT_EQ(sliderPercentAt(slider.x + slider.width, slider), 100);
 }
@@ -226,7 +227,7 @@ TEST(OrderInput, WheelAndPinchZoomTheView) {
     EXPECT_EQ(pinch.pointer.pinchScale, 0);
     EXPECT_TRUE(pinch.pointer.galaxyPress);
     pinch.send(PointerEventType::Release, pinch.at(0));
-    EXPECT_TRUE(pinch.match.selection.empty());
+    EXPECT_TRUE(pinch.playView.selection.empty());
     EXPECT_FALSE(pinch.pointer.active());
 }
 
@@ -237,28 +238,28 @@ TEST(OrderInput, CancelEndsEveryPressAndDrag) {
     screen.send(PointerEventType::Cancel, {0, 0});
     EXPECT_FALSE(screen.pointer.active());
     screen.send(PointerEventType::Release, screen.at(0));
-    EXPECT_TRUE(screen.match.selection.empty());
+    EXPECT_TRUE(screen.playView.selection.empty());
 }
 
 TEST(OrderInput, TheFloatingPanelIsDraggedByItsHandleInsideTheGalaxy) {
     Screen screen;
     screen.tap(0);
-    ASSERT_EQ(screen.match.selection, std::vector<int32_t>{0});
-    const Rectangle panel = screen.match.panelRect;
+    ASSERT_EQ(screen.playView.selection, std::vector<int32_t>{0});
+    const Rectangle panel = screen.playView.panelRect;
     EXPECT_EQ(panel.width, 332);
     EXPECT_EQ(panel.height, 52);
     screen.send(PointerEventType::Press, {panel.x + 10, panel.y + 10});
     EXPECT_TRUE(screen.pointer.panelDragging);
     screen.send(PointerEventType::Move, {2000, 2000});
     screen.send(PointerEventType::Release, {2000, 2000});
-    EXPECT_TRUE(screen.match.panelMoved);
-    EXPECT_EQ(screen.match.panelRect.x, 960 - 332 - 4);
-    EXPECT_EQ(screen.match.panelRect.y, 102 + 438 - 56);
-    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
+    EXPECT_TRUE(screen.playView.panelMoved);
+    EXPECT_EQ(screen.playView.panelRect.x, 960 - 332 - 4);
+    EXPECT_EQ(screen.playView.panelRect.y, 102 + 438 - 56);
+    EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{0});
 
     // A press on the panel while a turn resolves goes nowhere.
     screen.match.state.startResolving();
-    const Rectangle moved = screen.match.panelRect;
+    const Rectangle moved = screen.playView.panelRect;
     screen.send(PointerEventType::Press, {moved.x + 10, moved.y + 10});
     EXPECT_FALSE(screen.pointer.active());
 }
@@ -267,19 +268,19 @@ TEST(OrderInput, TappingAFleetFocusesItsPathAndTappingItAgainLeaves) {
     Screen screen;
     screen.match.state.fleets.push_back(Fleet{2, 2, 0, 5, 0, 60});
     screen.match.state.clearArrivalCache();
-    screen.match.selection = {1};
+    screen.playView.selection = {1};
     GalaxyHit hit;
     hit.kind = GalaxyHitKind::Fleet;
     hit.planet = 0;
     hit.hasWindow = true;
     hit.windowFirst = 41;
     hit.windowLast = 60;
-    tapGalaxy(screen.match, screen.view, hit, kEmptySpace, false);
-    EXPECT_TRUE(screen.match.pathFocusOn);
-    EXPECT_TRUE(screen.match.selection.empty());
-    EXPECT_EQ(screen.match.pathFocus.planet, 0);
-    tapGalaxy(screen.match, screen.view, hit, kEmptySpace, false);
-    EXPECT_FALSE(screen.match.pathFocusOn);
+    tapGalaxy(screen.match, screen.playView, screen.view, hit, kEmptySpace, false);
+    EXPECT_TRUE(screen.playView.pathFocusOn);
+    EXPECT_TRUE(screen.playView.selection.empty());
+    EXPECT_EQ(screen.playView.pathFocus.planet, 0);
+    tapGalaxy(screen.match, screen.playView, screen.view, hit, kEmptySpace, false);
+    EXPECT_FALSE(screen.playView.pathFocusOn);
 }
 
 TEST(OrderInput, EndTurnCommitsAndClearsAutoMode) {
@@ -297,18 +298,18 @@ TEST(OrderInput, EndTurnCommitsAndClearsAutoMode) {
     };
     for (const Case& c : cases) {
         Screen screen(MatchMode::TurnBased, c.floating);
-        screen.match.selection = c.selection;
-        screen.match.selectMore = c.selectMore;
-        screen.match.autoMode = true;
-        EXPECT_TRUE(endTurn(screen.match, c.floating));
-        EXPECT_EQ(screen.match.selection.empty(), !c.keeps);
-        EXPECT_FALSE(screen.match.autoMode);
+        screen.playView.selection = c.selection;
+        screen.playView.selectMore = c.selectMore;
+        screen.playView.autoMode = true;
+        EXPECT_TRUE(endTurn(screen.match, screen.playView, c.floating));
+        EXPECT_EQ(screen.playView.selection.empty(), !c.keeps);
+        EXPECT_FALSE(screen.playView.autoMode);
         EXPECT_EQ(screen.match.state.resolveTicksLeft, 20);
-        EXPECT_FALSE(endTurn(screen.match, c.floating));  // already resolving
+        EXPECT_FALSE(endTurn(screen.match, screen.playView, c.floating));  // already resolving
     }
     Screen noticed;
     noticed.match.notices.push_back({});
-    EXPECT_FALSE(endTurn(noticed.match, true));
+    EXPECT_FALSE(endTurn(noticed.match, noticed.playView, true));
     EXPECT_EQ(noticed.match.state.resolveTicksLeft, 0);
 }
 
@@ -332,27 +333,27 @@ TEST(OrderInput, PressesOutsideTheGalaxyGoToTheHud) {
     // In the bottom bar the open arrivals panel lies over the galaxy and takes its presses.
     Screen bottom(MatchMode::TurnBased, false);
     bottom.tap(0);
-    ASSERT_EQ(bottom.match.selection, std::vector<int32_t>{0});
+    ASSERT_EQ(bottom.playView.selection, std::vector<int32_t>{0});
     const Rectangle button = hud::arrivalsButton;
     bottom.tap({button.x + 5, button.y + 5});
-    EXPECT_TRUE(bottom.match.arrivalsOpen);
+    EXPECT_TRUE(bottom.playView.arrivalsOpen);
     bottom.tap({20, 300});  // outside the panel, inside the galaxy: closes it, nothing else
-    EXPECT_FALSE(bottom.match.arrivalsOpen);
+    EXPECT_FALSE(bottom.playView.arrivalsOpen);
     EXPECT_FALSE(bottom.pointer.active());
-    EXPECT_EQ(bottom.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(bottom.playView.selection, std::vector<int32_t>{0});
 }
 
 TEST(OrderInput, MainMenuKeepsTheMatchToBeResumed) {
     Screen screen;
     screen.match.appScreen = AppScreen::Playing;
     screen.match.canResume = true;
-    screen.match.selection = {0};
+    screen.playView.selection = {0};
     screen.match.state.tick = 40;
     screen.match.viewResetPending = false;
     openMainMenu(screen.match);
     EXPECT_EQ(screen.match.appScreen, AppScreen::MainMenu);
     EXPECT_EQ(screen.match.state.tick, 40);
-    EXPECT_EQ(screen.match.selection, std::vector<int32_t>{0});
+    EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{0});
     EXPECT_FALSE(screen.match.viewResetPending);
     EXPECT_TRUE(screen.match.canResume);
 }

@@ -20,15 +20,16 @@ bool coversDisc(Rectangle r, Vector2 centre, float radius) {
 
 TEST(PanelPlacement, NearTheAnchorClearOfEveryDisc) {
     for (MatchMode mode : {MatchMode::TurnBased, MatchMode::RealTime}) {
+        PlayView playView;
         Match match = matchOn({planetAt(100, 150, 1, 9), planetAt(250, 150, 2, 4), planetAt(100, 300, 0, 3),
                                planetAt(700, 250, 2, 3)},
                               mode);
         GalaxyView view;
         view.floating = true;
         view.reset(match.state.planets, match.state.fields);
-        match.selection = {0};
-        placeFloatingPanel(match, view);
-        const Rectangle panel = match.panelRect;
+        playView.selection = {0};
+        placeFloatingPanel(match, playView, view);
+        const Rectangle panel = playView.panelRect;
         EXPECT_EQ(panel.width, mode == MatchMode::TurnBased ? 332 : 284);
         EXPECT_EQ(panel.height, 52);
         EXPECT_GE(panel.x, 6);
@@ -47,16 +48,17 @@ TEST(PanelPlacement, NearTheAnchorClearOfEveryDisc) {
 }
 
 TEST(PanelPlacement, AnAnchorOutsideTheGalaxyParksThePanelOverTheTopBar) {
+    PlayView playView;
     Match match = matchOn({planetAt(0, 100, 1, 9), planetAt(2400, 100, 2, 4)});
     GalaxyView view;
     view.floating = true;
     view.reset(match.state.planets, match.state.fields);
     view.zoomAbout({480, 321}, {480, 321}, 3);
     view.zoomAbout(planetOnScreen(view, match.state.planets[1]), {480, 321}, 1);  // look at the rival
-    match.selection = {0};
-    placeFloatingPanel(match, view);
-    EXPECT_EQ(match.panelRect.x, 4);
-    EXPECT_EQ(match.panelRect.y, 6);
+    playView.selection = {0};
+    placeFloatingPanel(match, playView, view);
+    EXPECT_EQ(playView.panelRect.x, 4);
+    EXPECT_EQ(playView.panelRect.y, 6);
 }
 
 TEST(PanelPlacement, DraggingKeepsThePanelInsideTheGalaxy) {

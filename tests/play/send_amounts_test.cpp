@@ -36,9 +36,10 @@ TEST(SendAmounts, ShareOfTheLargestGarrison) {
     };
     for (const PercentCase& c : cases) {
         Match match = garrisons(c.ships);
-        match.fleetPercent = c.percent;
-        for (size_t i = 0; i < c.ships.size(); ++i) match.selection.push_back(int32_t(i));
-        SendAmounts amounts = sendAmounts(match);
+        PlayView playView;
+        playView.fleetPercent = c.percent;
+        for (size_t i = 0; i < c.ships.size(); ++i) playView.selection.push_back(int32_t(i));
+        SendAmounts amounts = sendAmounts(match, playView);
         int64_t total = 0;
         for (size_t i = 0; i < c.ships.size(); ++i) {
             EXPECT_EQ(amounts.from(int32_t(i)), c.sends[i]) << "planet " << i << " at " << c.percent;
@@ -50,20 +51,22 @@ TEST(SendAmounts, ShareOfTheLargestGarrison) {
 }
 
 TEST(SendAmounts, NothingSelectedSendsNothing) {
+    PlayView playView;
     Match match = garrisons({9, 4});
-    SendAmounts amounts = sendAmounts(match);
+    SendAmounts amounts = sendAmounts(match, playView);
     EXPECT_EQ(amounts.total, 0);
     EXPECT_EQ(amounts.largest, 0);
     EXPECT_EQ(amounts.perPlanet.size(), 3u);
 }
 
 TEST(SendAmounts, AutoModeKeepsTheReserveOfTheLargestGarrison) {
+    PlayView playView;
     Match match = garrisons({12, 8, 3});
-    match.autoMode = true;
-    match.fleetPercent = 50;
-    match.selection = {0, 1, 2};
+    playView.autoMode = true;
+    playView.fleetPercent = 50;
+    playView.selection = {0, 1, 2};
     // No automatic order yet: the percentage decides, and every planet keeps M - A.
-    SendAmounts amounts = sendAmounts(match);
+    SendAmounts amounts = sendAmounts(match, playView);
     EXPECT_EQ(amounts.largest, 12);
     EXPECT_FALSE(amounts.keep.has_value());
     EXPECT_EQ(amounts.amount, 6);
@@ -75,7 +78,7 @@ TEST(SendAmounts, AutoModeKeepsTheReserveOfTheLargestGarrison) {
     // An automatic order on planet 1 with a peak above every garrison: its keep sets the
     // reserve, and the planet with the order sends nothing itself.
     match.orderBook.orders[1] = AutoOrder{4, 14, {3}};
-    amounts = sendAmounts(match);
+    amounts = sendAmounts(match, playView);
     EXPECT_EQ(amounts.largest, 14);
     ASSERT_TRUE(amounts.keep.has_value());
     EXPECT_EQ(*amounts.keep, 4);
@@ -86,8 +89,8 @@ TEST(SendAmounts, AutoModeKeepsTheReserveOfTheLargestGarrison) {
     EXPECT_EQ(amounts.total, 8);
 
     // Outside Auto mode the order changes nothing.
-    match.autoMode = false;
-    amounts = sendAmounts(match);
+    playView.autoMode = false;
+    amounts = sendAmounts(match, playView);
     EXPECT_EQ(amounts.largest, 12);
     EXPECT_EQ(amounts.total, 6 + 6 + 3);
 }

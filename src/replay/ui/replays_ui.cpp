@@ -110,7 +110,7 @@ void drawPlayer(ReplaysScreen& screen, DrawList& list, const Letterbox& letterbo
     ReplayPlayer& player = screen.player;
     drawGalaxyBackground(player.view);
     list.clear();
-    buildGalaxy(list, player.display, player.view, settings, pointer);
+    buildGalaxy(list, player.display, PlayView{}, player.view, settings, pointer);
     submitDrawList(list, letterbox);
     fittedText(player.name, playerName, 26, palette::text, false);
     button(stepBackButton, stepBackLabel(player.turnBased), false, pointer, canStepBack(player));
