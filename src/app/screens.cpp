@@ -96,21 +96,22 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     }
 }
 
-// One overlay's answer to a press; true when it took the press.
-bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
+// One overlay, drawn or answering a press; true when it takes the press.
+bool overlayPanel(Game& game, Overlay overlay, PanelPass& pass, int64_t nowMs) {
     MenusUi& menus = game.menus;
     FriendsUi& friends = game.friends;
+    const bool pressing = !pass.isDrawing();
     switch (overlay) {
     case Overlay::UpdateDialog:
-        if (clickUpdateDialog(menus.pendingVersion, point)) OpenURL(downloadsPageUrl().c_str());
-        return true;
+        if (updateDialog(pass, menus.pendingVersion)) OpenURL(downloadsPageUrl().c_str());
+        return pressing;
     case Overlay::FriendsPanel:
-        clickFriends(friends, friendsView(game, point));
-        endPointerDrags(game.pointer);
-        return true;
-    case Overlay::FriendsNotice: return false;
+        friendsPanel(pass, friends, friendsView(game, pass.point));
+        if (pressing) endPointerDrags(game.pointer);
+        return pressing;
+    case Overlay::FriendsNotice: friendsNotice(pass, friends.toast); return false;
     case Overlay::CornerButtons:
-        switch (clickCornerButtons(point)) {
+        switch (cornerButtons(pass, friends.badgeCount(), friends.pilotName)) {
         case CornerButton::Friends: friends.openFriends(std::nullopt, nowMs); return true;
         case CornerButton::Pilot: friends.openPilot(nowMs); return true;
         case CornerButton::None: return false;
@@ -118,43 +119,29 @@ bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
         return false;
     case Overlay::EndOfMatchButton: {
         const std::optional<Rectangle> endButton = endOfMatchButtonNow(game);
-        if (!endButton || !hit(point, *endButton)) return false;
+        if (!endButton || !endOfMatchButtonPanel(pass, *endButton, game.match.replaySaved)) return false;
         if (game.match.replaySaved) openReplayList(game.replays);
         else openNameDialog(game.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
         endPointerDrags(game.pointer);
         return true;
     }
     case Overlay::Options:
-        if (clickOptions({game.settings, game.match, game.view, menus}, point)) game.navigation.optionsOpen = false;
+        if (optionsPanel(pass, {game.settings, game.match, game.view, menus})) game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
             friends.openFriends(std::move(share), nowMs);
         }
-        return true;
+        return pressing;
     }
     return false;
 }
 
-void drawOverlay(Game& game, Overlay overlay) {
-    const Vector2 pointer = game.pointerPosition;
-    const MenusUi& menus = game.menus;
-    switch (overlay) {
-    case Overlay::UpdateDialog: drawUpdateDialog(menus.pendingVersion, pointer); break;
-    case Overlay::FriendsPanel: drawFriends(game.friends, friendsView(game, pointer)); break;
-    case Overlay::FriendsNotice: drawFriendsNotice(game.friends.toast); break;
-    case Overlay::CornerButtons: drawCornerButtons(pointer, game.friends.badgeCount(), game.friends.pilotName); break;
-    case Overlay::EndOfMatchButton:
-        if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game))
-            drawEndOfMatchButton(*endButton, game.match.replaySaved, pointer);
-        break;
-    case Overlay::Options: drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer); break;
-    }
-}
-
 // A press goes to the overlays front to back until one takes it, then to the current screen.
 void press(Game& game, Vector2 point, int64_t nowMs) {
-    for (Overlay overlay : overlaysNow(game))
-        if (pressOverlay(game, overlay, point, nowMs)) return;
+    for (Overlay overlay : overlaysNow(game)) {
+        PanelPass pass = PanelPass::pressing(point);
+        if (overlayPanel(game, overlay, pass, nowMs)) return;
+    }
     pressScreen(game, point, nowMs);
 }
 
@@ -183,7 +170,13 @@ void drawCurrentScreen(Game& game) {
         buildCelebration(game.frame, game.match, game.victoryPicture, pointer);
         submitDrawList(game.frame, game.letterbox);
         break;
-    case Screen::MainMenu: drawMainMenu(game.galaxyIcon, game.match.canResume, pointer); break;
+    case Screen::MainMenu: {
+        game.frame.clear();
+        PanelPass pass = PanelPass::drawing(game.frame, pointer);
+        mainMenu(pass, game.galaxyIcon, game.match.canResume);
+        submitDrawList(game.frame, game.letterbox);
+        break;
+    }
     case Screen::CustomSetup:
         starfield(0, 540);
         drawSetupPanel(game);
@@ -268,7 +261,10 @@ void stepScreens(Game& game, const FrameTime& time) {
 void drawScreens(Game& game) {
     drawCurrentScreen(game);
     const OverlayStack overlays = overlaysNow(game);
-    for (int32_t i = overlays.count - 1; i >= 0; --i) drawOverlay(game, overlays.layers[size_t(i)]);
+    game.frame.clear();
+    PanelPass pass = PanelPass::drawing(game.frame, game.pointerPosition);
+    for (int32_t i = overlays.count - 1; i >= 0; --i) overlayPanel(game, overlays.layers[size_t(i)], pass, game.lastFrameMs);
+    submitDrawList(game.frame, game.letterbox);
 }
 
 }  // namespace vandrel

@@ -7,6 +7,7 @@
 #include "ui/editing_keys.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
+#include "ui/panel_pass.h"
 #include "ui/widgets.h"
 #include "protocol/friends_messages.h"
 #include "storage/saved_maps.h"
@@ -21,25 +22,18 @@ constexpr Color kOnline{95, 222, 144, 255};
 constexpr const char* kCodeKeys = "1234567890";
 constexpr const char* kNameKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
 
-// One pass over a panel: drawing it, or finding what a press at the pointer does. In the click
-// pass the first enabled button under the pointer fires and every later one stays quiet.
+// A panel pass with what the friends panels work on.
 struct Pass {
+    PanelPass& panel;
     FriendsUi& ui;
     const FriendsView& view;
-    bool drawing;
-    bool done = false;
 
+    bool drawing() const { return panel.isDrawing(); }
     bool button(Rectangle rect, const std::string& text, bool primary, bool enabled = true) {
-        if (drawing) {
-            vandrel::button(rect, text, primary, view.pointer, enabled);
-            return false;
-        }
-        if (done || !enabled || !hit(view.pointer, rect)) return false;
-        done = true;
-        return true;
+        return panel.button(rect, text, primary, enabled);
     }
     void text(const std::string& text, float x, float y, float size, Color colour, bool centred = false) {
-        if (drawing) label(text, x, y, size, colour, centred);
+        panel.text(text, x, y, size, colour, centred);
     }
     int64_t now() const { return view.nowMs; }
 };
@@ -137,10 +131,10 @@ void friendRow(Pass& pass, const FriendEntry& entry, float y, bool sharing) {
     pass.text(entry.pilotName, 173, y + 4, 20, palette::text);
     if (entry.kind == "FRIEND") {
         const int32_t presence = ui.shownPresence(entry, pass.now());
-        if (pass.drawing) {
-            if (presence == 2) DrawCircleV({180, y + 34}, 6, kOnline);
-            else if (presence == 1) DrawRing({180, y + 34}, 4.5f, 6, 0, 360, 24, palette::dimText);
-            else DrawRectangleRec({175, y + 33, 10, 2}, palette::dimText);
+        if (DrawList* list = pass.panel.list) {
+            if (presence == 2) list->circle({180, y + 34}, 6, kOnline);
+            else if (presence == 1) list->ring({180, y + 34}, 4.5f, 6, 0, 360, 24, palette::dimText);
+            else list->rect({175, y + 33, 10, 2}, palette::dimText);
         }
         const char* word = presence == 2 ? "Online" : presence == 1 ? "Offline" : "Unknown";
         pass.text(word, 194, y + 26, 16, presence == 2 ? kOnline : palette::dimText);
@@ -368,17 +362,17 @@ std::string clipboardText() {
     return value.size() > kMaxClipboardText ? std::string() : value;
 }
 
-void drawFriends(FriendsUi& ui, const FriendsView& view) {
+void friendsPanel(PanelPass& panel, FriendsUi& ui, const FriendsView& view) {
     if (ui.state == FriendsPanel::None) return;
-    DrawRectangle(0, 0, int(kCanvasWidth), int(kCanvasHeight), Color{8, 16, 29, 245});
-    panel({137, 20, 686, 500});
-    Pass pass{ui, view, true};
+    panel.rect({0, 0, kCanvasWidth, kCanvasHeight}, Color{8, 16, 29, 245});
+    panel.panel({137, 20, 686, 500});
+    Pass pass{panel, ui, view};
     runPanel(pass);
 }
 
 void clickFriends(FriendsUi& ui, const FriendsView& view) {
-    Pass pass{ui, view, false};
-    runPanel(pass);
+    PanelPass panel = PanelPass::pressing(view.pointer);
+    friendsPanel(panel, ui, view);
 }
 
 bool typingPanel(const FriendsUi& ui) {
@@ -400,10 +394,10 @@ void typeFriendsText(FriendsUi& ui, const Typing& typing) {
     for (int erase = typing.keys.erase; erase > 0 && !ui.entry.empty(); --erase) ui.entry.pop_back();
 }
 
-void drawFriendsNotice(const std::string& text) {
+void friendsNotice(PanelPass& panel, const std::string& text) {
     if (text.empty()) return;
-    DrawRectangleRec({306, 70, 348, 32}, palette::panel);
-    label(text, 480, 77, 18, palette::accent, true);
+    panel.rect({306, 70, 348, 32}, palette::panel);
+    panel.text(text, 480, 77, 18, palette::accent, true);
 }
 
 }  // namespace vandrel

@@ -191,8 +191,8 @@ std::optional<Rectangle> endOfMatchButton(const EndOfMatchView& view) {
     return view.playAgainHasMap ? endOfMatchHigh : endOfMatchLow;
 }
 
-void drawEndOfMatchButton(Rectangle rect, bool replaySaved, Vector2 pointer) {
-    button(rect, replaySaved ? "View replays" : "Save replay", false, pointer, true);
+bool endOfMatchButtonPanel(PanelPass& pass, Rectangle rect, bool replaySaved) {
+    return pass.button(rect, replaySaved ? "View replays" : "Save replay", false);
 }
 
 void closeReplays(ReplaysScreen& screen) { screen = ReplaysScreen{}; }

@@ -12,6 +12,7 @@
 
 #include "ui/draw_list.h"
 #include "ui/letterbox.h"
+#include "ui/panel_pass.h"
 #include "play/match.h"
 #include "ui/pointer_event.h"
 #include "replay/ui/replay_player.h"
@@ -83,7 +84,8 @@ struct EndOfMatchView {
     bool playAgainHasMap = false;
 };
 std::optional<Rectangle> endOfMatchButton(const EndOfMatchView& view);
-void drawEndOfMatchButton(Rectangle rect, bool replaySaved, Vector2 pointer);
+// The button at `rect`, drawn or answering a press; true when it takes the press.
+bool endOfMatchButtonPanel(PanelPass& pass, Rectangle rect, bool replaySaved);
 
 void closeReplays(ReplaysScreen& screen);
 // `onlineMatch` is the online match number, 0 for a local match.
