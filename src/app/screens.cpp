@@ -61,6 +61,9 @@ void applySetupClick(Game& game, const SetupClick& click) {
     }
 }
 
+// The finished online match on screen was won by seat 1.
+bool onlineVictory(const Match& match) { return match.state.gameOver && match.state.winner == 1; }
+
 // What the friends screen is told about the rest of the game.
 FriendsView friendsView(const Game& game, Vector2 pointer) {
     const Match& match = game.match;
@@ -74,12 +77,15 @@ FriendsView friendsView(const Game& game, Vector2 pointer) {
 void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     Match& match = game.match;
     switch (currentScreen(game)) {
-    case Screen::Online:
-        if (clickOnline(game.onlineUi, game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
+    case Screen::Online: {
+        PanelPass pass = PanelPass::pressing(point);
+        if (onlinePanel(pass, game.onlineUi, game.online, pilotName(game), onlineVictory(match)) == OnlineAction::Left &&
+            match.serverDriven()) {
             match = makeBackgroundMatch();
             endPointerDrags(game.pointer);
         }
         break;
+    }
     case Screen::Celebration: pressCelebration(match, point); break;
     case Screen::Replays: clickReplays(game.replays, match, runningOnlineMatch(game), point); break;
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
@@ -188,11 +194,12 @@ void drawCurrentScreen(Game& game) {
     case Screen::PlayScreen: drawPlayScreen(game); break;
     case Screen::Online: {
         const Match& match = game.match;
-        if (match.serverDriven())
-            drawPlayScreen(game);
-        else
-            starfield(0, 540);
-        drawOnline(game.onlineUi, game.online, match.state.gameOver && match.state.winner == 1, pointer);
+        if (match.serverDriven()) drawPlayScreen(game);
+        game.frame.clear();
+        if (!match.serverDriven()) listStarfield(game.frame, 0, 540);
+        PanelPass pass = PanelPass::drawing(game.frame, pointer);
+        onlinePanel(pass, game.onlineUi, game.online, pilotName(game), onlineVictory(match));
+        submitDrawList(game.frame, game.letterbox);
         break;
     }
     case Screen::MatchEnd:
