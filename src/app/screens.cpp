@@ -87,7 +87,11 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         break;
     }
     case Screen::Celebration: pressCelebration(match, point); break;
-    case Screen::Replays: clickReplays(game.replays, match, runningOnlineMatch(game), point); break;
+    case Screen::Replays: {
+        PanelPass pass = PanelPass::pressing(point);
+        replaysPanel(pass, game.replays, match, runningOnlineMatch(game));
+        break;
+    }
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
     case Screen::Campaign: clickCampaign(game.campaign, game.records, match, point); break;
     case Screen::CustomSetup:
@@ -153,7 +157,7 @@ void press(Game& game, Vector2 point, int64_t nowMs) {
 
 void drawPlayScreen(Game& game) {
     game.frame.clear();
-    drawGalaxyBackground(game.view);
+    buildGalaxyBackground(game.frame, game.view);
     buildPlayScreen(game.frame, game.match, game.view, game.settings, game.pointer, game.pointerPosition);
     submitDrawList(game.frame, game.letterbox);
 }
@@ -169,7 +173,8 @@ void drawCurrentScreen(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     switch (currentScreen(game)) {
     case Screen::Replays:
-        drawReplays(game.replays, game.frame, game.letterbox, game.settings, pointer);
+        drawReplays(game.replays, game.match, runningOnlineMatch(game), game.frame, game.settings, pointer);
+        submitDrawList(game.frame, game.letterbox);
         break;
     case Screen::Celebration:
         game.frame.clear();
