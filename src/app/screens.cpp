@@ -192,10 +192,14 @@ void drawCurrentScreen(Game& game) {
         starfield(0, 540);
         drawSetupPanel(game);
         break;
-    case Screen::Campaign:
+    case Screen::Campaign: {
         drawPlayScreen(game);
-        drawCampaign(game.campaign, game.records, game.match, pointer);
+        game.frame.clear();
+        PanelPass pass = PanelPass::drawing(game.frame, pointer);
+        campaignPanel(pass, game.campaign, game.records, game.match);
+        submitDrawList(game.frame, game.letterbox);
         break;
+    }
     case Screen::PlayScreen: drawPlayScreen(game); break;
     case Screen::Online: {
         const Match& match = game.match;
