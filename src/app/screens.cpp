@@ -9,7 +9,8 @@
 #include "menus/options_panel.h"
 #include "replay/ui/replays_ui.h"
 #include "menus/update_dialog.h"
-#include "ui/widgets.h"
+#include "ui/list_widgets.h"
+#include "ui/panel_pass.h"
 #include "play/celebration.h"
 #include "play/galaxy_draw.h"
 #include "play/play_screen.h"
@@ -162,9 +163,11 @@ void drawPlayScreen(Game& game) {
     submitDrawList(game.frame, game.letterbox);
 }
 
-// The set-up panel (or My Maps) through the frame's letterbox.
-void drawSetupPanel(Game& game) {
+// The set-up panel (or My Maps) over a starfield, or over the finished match dimmed.
+void drawSetupPanel(Game& game, bool overMatch) {
     game.frame.clear();
+    if (overMatch) listDim(game.frame, 0.83f);
+    else listStarfield(game.frame, 0, 540);
     buildSetup(game.frame, shownSetup(game), game.menus.setupUi, setupContext(game), game.pointerPosition);
     submitDrawList(game.frame, game.letterbox);
 }
@@ -189,8 +192,7 @@ void drawCurrentScreen(Game& game) {
         break;
     }
     case Screen::CustomSetup:
-        starfield(0, 540);
-        drawSetupPanel(game);
+        drawSetupPanel(game, false);
         break;
     case Screen::Campaign: {
         drawPlayScreen(game);
@@ -213,8 +215,7 @@ void drawCurrentScreen(Game& game) {
     }
     case Screen::MatchEnd:
         drawPlayScreen(game);
-        dim(0.83f);
-        drawSetupPanel(game);
+        drawSetupPanel(game, true);
         break;
     }
 }

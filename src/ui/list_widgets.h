@@ -1,5 +1,5 @@
-// The widget kit's looks, emitted into a DrawList instead of drawn at once, so the heads-up
-// display can be computed away from the GPU like the galaxy. Same rules as ui/widgets.h.
+// The widget kit: each widget emitted into a DrawList, so every screen and the heads-up
+// display are computed away from the GPU like the galaxy. Same rules as ui/widgets.h.
 #pragma once
 
 #include <raylib.h>
@@ -11,6 +11,7 @@
 namespace vandrel {
 
 void listLabel(DrawList& list, std::string_view text, float x, float y, float size, Color colour, bool centred);
+// Text shrunk to fit the rect's width (never grown past `size`), centred vertically.
 void listFittedText(DrawList& list, std::string_view text, Rectangle rect, float size, Color colour,
                     bool rightAligned);
 // The same fitting, centred horizontally in the rect.
