@@ -55,7 +55,7 @@ void applySetupClick(Game& game, const SetupClick& click) {
     case SetupAction::LeaveRoomForm: game.onlineUi.page = OnlinePage::Menu; break;
     case SetupAction::ShareMap: {
         std::optional<MapSpec> map = click.shareMap ? click.shareMap : match.map;
-        if (map) game.friends.openFriends(std::move(map), game.lastFrameMs);
+        if (map) openFriends(game.friendsUi, game.friends, std::move(map), game.lastFrameMs);
         break;
     }
     case SetupAction::None: break;
@@ -110,21 +110,22 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
 // One overlay, drawn or answering a press; true when it takes the press.
 bool overlayPanel(Game& game, Overlay overlay, PanelPass& pass, int64_t nowMs) {
     MenusUi& menus = game.menus;
-    FriendsUi& friends = game.friends;
+    FriendsService& friends = game.friends;
+    FriendsUi& friendsUi = game.friendsUi;
     const bool pressing = !pass.isDrawing();
     switch (overlay) {
     case Overlay::UpdateDialog:
         if (updateDialog(pass, menus.pendingVersion)) OpenURL(downloadsPageUrl().c_str());
         return pressing;
     case Overlay::FriendsPanel:
-        friendsPanel(pass, friends, friendsView(game, pass.point));
+        friendsPanel(pass, friendsUi, friends, friendsView(game, pass.point));
         if (pressing) endPointerDrags(game.pointer);
         return pressing;
     case Overlay::FriendsNotice: friendsNotice(pass, friends.toast); return false;
     case Overlay::CornerButtons:
         switch (cornerButtons(pass, friends.badgeCount(), friends.pilotName)) {
-        case CornerButton::Friends: friends.openFriends(std::nullopt, nowMs); return true;
-        case CornerButton::Pilot: friends.openPilot(nowMs); return true;
+        case CornerButton::Friends: openFriends(friendsUi, friends, std::nullopt, nowMs); return true;
+        case CornerButton::Pilot: openPilot(friendsUi, friends, nowMs); return true;
         case CornerButton::None: return false;
         }
         return false;
@@ -140,7 +141,7 @@ bool overlayPanel(Game& game, Overlay overlay, PanelPass& pass, int64_t nowMs) {
         if (optionsPanel(pass, {game.settings, game.match, game.view, menus})) game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
-            friends.openFriends(std::move(share), nowMs);
+            openFriends(friendsUi, friends, std::move(share), nowMs);
         }
         return pressing;
     }
@@ -242,8 +243,8 @@ bool showPendingIntent(Game& game) {
     if (game.pendingIntent.empty() || matchRunning(game) || friendsWouldCover(game)) return false;
     const LaunchIntent intent = std::move(game.pendingIntent);
     game.pendingIntent = {};
-    if (intent.map) game.friends.openSharedMap(*intent.map);
-    else game.friends.openInvite(intent.friendCode, FriendsPanel::None);
+    if (intent.map) openSharedMap(game.friendsUi, game.friends, *intent.map);
+    else openInvite(game.friendsUi, game.friends, intent.friendCode, FriendsPanel::None);
     return true;
 }
 

@@ -26,6 +26,7 @@ constexpr const char* kNameKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
 struct Pass {
     PanelPass& panel;
     FriendsUi& ui;
+    FriendsService& friends;
     const FriendsView& view;
 
     bool drawing() const { return panel.isDrawing(); }
@@ -41,32 +42,33 @@ struct Pass {
 void title(Pass& pass, const std::string& text) { pass.text(text, 167, 41, 32, palette::text); }
 
 void statusLine(Pass& pass) {
-    const FriendsUi& ui = pass.ui;
-    pass.text(ui.statusLine(), 480, 387, 18, ui.statusIsWarning() ? palette::warning : palette::text, true);
+    const FriendsService& friends = pass.friends;
+    pass.text(friends.statusLine(), 480, 387, 18, friends.statusIsWarning() ? palette::warning : palette::text, true);
 }
 
 void done(Pass& pass, const char* text = "Done", FriendsPanel next = FriendsPanel::None) {
     if (pass.button({611, 440, 183, 48}, text, false)) pass.ui.state = next;
 }
 
-void saveShown(FriendsUi& ui, const MapSpec& map) {
-    ui.notice = saveMap(map) ? "Saved to My Maps." : "Could not save this map.";
+void saveShown(FriendsService& friends, const MapSpec& map) {
+    friends.notice = saveMap(map) ? "Saved to My Maps." : "Could not save this map.";
 }
 
 // --- Panel 2.
 void pilotPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
-    const bool known = !ui.friendCode.empty();
+    FriendsService& friends = pass.friends;
+    const bool known = !friends.friendCode.empty();
     title(pass, "Pilot");
-    pass.text(ui.pilotName.empty() ? "Pilot on this device" : ui.pilotName, 193, 129, 30, palette::text);
+    pass.text(friends.pilotName.empty() ? "Pilot on this device" : friends.pilotName, 193, 129, 30, palette::text);
     pass.text("Friend code", 193, 216, 18, palette::dimText);
-    pass.text(known ? ui.friendCode : "--------", 193, 245, 31, palette::accent);
+    pass.text(known ? friends.friendCode : "--------", 193, 245, 31, palette::accent);
     if (pass.button({592, 119, 178, 48}, "Edit name", false, known)) {
-        ui.entry = ui.pilotName;
+        ui.entry = friends.pilotName;
         ui.state = FriendsPanel::EditName;
     }
     if (pass.button({592, 235, 178, 48}, "Copy code", false, known))
-        ui.notice = copyLink(ui.friendCode) ? "Friend code ready to share." : "Could not share the code.";
+        friends.notice = copyLink(friends.friendCode) ? "Friend code ready to share." : "Could not share the code.";
     statusLine(pass);
     done(pass);
 }
@@ -74,16 +76,17 @@ void pilotPanel(Pass& pass) {
 // --- Panel 3.
 void addFriendPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     title(pass, "Add friend");
     pass.text("Invite someone to play", 480, 117, 24, palette::text, true);
-    if (pass.button({315, 162, 330, 50}, "Share my invite", true, !ui.friendCode.empty()))
-        ui.notice = copyLink(inviteLink(ui.friendCode)) ? "Invite link copied. Paste it in a message."
+    if (pass.button({315, 162, 330, 50}, "Share my invite", true, !friends.friendCode.empty()))
+        friends.notice = copyLink(inviteLink(friends.friendCode)) ? "Invite link copied. Paste it in a message."
                                                         : "Could not copy the invite.";
     if (pass.button({187, 270, 279, 48}, "Paste code or invite", false)) {
         if (std::optional<std::string> code = parseFriendLink(clipboardText(), true))
-            ui.openInvite(*code, FriendsPanel::AddFriend);
+            openInvite(ui, friends, *code, FriendsPanel::AddFriend);
         else
-            ui.notice = "Copy an eight-digit friend code or a friend invite first.";
+            friends.notice = "Copy an eight-digit friend code or a friend invite first.";
     }
     if (pass.button({494, 270, 279, 48}, "Enter friend code", false)) {
         ui.entry.clear();
@@ -96,13 +99,14 @@ void addFriendPanel(Pass& pass) {
 // --- Panel 4.
 void invitePanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
-    const auto found = std::find_if(ui.friends.begin(), ui.friends.end(),
-                                    [&](const FriendEntry& e) { return e.friendCode == ui.inviteCode; });
-    const std::string relation = found == ui.friends.end() ? std::string() : found->kind;
-    const bool own = ui.inviteCode == ui.friendCode;
+    FriendsService& friends = pass.friends;
+    const auto found = std::find_if(friends.friends.begin(), friends.friends.end(),
+                                    [&](const FriendEntry& e) { return e.friendCode == friends.inviteCode; });
+    const std::string relation = found == friends.friends.end() ? std::string() : found->kind;
+    const bool own = friends.inviteCode == friends.friendCode;
     title(pass, "Friend invite");
-    pass.text(ui.inviterName.empty() ? "Pilot" : ui.inviterName, 480, 133, 32, palette::text, true);
-    pass.text(ui.inviteCode, 480, 187, 22, palette::accent, true);
+    pass.text(friends.inviterName.empty() ? "Pilot" : friends.inviterName, 480, 133, 32, palette::text, true);
+    pass.text(friends.inviteCode, 480, 187, 22, palette::accent, true);
     const char* line = own                     ? "This is your own invite."
                        : relation == "FRIEND"  ? "Already friends."
                        : relation == "PENDING" ? "Friend request sent."
@@ -111,16 +115,16 @@ void invitePanel(Pass& pass) {
     pass.text(line, 480, 252, 21, palette::dimText, true);
     if (pass.button({282, 309, 195, 48}, "Back", false)) {
         ui.state = ui.inviteReturnState;
-        ui.notice.clear();
+        friends.notice.clear();
     }
     const Rectangle right{495, 309, 195, 48};
-    if (!ui.inviterName.empty() || ui.inviteLookup || ui.inFlight()) {
+    if (!friends.inviterName.empty() || friends.inviteLookup || friends.inFlight()) {
         const bool accepting = relation == "REQUEST";
-        const bool enabled = ui.idle() && !ui.inviterName.empty() && !own && relation != "FRIEND" && relation != "PENDING";
+        const bool enabled = friends.idle() && !friends.inviterName.empty() && !own && relation != "FRIEND" && relation != "PENDING";
         if (pass.button(right, accepting ? "Accept request" : "Send request", true, enabled))
-            ui.sendSocial(friendsAddRequest(ui.inviteCode), accepting ? "Friend added." : "Request sent.", pass.now());
+            friends.sendSocial(friendsAddRequest(friends.inviteCode), accepting ? "Friend added." : "Request sent.", pass.now());
     } else if (pass.button(right, "Retry", false)) {
-        ui.openInvite(ui.inviteCode, ui.inviteReturnState);
+        openInvite(ui, friends, friends.inviteCode, ui.inviteReturnState);
     }
     statusLine(pass);
 }
@@ -128,9 +132,10 @@ void invitePanel(Pass& pass) {
 // --- Panels 1, 5 and 6.
 void friendRow(Pass& pass, const FriendEntry& entry, float y, bool sharing) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     pass.text(entry.pilotName, 173, y + 4, 20, palette::text);
     if (entry.kind == "FRIEND") {
-        const int32_t presence = ui.shownPresence(entry, pass.now());
+        const int32_t presence = friends.shownPresence(entry, pass.now());
         if (DrawList* list = pass.panel.list) {
             if (presence == 2) list->circle({180, y + 34}, 6, kOnline);
             else if (presence == 1) list->ring({180, y + 34}, 4.5f, 6, 0, 360, 24, palette::dimText);
@@ -144,28 +149,29 @@ void friendRow(Pass& pass, const FriendEntry& entry, float y, bool sharing) {
     }
     const int64_t now = pass.now();
     if (entry.kind == "REQUEST") {
-        if (pass.button({458, y, 148, 44}, "Decline", false, ui.idle()))
-            ui.sendSocial(friendsRemoveRequest(entry.friendCode), "Request declined.", now);
-        if (pass.button({616, y, 178, 44}, "Accept", true, ui.idle()))
-            ui.sendSocial(friendsAddRequest(entry.friendCode), "Friend added.", now);
+        if (pass.button({458, y, 148, 44}, "Decline", false, friends.idle()))
+            friends.sendSocial(friendsRemoveRequest(entry.friendCode), "Request declined.", now);
+        if (pass.button({616, y, 178, 44}, "Accept", true, friends.idle()))
+            friends.sendSocial(friendsAddRequest(entry.friendCode), "Friend added.", now);
     } else if (entry.kind == "PENDING") {
         pass.text("Requested", 445, y + 12, 17, palette::dimText);
-        if (pass.button({616, y, 178, 44}, "Cancel", false, ui.idle()))
-            ui.sendSocial(friendsRemoveRequest(entry.friendCode), "Request canceled.", now);
+        if (pass.button({616, y, 178, 44}, "Cancel", false, friends.idle()))
+            friends.sendSocial(friendsRemoveRequest(entry.friendCode), "Request canceled.", now);
     } else if (!sharing) {
         if (pass.button({616, y, 178, 44}, "Details", false)) {
             ui.selectedCode = entry.friendCode;
             ui.selectedName = entry.pilotName;
             ui.state = FriendsPanel::FriendDetails;
         }
-    } else if (pass.button({580, y, 214, 44}, "Send map", true, ui.idle() && ui.mapToShare.has_value())) {
-        ui.sendSocial(friendsSendRequest(entry.friendCode, ui.mapToShare->code()), "Map sent to " + entry.pilotName + ".", now);
-        ui.closeAfterSend = ui.inFlight();
+    } else if (pass.button({580, y, 214, 44}, "Send map", true, friends.idle() && ui.mapToShare.has_value())) {
+        friends.sendSocial(friendsSendRequest(entry.friendCode, ui.mapToShare->code()), "Map sent to " + entry.pilotName + ".", now);
+        friends.closeAfterSend = friends.inFlight();
     }
 }
 
 void inboxRow(Pass& pass, const InboxEntry& entry, float y) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     pass.text(entry.sender + "   /   " + std::to_string(entry.map.planetCount) + " planets", 173, y + 10, 20, palette::text);
     if (pass.button({596, y, 198, 44}, "Open map", true)) {
         const InboxEntry chosen = entry;  // the inbox may change under the panel later
@@ -176,17 +182,18 @@ void inboxRow(Pass& pass, const InboxEntry& entry, float y) {
     }
 }
 
-void pasteMapLink(FriendsUi& ui) {
+void pasteMapLink(FriendsUi& ui, FriendsService& friends) {
     if (std::optional<MapSpec> map = parseMapLink(clipboardText())) {
-        ui.openSharedMap(*map);
+        openSharedMap(ui, friends, *map);
         ui.returnState = FriendsPanel::Friends;
     } else {
-        ui.notice = "Copy a Vandrel map link or map code first.";
+        friends.notice = "Copy a Vandrel map link or map code first.";
     }
 }
 
 void listPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     const FriendsPanel panel = ui.state;
     if (panel == FriendsPanel::ShareMap) {
         title(pass, "Share map");
@@ -196,22 +203,22 @@ void listPanel(Pass& pass) {
             ui.state = FriendsPanel::Friends;
             ui.listStart = 0;
         }
-        if (pass.button({646, 36, 148, 44}, "Inbox " + std::to_string(ui.inbox.size()), panel == FriendsPanel::Inbox)) {
+        if (pass.button({646, 36, 148, 44}, "Inbox " + std::to_string(friends.inbox.size()), panel == FriendsPanel::Inbox)) {
             ui.state = FriendsPanel::Inbox;
             ui.listStart = 0;
         }
         if (panel == FriendsPanel::Friends && pass.button({167, 96, 193, 44}, "Add friend", true)) {
             ui.state = FriendsPanel::AddFriend;
-            ui.notice.clear();
+            friends.notice.clear();
         }
     }
     if (ui.state != panel) return;
 
     std::vector<const FriendEntry*> people;
     if (panel != FriendsPanel::Inbox)
-        for (const FriendEntry& entry : ui.friends)
+        for (const FriendEntry& entry : friends.friends)
             if (panel == FriendsPanel::Friends || entry.kind == "FRIEND") people.push_back(&entry);
-    const int32_t rows = panel == FriendsPanel::Inbox ? int32_t(ui.inbox.size()) : int32_t(people.size());
+    const int32_t rows = panel == FriendsPanel::Inbox ? int32_t(friends.inbox.size()) : int32_t(people.size());
     const Pager pager{rows, kRowsPerPage};
     if (ui.listStart >= rows) ui.listStart = pager.firstRow(pager.lastPage());
     if (rows == 0) {
@@ -223,7 +230,7 @@ void listPanel(Pass& pass) {
     const int32_t start = ui.listStart;
     for (int32_t i = 0; i < kRowsPerPage && start + i < rows && ui.state == panel; ++i) {
         const float y = 161 + 55 * float(i);
-        if (panel == FriendsPanel::Inbox) inboxRow(pass, ui.inbox[size_t(start + i)], y);
+        if (panel == FriendsPanel::Inbox) inboxRow(pass, friends.inbox[size_t(start + i)], y);
         else friendRow(pass, *people[size_t(start + i)], y, panel == FriendsPanel::ShareMap);
     }
     if (ui.state != panel) return;
@@ -236,11 +243,11 @@ void listPanel(Pass& pass) {
     statusLine(pass);
     if (panel == FriendsPanel::ShareMap) {
         if (pass.button({167, 440, 196, 48}, "Copy link", false) && ui.mapToShare)
-            ui.notice = copyLink(ui.mapToShare->shareLink()) ? "Link copied. Paste it in a message."
+            friends.notice = copyLink(ui.mapToShare->shareLink()) ? "Link copied. Paste it in a message."
                                                              : "Could not copy this link.";
-        if (pass.button({377, 440, 196, 48}, "Save map", false) && ui.mapToShare) saveShown(ui, *ui.mapToShare);
+        if (pass.button({377, 440, 196, 48}, "Save map", false) && ui.mapToShare) saveShown(friends, *ui.mapToShare);
     } else if (pass.button({167, 440, 218, 48}, "Paste map link", false)) {
-        pasteMapLink(ui);
+        pasteMapLink(ui, friends);
     }
     done(pass);
 }
@@ -253,6 +260,7 @@ bool nameChar(char c) {
 
 void typingPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     const bool code = ui.state == FriendsPanel::EnterCode;
     pass.text(code ? "Add a friend by code" : "Choose your pilot name", 480, 48, 32, palette::text, true);
     if (ui.entry.empty()) pass.text(code ? "8-digit friend code" : "Pilot name", 480, 122, 30, palette::dimText, true);
@@ -269,9 +277,9 @@ void typingPanel(Pass& pass) {
     if (pass.button({475, 413, 120, 48}, "Clear", false, !ui.entry.empty())) ui.entry.clear();
     const Rectangle primary{605, 413, 170, 48};
     if (code) {
-        if (pass.button(primary, "Continue", true, ui.entry.size() == 8)) ui.openInvite(ui.entry, FriendsPanel::AddFriend);
-    } else if (pass.button(primary, "Save name", true, ui.idle() && !ui.entry.empty())) {
-        ui.sendSocial(friendsNameRequest(ui.entry), "Pilot name saved.", pass.now());
+        if (pass.button(primary, "Continue", true, ui.entry.size() == 8)) openInvite(ui, friends, ui.entry, FriendsPanel::AddFriend);
+    } else if (pass.button(primary, "Save name", true, friends.idle() && !ui.entry.empty())) {
+        friends.sendSocial(friendsNameRequest(ui.entry), "Pilot name saved.", pass.now());
         ui.state = FriendsPanel::Pilot;
     }
 }
@@ -279,6 +287,7 @@ void typingPanel(Pass& pass) {
 // --- Panels 10 and 11.
 void sharedMapPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     if (!ui.shownMap) {
         ui.state = FriendsPanel::None;
         return;
@@ -302,35 +311,37 @@ void sharedMapPanel(Pass& pass) {
         }
         return;
     }
-    if (pass.button({390, 324, 180, 50}, "Save map", false)) saveShown(ui, map);
+    if (pass.button({390, 324, 180, 50}, "Save map", false)) saveShown(friends, map);
     if (pass.button({596, 324, 180, 50}, "Back", false)) {
         ui.state = asking ? FriendsPanel::SharedMap : ui.returnState;
-        ui.notice.clear();
+        friends.notice.clear();
     }
-    if (!ui.mailId.empty() && pass.button({390, 392, 180, 44}, "Dismiss mail", false, ui.idle())) {
-        ui.sendSocial(friendsDismissRequest(ui.mailId), "Map removed from inbox.", pass.now());
+    if (!ui.mailId.empty() && pass.button({390, 392, 180, 44}, "Dismiss mail", false, friends.idle())) {
+        friends.sendSocial(friendsDismissRequest(ui.mailId), "Map removed from inbox.", pass.now());
         ui.state = FriendsPanel::Inbox;
     }
-    pass.text(ui.notice, 480, 459, 18, palette::accent, true);
+    pass.text(friends.notice, 480, 459, 18, palette::accent, true);
 }
 
 // --- Panels 12 and 13.
 void friendPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     title(pass, "Friend");
     pass.text(ui.selectedName, 480, 139, 30, palette::text, true);
     pass.text(ui.selectedCode, 480, 201, 23, palette::accent, true);
     if (pass.button({266, 319, 202, 48}, "Back", false)) ui.state = FriendsPanel::Friends;
-    if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) ui.state = FriendsPanel::RemoveFriend;
+    if (pass.button({491, 319, 202, 48}, "Remove friend", false, friends.idle())) ui.state = FriendsPanel::RemoveFriend;
 }
 
 void removePanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
+    FriendsService& friends = pass.friends;
     pass.text("Remove " + ui.selectedName + "?", 480, 148, 30, palette::text, true);
     pass.text("You can exchange friend codes again later.", 480, 221, 20, palette::dimText, true);
     if (pass.button({266, 319, 202, 48}, "Cancel", false)) ui.state = FriendsPanel::FriendDetails;
-    if (pass.button({491, 319, 202, 48}, "Remove friend", false, ui.idle())) {
-        ui.sendSocial(friendsRemoveRequest(ui.selectedCode), "Friend removed.", pass.now());
+    if (pass.button({491, 319, 202, 48}, "Remove friend", false, friends.idle())) {
+        friends.sendSocial(friendsRemoveRequest(ui.selectedCode), "Friend removed.", pass.now());
         ui.state = FriendsPanel::Friends;
     }
 }
@@ -362,17 +373,55 @@ std::string clipboardText() {
     return value.size() > kMaxClipboardText ? std::string() : value;
 }
 
-void friendsPanel(PanelPass& panel, FriendsUi& ui, const FriendsView& view) {
+void friendsPanel(PanelPass& panel, FriendsUi& ui, FriendsService& friends, const FriendsView& view) {
     if (ui.state == FriendsPanel::None) return;
     panel.rect({0, 0, kCanvasWidth, kCanvasHeight}, Color{8, 16, 29, 245});
     panel.panel({137, 20, 686, 500});
-    Pass pass{panel, ui, view};
+    Pass pass{panel, ui, friends, view};
     runPanel(pass);
 }
 
-void clickFriends(FriendsUi& ui, const FriendsView& view) {
+void clickFriends(FriendsUi& ui, FriendsService& friends, const FriendsView& view) {
     PanelPass panel = PanelPass::pressing(view.pointer);
-    friendsPanel(panel, ui, view);
+    friendsPanel(panel, ui, friends, view);
+}
+
+void updateFriends(FriendsUi& ui, FriendsService& friends, int64_t nowMs, bool mayRefresh) {
+    if (friends.update(nowMs, mayRefresh, ui.state)) ui.state = FriendsPanel::None;
+}
+
+void openFriends(FriendsUi& ui, FriendsService& friends, std::optional<MapSpec> share, int64_t nowMs) {
+    ui.state = share ? FriendsPanel::ShareMap : FriendsPanel::Friends;
+    ui.mapToShare = std::move(share);
+    friends.notice.clear();
+    ui.listStart = 0;
+    friends.sendSocial(friendsListRequest(), "", nowMs);
+}
+
+void openPilot(FriendsUi& ui, FriendsService& friends, int64_t nowMs) {
+    ui.state = FriendsPanel::Pilot;
+    friends.notice.clear();
+    friends.sendSocial(friendsListRequest(), "", nowMs);
+}
+
+void openInvite(FriendsUi& ui, FriendsService& friends, const std::string& code, FriendsPanel fromState) {
+    ui.state = FriendsPanel::Invite;
+    ui.inviteReturnState = fromState;
+    friends.lookUpInvite(code);
+}
+
+void openSharedMap(FriendsUi& ui, FriendsService& friends, const MapSpec& map) {
+    ui.state = FriendsPanel::SharedMap;
+    ui.shownMap = map;
+    ui.mailId.clear();
+    ui.returnState = FriendsPanel::None;
+    friends.notice.clear();
+}
+
+std::optional<MapSpec> FriendsUi::takeMapToPlay() {
+    std::optional<MapSpec> map = std::move(mapToPlay);
+    mapToPlay.reset();
+    return map;
 }
 
 bool typingPanel(const FriendsUi& ui) {
