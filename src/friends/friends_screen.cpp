@@ -5,6 +5,7 @@
 
 #include "friends/launch_links.h"
 #include "ui/editing_keys.h"
+#include "ui/text_entry.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/panel_pass.h"
@@ -171,7 +172,6 @@ void friendRow(Pass& pass, const FriendEntry& entry, float y, bool sharing) {
 
 void inboxRow(Pass& pass, const InboxEntry& entry, float y) {
     FriendsUi& ui = pass.ui;
-    FriendsService& friends = pass.friends;
     pass.text(entry.sender + "   /   " + std::to_string(entry.map.planetCount) + " planets", 173, y + 10, 20, palette::text);
     if (pass.button({596, y, 198, 44}, "Open map", true)) {
         const InboxEntry chosen = entry;  // the inbox may change under the panel later
@@ -253,10 +253,13 @@ void listPanel(Pass& pass) {
 }
 
 // --- Panels 7 and 8.
-bool codeChar(char c) { return c >= '0' && c <= '9'; }
-bool nameChar(char c) {
+bool codeChar(int c) { return c >= '0' && c <= '9'; }
+bool nameChar(int c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || codeChar(c) || c == '-' || c == '_';
 }
+
+// A friend code is eight digits, a pilot name up to sixteen letters, digits, '-' and '_'.
+TextEntryRules entryRules(bool code) { return code ? TextEntryRules{8, codeChar} : TextEntryRules{16, nameChar}; }
 
 void typingPanel(Pass& pass) {
     FriendsUi& ui = pass.ui;
@@ -266,14 +269,14 @@ void typingPanel(Pass& pass) {
     if (ui.entry.empty()) pass.text(code ? "8-digit friend code" : "Pilot name", 480, 122, 30, palette::dimText, true);
     else pass.text(ui.entry, 480, 122, 30, palette::text, true);
     const std::string keys = code ? kCodeKeys : kNameKeys;
-    const size_t limit = code ? 8 : 16;
+    const TextEntryRules rules = entryRules(code);
     for (size_t k = 0; k < keys.size(); ++k) {
         const Rectangle rect = code ? Rectangle{290 + 76 * float(k % 5), 180 + 53 * float(k / 5), 71, 48}
                                     : Rectangle{195 + 57 * float(k % 10), 180 + 53 * float(k / 10), 52, 48};
-        if (pass.button(rect, std::string(1, keys[k]), false) && ui.entry.size() < limit) ui.entry += keys[k];
+        if (pass.button(rect, std::string(1, keys[k]), false)) typeCharacter(ui.entry, keys[k], rules);
     }
     if (pass.button({185, 413, 145, 48}, "Cancel", false)) ui.state = code ? FriendsPanel::AddFriend : FriendsPanel::Pilot;
-    if (pass.button({340, 413, 125, 48}, "Delete", false, !ui.entry.empty())) ui.entry.pop_back();
+    if (pass.button({340, 413, 125, 48}, "Delete", false, !ui.entry.empty())) eraseCharacter(ui.entry);
     if (pass.button({475, 413, 120, 48}, "Clear", false, !ui.entry.empty())) ui.entry.clear();
     const Rectangle primary{605, 413, 170, 48};
     if (code) {
@@ -434,13 +437,7 @@ void typeFriends(FriendsUi& ui) {
 
 void typeFriendsText(FriendsUi& ui, const Typing& typing) {
     if (!typingPanel(ui)) return;
-    const bool code = ui.state == FriendsPanel::EnterCode;
-    const size_t limit = code ? 8 : 16;
-    for (const int c : typing.characters) {
-        const bool allowed = c > 0 && c < 128 && (code ? codeChar(char(c)) : nameChar(char(c)));
-        if (allowed && ui.entry.size() < limit) ui.entry += char(c);
-    }
-    for (int erase = typing.keys.erase; erase > 0 && !ui.entry.empty(); --erase) ui.entry.pop_back();
+    applyTyping(ui.entry, typing, entryRules(ui.state == FriendsPanel::EnterCode));
 }
 
 void friendsNotice(PanelPass& panel, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ui/editing_keys.h"
+#include "ui/text_entry.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/text_metrics.h"
@@ -37,9 +38,8 @@ Pager rosterPager(const OnlineClient& online) { return {online.players, kRosterR
 bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && rosterPager(online).paged(); }
 bool nextEnabled(const OnlineUi& ui, const OnlineClient& online) { return rosterPager(online).hasNext(ui.rosterPage); }
 
-void appendDigit(OnlineUi& ui, char digit) {
-    if (ui.typedCode.size() < kCodeLength) ui.typedCode.push_back(digit);
-}
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr TextEntryRules kCodeRules{kCodeLength, isDigit};
 
 void join(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
     if (ui.typedCode.size() == kCodeLength) enterRoom(ui, online, "JOIN", ui.typedCode, pilotName);
@@ -73,9 +73,9 @@ void codeEntryPage(PanelPass& pass, OnlineUi& ui, OnlineClient& online, const st
     pass.text("Enter room code", 480, 104, 32, palette::text, true);
     pass.text(roomCodeLine(ui.typedCode), 480, 168, 32, palette::accent, true);
     for (int i = 0; i < 10; ++i)
-        if (pass.button(keyRect(i), std::string(1, keyDigit(i)), false)) appendDigit(ui, keyDigit(i));
+        if (pass.button(keyRect(i), std::string(1, keyDigit(i)), false)) typeCharacter(ui.typedCode, keyDigit(i), kCodeRules);
     if (pass.button(kCodeBack, "Back", false)) backToMenu(ui, online);
-    if (pass.button(kCodeDelete, "Delete", false, !ui.typedCode.empty())) ui.typedCode.pop_back();
+    if (pass.button(kCodeDelete, "Delete", false, !ui.typedCode.empty())) eraseCharacter(ui.typedCode);
     if (pass.button(kCodeJoin, "Join", true, ui.typedCode.size() == kCodeLength)) join(ui, online, pilotName);
 }
 
@@ -176,9 +176,7 @@ OnlineAction onlinePanel(PanelPass& pass, OnlineUi& ui, OnlineClient& online, co
 
 void typeOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
     const Typing typing = takeTyping();
-    for (const int character : typing.characters)
-        if (character >= '0' && character <= '9') appendDigit(ui, char(character));
-    for (int erase = typing.keys.erase; erase > 0 && !ui.typedCode.empty(); --erase) ui.typedCode.pop_back();
+    applyTyping(ui.typedCode, typing, kCodeRules);
     if (typing.keys.enter) join(ui, online, pilotName);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/editing_keys.h"
+#include "ui/text_entry.h"
 #include "ui/palette.h"
 #include "ui/seat_colour.h"
 #include "ui/list_widgets.h"
@@ -19,25 +20,6 @@ namespace {
 using namespace replays_ui;
 
 constexpr float kTimelineColumnWidth = 2;
-
-void appendUtf8(std::string& out, int codepoint) {
-    const uint32_t c = uint32_t(codepoint);
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 int32_t entryCount(const ReplaysScreen& screen) { return int32_t(screen.headers.size()); }
 bool pagingShown(const ReplaysScreen& screen) { return entryCount(screen) > kEntriesShown; }
@@ -188,23 +170,17 @@ void openReplayList(ReplaysScreen& screen) {
 }
 
 void typeReplayCharacter(ReplaysScreen& screen, int codepoint) {
-    if (codepoint <= 31 || codepoint == 127 || codepoint > 0x10FFFF) return;
-    std::string bytes;
-    appendUtf8(bytes, codepoint);
+    if (!printable(codepoint)) return;
     if (screen.replaceOnType) screen.replayName.clear();
     screen.replaceOnType = false;
-    if (screen.replayName.size() + bytes.size() <= kMaxReplayNameBytes) screen.replayName += bytes;
+    typeCharacter(screen.replayName, codepoint, {kMaxReplayNameBytes, printable});
 }
 
 void eraseReplayCharacter(ReplaysScreen& screen) {
     std::string& name = screen.replayName;
     if (name.empty()) return;
-    if (screen.replaceOnType) {
-        name.clear();
-    } else {
-        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
-        if (!name.empty()) name.pop_back();
-    }
+    if (screen.replaceOnType) name.clear();
+    else eraseCharacter(name);
     screen.replaceOnType = false;
 }
 
