@@ -192,9 +192,7 @@ void drawCurrentScreen(Game& game) {
         submitDrawList(game.frame, game.letterbox);
         break;
     }
-    case Screen::CustomSetup:
-        drawSetupPanel(game, false);
-        break;
+    case Screen::CustomSetup: drawSetupPanel(game, false); break;
     case Screen::Campaign: {
         drawPlayScreen(game);
         game.frame.clear();
