@@ -30,7 +30,6 @@ struct Pass {
     FriendsService& friends;
     const FriendsView& view;
 
-    bool drawing() const { return panel.isDrawing(); }
     bool button(Rectangle rect, const std::string& text, bool primary, bool enabled = true) {
         return panel.button(rect, text, primary, enabled);
     }
@@ -82,7 +81,7 @@ void addFriendPanel(Pass& pass) {
     pass.text("Invite someone to play", 480, 117, 24, palette::text, true);
     if (pass.button({315, 162, 330, 50}, "Share my invite", true, !friends.friendCode.empty()))
         friends.notice = copyLink(inviteLink(friends.friendCode)) ? "Invite link copied. Paste it in a message."
-                                                        : "Could not copy the invite.";
+                                                                  : "Could not copy the invite.";
     if (pass.button({187, 270, 279, 48}, "Paste code or invite", false)) {
         if (std::optional<std::string> code = parseFriendLink(clipboardText(), true))
             openInvite(ui, friends, *code, FriendsPanel::AddFriend);
@@ -244,7 +243,7 @@ void listPanel(Pass& pass) {
     if (panel == FriendsPanel::ShareMap) {
         if (pass.button({167, 440, 196, 48}, "Copy link", false) && ui.mapToShare)
             friends.notice = copyLink(ui.mapToShare->shareLink()) ? "Link copied. Paste it in a message."
-                                                             : "Could not copy this link.";
+                                                                  : "Could not copy this link.";
         if (pass.button({377, 440, 196, 48}, "Save map", false) && ui.mapToShare) saveShown(friends, *ui.mapToShare);
     } else if (pass.button({167, 440, 218, 48}, "Paste map link", false)) {
         pasteMapLink(ui, friends);
