@@ -9,7 +9,7 @@
 #include "app/navigation.h"
 #include "vandrel_version.h"
 #include "campaign/ui/campaign_ui.h"
-#include "friends/friends_ui.h"
+#include "friends/friends_screen.h"
 #include "friends/launch_links.h"
 #include "menus/menus_ui.h"
 #include "online/ui/online_ui.h"
@@ -53,7 +53,8 @@ struct Game {
     int32_t onlineMatchNumber = 0;  // the match number of the online match on screen
     int64_t onlineRequestsSeen = 0;  // the online client's finished requests drawn so far
     PresenceClient presence{kGameVersion};
-    FriendsUi friends;
+    FriendsService friends;
+    FriendsUi friendsUi;  // the friends screen's panel and what it holds
     std::string captionsWritten;  // what the captions switch last wrote, when it is on
     LaunchIntent pendingIntent;  // from the command line or another instance, until it can be shown
 };

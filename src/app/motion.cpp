@@ -14,7 +14,7 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     clock.elapsedMs = time.elapsedMs;
     clock.optionsOpen = game.navigation.optionsOpen;
     clock.replaysOpen = game.replays.page != ReplaysPage::Closed;
-    clock.friendsOpen = game.friends.state != FriendsPanel::None;
+    clock.friendsOpen = game.friendsUi.state != FriendsPanel::None;
     clock.onlineScreenOpen = game.onlineUi.page != OnlinePage::None;
     return clock;
 }

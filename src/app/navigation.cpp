@@ -86,7 +86,7 @@ OverlayStack overlaysNow(const Game& game) {
     if (!game.menus.pendingVersion.empty()) stack.push(Overlay::UpdateDialog);
     // The replays screen keeps the pointer to itself: nothing else is shown over it.
     const bool replays = currentScreen(game) == Screen::Replays;
-    if (game.friends.state != FriendsPanel::None) {
+    if (game.friendsUi.state != FriendsPanel::None) {
         if (!replays) stack.push(Overlay::FriendsPanel);
     } else if (game.friends.toastShown(game.lastFrameMs)) {
         stack.push(Overlay::FriendsNotice);

@@ -104,7 +104,7 @@ void playMap(Game& game, const MapSpec& map) {
 void openFirstScreen(Game& game, const LaunchIntent& intent) {
     if (const std::optional<MapSpec> map = testMap()) playMap(game, *map);
     if (intent.map) game.pendingIntent = intent;
-    if (!intent.friendCode.empty()) game.friends.openInvite(intent.friendCode, FriendsPanel::None);
+    if (!intent.friendCode.empty()) openInvite(game.friendsUi, game.friends, intent.friendCode, FriendsPanel::None);
 }
 
 void createGame(Game& game, const LaunchIntent& intent) {
@@ -156,12 +156,12 @@ void readFocus(FrameTime& time) { time.focused = IsWindowFocused(); }
 // The panels change with every reply, and the toast must also leave the screen in time, so
 // those frames are always drawn.
 void updateFriends(Game& game, const FrameTime& time) {
-    FriendsUi& friends = game.friends;
-    friends.update(time.nowMs, time.focused && !matchRunning(game) && !friendsWouldCover(game));
-    typeFriends(friends);
+    FriendsService& friends = game.friends;
+    updateFriends(game.friendsUi, friends, time.nowMs, time.focused && !matchRunning(game) && !friendsWouldCover(game));
+    typeFriends(game.friendsUi);
     const bool toastGone = !friends.toast.empty() && !friends.toastShown(time.nowMs);
     if (toastGone) friends.toast.clear();
-    if (friends.state != FriendsPanel::None || !friends.toast.empty() || toastGone) game.drawNext = true;
+    if (game.friendsUi.state != FriendsPanel::None || !friends.toast.empty() || toastGone) game.drawNext = true;
 }
 
 void raiseWindow() {
@@ -181,7 +181,7 @@ void takeLaunchIntents(Game& game) {
 }
 
 void playFriendsMap(Game& game) {
-    std::optional<MapSpec> map = game.friends.takeMapToPlay();
+    std::optional<MapSpec> map = game.friendsUi.takeMapToPlay();
     if (!map) return;
     if (game.onlineUi.page != OnlinePage::None) leaveOnline(game.onlineUi, game.online);
     game.navigation.optionsOpen = false;
@@ -273,7 +273,7 @@ bool updateNoticeMayShow(const Game& game) {
     const bool freshMenu = screen == Screen::MainMenu && !game.match.canResume;
     const bool settled = (screen == Screen::MatchEnd || screen == Screen::PlayScreen) && matchSettled(game.match);
     return (freshMenu || settled) && game.onlineUi.page == OnlinePage::None && !setupOnScreen(game) && !game.pointer.active() &&
-           game.friends.state == FriendsPanel::None &&
+           game.friendsUi.state == FriendsPanel::None &&
            !game.menus.setupUi.densityDragging;
 }
 
@@ -331,9 +331,9 @@ void runFrame(Game& game) {
 int idleWaitFor(const Game& game) {
     IdleState idle;
     // A map chosen on the friends panel starts on the next frame, not after an idle wait.
-    idle.somethingMoves = somethingMoves(game, IsWindowFocused()) || game.friends.mapToPlay.has_value();
+    idle.somethingMoves = somethingMoves(game, IsWindowFocused()) || game.friendsUi.mapToPlay.has_value();
     idle.onReplayScreen = game.replays.page != ReplaysPage::Closed;
-    idle.friendsOpen = game.friends.state != FriendsPanel::None;
+    idle.friendsOpen = game.friendsUi.state != FriendsPanel::None;
     idle.inOnlineRoom = inOnlineRoom(game);
     return idleWaitMilliseconds(idle);
 }

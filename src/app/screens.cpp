@@ -10,7 +10,8 @@
 #include "menus/options_panel.h"
 #include "replay/ui/replays_ui.h"
 #include "menus/update_dialog.h"
-#include "ui/widgets.h"
+#include "ui/list_widgets.h"
+#include "ui/panel_pass.h"
 #include "play/celebration.h"
 #include "play/galaxy_draw.h"
 #include "play/play_screen.h"
@@ -56,12 +57,15 @@ void applySetupClick(Game& game, const SetupClick& click) {
     case SetupAction::LeaveRoomForm: game.onlineUi.page = OnlinePage::Menu; break;
     case SetupAction::ShareMap: {
         std::optional<MapSpec> map = click.shareMap ? click.shareMap : match.map;
-        if (map) game.friends.openFriends(std::move(map), game.lastFrameMs);
+        if (map) openFriends(game.friendsUi, game.friends, std::move(map), game.lastFrameMs);
         break;
     }
     case SetupAction::None: break;
     }
 }
+
+// The finished online match on screen was won by seat 1.
+bool onlineVictory(const Match& match) { return match.state.gameOver && match.state.winner == 1; }
 
 // What the friends screen is told about the rest of the game.
 FriendsView friendsView(const Game& game, Vector2 pointer) {
@@ -76,15 +80,22 @@ FriendsView friendsView(const Game& game, Vector2 pointer) {
 void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     Match& match = game.match;
     switch (currentScreen(game)) {
-    case Screen::Online:
-        if (clickOnline(game.onlineUi, game.online, pilotName(game), point) == OnlineAction::Left && match.serverDriven()) {
+    case Screen::Online: {
+        PanelPass pass = PanelPass::pressing(point);
+        if (onlinePanel(pass, game.onlineUi, game.online, pilotName(game), onlineVictory(match)) == OnlineAction::Left &&
+            match.serverDriven()) {
             match = makeBackgroundMatch();
             game.playView = {};
             endPointerDrags(game.pointer);
         }
         break;
+    }
     case Screen::Celebration: pressCelebration(match, point); break;
-    case Screen::Replays: clickReplays(game.replays, match, runningOnlineMatch(game), point); break;
+    case Screen::Replays: {
+        PanelPass pass = PanelPass::pressing(point);
+        replaysPanel(pass, game.replays, match, runningOnlineMatch(game));
+        break;
+    }
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
     case Screen::Campaign: clickCampaign(game.campaign, game.records, match, point); break;
     case Screen::CustomSetup:
@@ -101,80 +112,70 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
     }
 }
 
-// One overlay's answer to a press; true when it took the press.
-bool pressOverlay(Game& game, Overlay overlay, Vector2 point, int64_t nowMs) {
+// One overlay, drawn or answering a press; true when it takes the press.
+bool overlayPanel(Game& game, Overlay overlay, PanelPass& pass, int64_t nowMs) {
     MenusUi& menus = game.menus;
-    FriendsUi& friends = game.friends;
+    FriendsService& friends = game.friends;
+    FriendsUi& friendsUi = game.friendsUi;
+    const bool pressing = !pass.isDrawing();
     switch (overlay) {
     case Overlay::UpdateDialog:
-        if (clickUpdateDialog(menus.pendingVersion, point)) OpenURL(downloadsPageUrl().c_str());
-        return true;
+        if (updateDialog(pass, menus.pendingVersion)) OpenURL(downloadsPageUrl().c_str());
+        return pressing;
     case Overlay::FriendsPanel:
-        clickFriends(friends, friendsView(game, point));
-        endPointerDrags(game.pointer);
-        return true;
-    case Overlay::FriendsNotice: return false;
+        friendsPanel(pass, friendsUi, friends, friendsView(game, pass.point));
+        if (pressing) endPointerDrags(game.pointer);
+        return pressing;
+    case Overlay::FriendsNotice: friendsNotice(pass, friends.toast); return false;
     case Overlay::CornerButtons:
-        switch (clickCornerButtons(point)) {
-        case CornerButton::Friends: friends.openFriends(std::nullopt, nowMs); return true;
-        case CornerButton::Pilot: friends.openPilot(nowMs); return true;
+        switch (cornerButtons(pass, friends.badgeCount(), friends.pilotName)) {
+        case CornerButton::Friends: openFriends(friendsUi, friends, std::nullopt, nowMs); return true;
+        case CornerButton::Pilot: openPilot(friendsUi, friends, nowMs); return true;
         case CornerButton::None: return false;
         }
         return false;
     case Overlay::EndOfMatchButton: {
         const std::optional<Rectangle> endButton = endOfMatchButtonNow(game);
-        if (!endButton || !hit(point, *endButton)) return false;
+        if (!endButton || !endOfMatchButtonPanel(pass, *endButton, game.match.replaySaved)) return false;
         if (game.match.replaySaved) openReplayList(game.replays);
         else openNameDialog(game.replays, game.match, game.match.serverDriven(), runningOnlineMatch(game));
         endPointerDrags(game.pointer);
         return true;
     }
     case Overlay::Options:
-        if (clickOptions({game.settings, game.match, game.playView, game.view, menus}, point))
+        if (optionsPanel(pass, {game.settings, game.match, game.playView, game.view, menus}))
             game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
-            friends.openFriends(std::move(share), nowMs);
+            openFriends(friendsUi, friends, std::move(share), nowMs);
         }
-        return true;
+        return pressing;
     }
     return false;
 }
 
-void drawOverlay(Game& game, Overlay overlay) {
-    const Vector2 pointer = game.pointerPosition;
-    const MenusUi& menus = game.menus;
-    switch (overlay) {
-    case Overlay::UpdateDialog: drawUpdateDialog(menus.pendingVersion, pointer); break;
-    case Overlay::FriendsPanel: drawFriends(game.friends, friendsView(game, pointer)); break;
-    case Overlay::FriendsNotice: drawFriendsNotice(game.friends.toast); break;
-    case Overlay::CornerButtons: drawCornerButtons(pointer, game.friends.badgeCount(), game.friends.pilotName); break;
-    case Overlay::EndOfMatchButton:
-        if (const std::optional<Rectangle> endButton = endOfMatchButtonNow(game))
-            drawEndOfMatchButton(*endButton, game.match.replaySaved, pointer);
-        break;
-    case Overlay::Options: drawOptions(game.settings, game.match, menus.settingSaveFailed, pointer); break;
-    }
-}
-
 // A press goes to the overlays front to back until one takes it, then to the current screen.
 void press(Game& game, Vector2 point, int64_t nowMs) {
-    for (Overlay overlay : overlaysNow(game))
-        if (pressOverlay(game, overlay, point, nowMs)) return;
+    for (Overlay overlay : overlaysNow(game)) {
+        PanelPass pass = PanelPass::pressing(point);
+        if (overlayPanel(game, overlay, pass, nowMs)) return;
+    }
     pressScreen(game, point, nowMs);
 }
 
 void drawPlayScreen(Game& game) {
     game.frame.clear();
-    drawGalaxyBackground(game.view);
+    buildGalaxyBackground(game.frame, game.view);
     buildPlayScreen(game.frame, game.match, game.playView, game.view, game.settings, game.pointer,
                     game.pointerPosition);
     submitDrawList(game.frame, game.letterbox);
 }
 
-// The set-up panel (or My Maps) through the frame's letterbox.
-void drawSetupPanel(Game& game) {
+// The set-up panel (or My Maps) over a starfield, or over the finished match dimmed.
+void drawSetupPanel(Game& game, bool overMatch) {
     game.frame.clear();
+    if (overMatch) listDim(game.frame, 0.83f);
+    else listStarfield(game.frame, 0, 540);
     buildSetup(game.frame, shownSetup(game), game.menus.setupUi, setupContext(game), game.pointerPosition);
     submitDrawList(game.frame, game.letterbox);
 }
@@ -183,36 +184,44 @@ void drawCurrentScreen(Game& game) {
     const Vector2 pointer = game.pointerPosition;
     switch (currentScreen(game)) {
     case Screen::Replays:
-        drawReplays(game.replays, game.frame, game.letterbox, game.settings, pointer);
+        drawReplays(game.replays, game.match, runningOnlineMatch(game), game.frame, game.settings, pointer);
+        submitDrawList(game.frame, game.letterbox);
         break;
     case Screen::Celebration:
         game.frame.clear();
         buildCelebration(game.frame, game.match, game.victoryPicture, pointer);
         submitDrawList(game.frame, game.letterbox);
         break;
-    case Screen::MainMenu: drawMainMenu(game.galaxyIcon, game.match.canResume, pointer); break;
-    case Screen::CustomSetup:
-        starfield(0, 540);
-        drawSetupPanel(game);
+    case Screen::MainMenu: {
+        game.frame.clear();
+        PanelPass pass = PanelPass::drawing(game.frame, pointer);
+        mainMenu(pass, game.galaxyIcon, game.match.canResume);
+        submitDrawList(game.frame, game.letterbox);
         break;
-    case Screen::Campaign:
+    }
+    case Screen::CustomSetup: drawSetupPanel(game, false); break;
+    case Screen::Campaign: {
         drawPlayScreen(game);
-        drawCampaign(game.campaign, game.records, game.match, pointer);
+        game.frame.clear();
+        PanelPass pass = PanelPass::drawing(game.frame, pointer);
+        campaignPanel(pass, game.campaign, game.records, game.match);
+        submitDrawList(game.frame, game.letterbox);
         break;
+    }
     case Screen::PlayScreen: drawPlayScreen(game); break;
     case Screen::Online: {
         const Match& match = game.match;
-        if (match.serverDriven())
-            drawPlayScreen(game);
-        else
-            starfield(0, 540);
-        drawOnline(game.onlineUi, game.online, match.state.gameOver && match.state.winner == 1, pointer);
+        if (match.serverDriven()) drawPlayScreen(game);
+        game.frame.clear();
+        if (!match.serverDriven()) listStarfield(game.frame, 0, 540);
+        PanelPass pass = PanelPass::drawing(game.frame, pointer);
+        onlinePanel(pass, game.onlineUi, game.online, pilotName(game), onlineVictory(match));
+        submitDrawList(game.frame, game.letterbox);
         break;
     }
     case Screen::MatchEnd:
         drawPlayScreen(game);
-        dim(0.83f);
-        drawSetupPanel(game);
+        drawSetupPanel(game, true);
         break;
     }
 }
@@ -239,8 +248,8 @@ bool showPendingIntent(Game& game) {
     if (game.pendingIntent.empty() || matchRunning(game) || friendsWouldCover(game)) return false;
     const LaunchIntent intent = std::move(game.pendingIntent);
     game.pendingIntent = {};
-    if (intent.map) game.friends.openSharedMap(*intent.map);
-    else game.friends.openInvite(intent.friendCode, FriendsPanel::None);
+    if (intent.map) openSharedMap(game.friendsUi, game.friends, *intent.map);
+    else openInvite(game.friendsUi, game.friends, intent.friendCode, FriendsPanel::None);
     return true;
 }
 
@@ -282,7 +291,10 @@ void stepScreens(Game& game, const FrameTime& time) {
 void drawScreens(Game& game) {
     drawCurrentScreen(game);
     const OverlayStack overlays = overlaysNow(game);
-    for (int32_t i = overlays.count - 1; i >= 0; --i) drawOverlay(game, overlays.layers[size_t(i)]);
+    game.frame.clear();
+    PanelPass pass = PanelPass::drawing(game.frame, game.pointerPosition);
+    for (int32_t i = overlays.count - 1; i >= 0; --i) overlayPanel(game, overlays.layers[size_t(i)], pass, game.lastFrameMs);
+    submitDrawList(game.frame, game.letterbox);
 }
 
 }  // namespace vandrel

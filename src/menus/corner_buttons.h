@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/panel_pass.h"
+
 namespace vandrel {
 
 namespace corner_buttons {
@@ -17,8 +19,8 @@ inline constexpr Rectangle pilot{883, 10, 59, 52};
 enum class CornerButton : int32_t { None = 0, Friends, Pilot };
 
 // `badgeCount`: friend requests and received maps waiting; `pilotName` empty while unknown.
-void drawCornerButtons(Vector2 pointer, int32_t badgeCount, const std::string& pilotName);
-// The button under the point; any but None consumes the click.
+// Drawn, or answering a press: the button under the point, which takes it unless None.
+CornerButton cornerButtons(PanelPass& pass, int32_t badgeCount, const std::string& pilotName);
 CornerButton clickCornerButtons(Vector2 point);
 
 }  // namespace vandrel

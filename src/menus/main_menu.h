@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ui/panel_pass.h"
+
 namespace vandrel {
 
 namespace main_menu {
@@ -29,8 +31,9 @@ enum class MainMenuChoice : int32_t {
     Exit,
 };
 
-// `picture` may be empty (id 0): the menu is drawn without it.
-void drawMainMenu(const Texture2D& picture, bool canResume, Vector2 pointer);
+// The menu, drawn or answering a press. `picture` may be empty (id 0): the menu is drawn
+// without it.
+MainMenuChoice mainMenu(PanelPass& pass, const Texture2D& picture, bool canResume);
 MainMenuChoice clickMainMenu(Vector2 point, bool canResume);
 
 }  // namespace vandrel

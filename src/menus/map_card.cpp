@@ -89,4 +89,10 @@ void buildMapCard(DrawList& list, const MapCard& card, Vector2 pointer) {
     }
 }
 
+MapCardPress mapCard(PanelPass& pass, const MapCard& card) {
+    if (DrawList* list = pass.list) buildMapCard(*list, card, pass.point);
+    if (card.share && pass.pressed(mapCardShareButton(card.rect))) return MapCardPress::Share;
+    return pass.pressed(card.rect) ? MapCardPress::Card : MapCardPress::None;
+}
+
 }  // namespace vandrel

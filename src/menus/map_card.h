@@ -8,6 +8,7 @@
 
 #include "mapgen/map_spec.h"
 #include "ui/draw_list.h"
+#include "ui/panel_pass.h"
 #include "sim/records.h"
 
 namespace vandrel {
@@ -31,5 +32,10 @@ struct ThumbnailDot {
 std::vector<ThumbnailDot> mapThumbnail(Rectangle card, const std::vector<Planet>& planets);
 
 void buildMapCard(DrawList& list, const MapCard& card, Vector2 pointer);
+
+// What a press on a card hit: the card, or its "Share" button.
+enum class MapCardPress : int32_t { None, Card, Share };
+// The card drawn, or answering a press.
+MapCardPress mapCard(PanelPass& pass, const MapCard& card);
 
 }  // namespace vandrel

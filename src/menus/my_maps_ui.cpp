@@ -7,8 +7,7 @@
 #include "ui/pager.h"
 #include "ui/palette.h"
 #include "menus/setup_layout.h"
-#include "ui/widgets.h"
-#include "ui/list_widgets.h"
+#include "ui/panel_pass.h"
 #include "storage/saved_maps.h"
 
 namespace vandrel {
@@ -37,20 +36,24 @@ void openMyMaps(SetupUi& ui) {
     ui.myMapsOpen = true;
 }
 
-void buildMyMaps(DrawList& list, const CustomSetup& setup, const SetupUi& ui, Vector2 pointer) {
+SetupClick myMapsPanel(PanelPass& pass, CustomSetup& setup, SetupUi& ui) {
     const MyMapsLayout l = myMapsLayout(ui);
-    listPanel(list, l.panel);
-    listLabel(list, "My Maps", 480, 54, 34, palette::text, true);
+    pass.panel(l.panel);
+    pass.text("My Maps", 480, 54, 34, palette::text, true);
 
     MapCard random;
     random.rect = l.randomCard;
     random.highlighted = !setup.chosenMap;
-    buildMapCard(list, random, pointer);
+    if (mapCard(pass, random) == MapCardPress::Card) {
+        chooseMap(setup, std::nullopt);
+        ui.myMapsOpen = false;
+        return {};
+    }
 
     if (!ui.myMaps)
-        listLabel(list, "Could not open your saved maps.", 480, 239, 22, palette::dimText, true);
+        pass.text("Could not open your saved maps.", 480, 239, 22, palette::dimText, true);
     else if (ui.myMaps->empty())
-        listLabel(list, "Save a map during or after a Custom Game.", 480, 239, 22, palette::dimText, true);
+        pass.text("Save a map during or after a Custom Game.", 480, 239, 22, palette::dimText, true);
 
     const std::string chosen = chosenCode(setup);
     for (int i = 0; i < l.cardsShown; ++i) {
@@ -61,46 +64,29 @@ void buildMyMaps(DrawList& list, const CustomSetup& setup, const SetupUi& ui, Ve
         if (size_t(i) < ui.myMapsPreviews.size()) card.planets = &ui.myMapsPreviews[size_t(i)];
         card.share = true;
         card.highlighted = setup.chosenMap && map.code() == chosen;
-        buildMapCard(list, card, pointer);
+        const MapCardPress pressed = mapCard(pass, card);
+        if (pressed == MapCardPress::Share) return {SetupAction::ShareMap, map};
+        if (pressed == MapCardPress::Card) {
+            const MapSpec picked = map;  // the list goes with the overlay
+            chooseMap(setup, picked);
+            ui.myMapsOpen = false;
+            return {};
+        }
     }
 
     if (l.paging) {
         const std::string page = Pager{mapCount(ui), kMapsPerPage}.text(ui.myMapsFirst / kMapsPerPage);
-        listLabel(list, page, 480, 403, 16, palette::dimText, true);
-        listButton(list, l.previous, "Previous", {false, hit(pointer, l.previous), l.previousEnabled});
-        listButton(list, l.next, "Next", {false, hit(pointer, l.next), l.nextEnabled});
+        pass.text(page, 480, 403, 16, palette::dimText, true);
+        if (pass.button(l.previous, "Previous", false, l.previousEnabled)) {
+            showPage(ui, ui.myMapsFirst - kMapsPerPage);
+            return {};
+        }
+        if (pass.button(l.next, "Next", false, l.nextEnabled)) {
+            showPage(ui, ui.myMapsFirst + kMapsPerPage);
+            return {};
+        }
     }
-    listButton(list, l.back, "Back", {false, hit(pointer, l.back), true});
-}
-
-SetupClick clickMyMaps(CustomSetup& setup, SetupUi& ui, Vector2 point) {
-    const MyMapsLayout l = myMapsLayout(ui);
-    if (hit(point, l.back)) {
-        ui.myMapsOpen = false;
-        return {};
-    }
-    if (hit(point, l.randomCard)) {
-        chooseMap(setup, std::nullopt);
-        ui.myMapsOpen = false;
-        return {};
-    }
-    if (l.paging && hit(point, l.previous)) {
-        if (l.previousEnabled) showPage(ui, ui.myMapsFirst - kMapsPerPage);
-        return {};
-    }
-    if (l.paging && hit(point, l.next)) {
-        if (l.nextEnabled) showPage(ui, ui.myMapsFirst + kMapsPerPage);
-        return {};
-    }
-    for (int i = 0; i < l.cardsShown; ++i) {
-        const Rectangle card = l.cards[size_t(i)];
-        if (!hit(point, card)) continue;
-        const MapSpec map = mapOnPage(ui, i);
-        if (hit(point, mapCardShareButton(card))) return {SetupAction::ShareMap, map};
-        chooseMap(setup, map);
-        ui.myMapsOpen = false;
-        return {};
-    }
+    if (pass.button(l.back, "Back", false)) ui.myMapsOpen = false;
     return {};
 }
 

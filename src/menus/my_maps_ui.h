@@ -5,13 +5,13 @@
 
 #include "menus/custom_setup.h"
 #include "menus/setup_ui.h"
-#include "ui/draw_list.h"
+#include "ui/panel_pass.h"
 
 namespace vandrel {
 
 // Loads the saved maps and shows their first page.
 void openMyMaps(SetupUi& ui);
-void buildMyMaps(DrawList& list, const CustomSetup& setup, const SetupUi& ui, Vector2 pointer);
-SetupClick clickMyMaps(CustomSetup& setup, SetupUi& ui, Vector2 point);
+// The overlay, drawn or answering a press.
+SetupClick myMapsPanel(PanelPass& pass, CustomSetup& setup, SetupUi& ui);
 
 }  // namespace vandrel

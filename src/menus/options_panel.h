@@ -8,6 +8,7 @@
 #include "play/galaxy_view.h"
 #include "play/play_view.h"
 #include "storage/settings.h"
+#include "ui/panel_pass.h"
 
 namespace vandrel {
 
@@ -28,8 +29,6 @@ inline constexpr Rectangle doneAlone{390, 388, 180, 46};
 // campaign level and not an online match.
 bool mapCanBeSaved(const Match& match);
 
-void drawOptions(const PlaySettings& settings, const Match& match, bool settingSaveFailed, Vector2 pointer);
-
 // Everything a click on the panel may change.
 struct OptionsTarget {
     PlaySettings& settings;
@@ -38,7 +37,9 @@ struct OptionsTarget {
     GalaxyView& view;
     MenusUi& menus;
 };
-// True when the click closes the panel ("Done", or "Share map", which hands the map on).
+// The panel, drawn or answering a press; true when the press closes the panel ("Done", or
+// "Share map", which hands the map on).
+bool optionsPanel(PanelPass& pass, const OptionsTarget& target);
 bool clickOptions(const OptionsTarget& target, Vector2 point);
 
 }  // namespace vandrel

@@ -8,8 +8,9 @@
 #include "menus/my_maps_ui.h"
 #include "ui/palette.h"
 #include "menus/setup_layout.h"
-#include "ui/widgets.h"
 #include "ui/list_widgets.h"
+#include "ui/panel_pass.h"
+#include "ui/widgets.h"
 #include "ui/text_metrics.h"
 
 namespace vandrel {
@@ -24,7 +25,7 @@ constexpr int64_t kSlowStepMs = 200;
 constexpr int64_t kMiddleStepMs = 100;
 constexpr int64_t kFastStepMs = 40;
 
-void buildDifficultyBox(DrawList& list, const SetupLayout& l, bool open, Difficulty shown, Vector2 pointer) {
+void drawDifficultyBox(DrawList& list, const SetupLayout& l, bool open, Difficulty shown, Vector2 pointer) {
     const Rectangle box = l.difficultyBox;
     list.rect(box, hit(pointer, box) ? palette::line : palette::background);
     list.rectLines(box, 1, open ? palette::accent : palette::line);
@@ -34,29 +35,8 @@ void buildDifficultyBox(DrawList& list, const SetupLayout& l, bool open, Difficu
     list.line({451, 187 + e}, {456, 187 - e}, 2, palette::accent);
 }
 
-void buildRandomMapRows(DrawList& list, const CustomSetup& setup, const SetupUi& ui, const SetupLayout& l,
-                        Vector2 pointer) {
-    listButton(list, l.realTime, "Real time", {setup.mode == MatchMode::RealTime, hit(pointer, l.realTime), true});
-    listButton(list, l.turnBased, "Turn based", {setup.mode == MatchMode::TurnBased, hit(pointer, l.turnBased), true});
-    listLabel(list, "Planets", 265, 271, 22, palette::text, false);
-    listStepper(list, l.planetMinus, l.planetPlus, setup.planetCount, kMinPlanets, kMaxPlanets, pointer);
-    listLabel(list, "Crown planets", 265, 322, 22, palette::text, false);
-    listStepper(list, l.crownMinus, l.crownPlus, setup.crownCount, 0, maxCrowns(setup), pointer);
-    listLabel(list, "Density", 265, 370, 22, palette::text, false);
-    listSlider(list, l.densityLeft, l.densityRight, l.densityY, float(setup.density), palette::accent,
-               ui.densityDragging);
-    listLabel(list, "Sparse", l.densityLeft, 399, 16, palette::dimText, false);
-    listLabel(list, "Dense", l.densityRight - textWidth("Dense", 16), 399, 16, palette::dimText, false);
-}
-
 const char* primaryCaption(const CustomSetup& setup, const SetupLayout& l) {
     return l.playAgain ? "Yes" : setup.roomMode ? "Create room" : "Start game";
-}
-
-void setDensity(CustomSetup& setup, const SetupLayout& l, float pointerX) {
-    double share = (double(pointerX) - l.densityLeft) / (l.densityRight - l.densityLeft);
-    share = std::fmin(1.0, std::fmax(0.0, share));
-    setup.density = int32_t(std::round(share * 100));
 }
 
 void endHold(SetupUi& ui) { ui.hold = PlanetHold{}; }
@@ -73,43 +53,99 @@ void startHold(CustomSetup& setup, SetupUi& ui, int direction, int64_t nowMs) {
     holdOnce(setup, ui);
 }
 
+void setDensity(CustomSetup& setup, const SetupLayout& l, float pointerX) {
+    double share = (double(pointerX) - l.densityLeft) / (l.densityRight - l.densityLeft);
+    share = std::fmin(1.0, std::fmax(0.0, share));
+    setup.density = int32_t(std::round(share * 100));
+}
+
+// The mode, planet, Crown and density rows of a random map.
+void randomMapRows(PanelPass& pass, CustomSetup& setup, SetupUi& ui, const SetupLayout& l, int64_t nowMs) {
+    if (pass.button(l.realTime, "Real time", setup.mode == MatchMode::RealTime)) setup.mode = MatchMode::RealTime;
+    if (pass.button(l.turnBased, "Turn based", setup.mode == MatchMode::TurnBased)) setup.mode = MatchMode::TurnBased;
+    pass.text("Planets", 265, 271, 22, palette::text);
+    if (int step = pass.stepper(l.planetMinus, l.planetPlus, setup.planetCount, kMinPlanets, kMaxPlanets))
+        startHold(setup, ui, step, nowMs);
+    pass.text("Crown planets", 265, 322, 22, palette::text);
+    if (int step = pass.stepper(l.crownMinus, l.crownPlus, setup.crownCount, 0, maxCrowns(setup)))
+        setup.crownCount = std::max(0, std::min(setup.crownCount + step, maxCrowns(setup)));
+    pass.text("Density", 265, 370, 22, palette::text);
+    if (DrawList* list = pass.list)
+        listSlider(*list, l.densityLeft, l.densityRight, l.densityY, float(setup.density), palette::accent,
+                   ui.densityDragging);
+    if (pass.pressed(l.densityPress)) {
+        ui.densityDragging = true;
+        setDensity(setup, l, pass.point.x);
+    }
+    pass.text("Sparse", l.densityLeft, 399, 16, palette::dimText);
+    pass.text("Dense", l.densityRight - textWidth("Dense", 16), 399, 16, palette::dimText);
+}
+
+// The open difficulty list, drawn over the panel; it takes every press, and closes.
+void difficultyList(PanelPass& pass, CustomSetup& setup, SetupUi& ui, const SetupLayout& l) {
+    const Difficulty shown = effectiveDifficulty(setup);
+    for (int i = 0; i < l.difficultyEntries; ++i)
+        if (pass.button(difficultyEntry(i), difficultyName(Difficulty(i)), Difficulty(i) == shown))
+            setup.difficulty = Difficulty(i);
+    if (!pass.isDrawing()) ui.difficultyListOpen = false;
+}
+
 }  // namespace
 
-void buildSetup(DrawList& list, const CustomSetup& setup, const SetupUi& ui, const SetupContext& context,
-                Vector2 pointer) {
-    if (ui.myMapsOpen) {
-        buildMyMaps(list, setup, ui, pointer);
-        return;
-    }
+SetupClick setupPanel(PanelPass& pass, CustomSetup& setup, SetupUi& ui, const SetupContext& context, int64_t nowMs) {
+    if (ui.myMapsOpen) return myMapsPanel(pass, setup, ui);
     const SetupLayout l = setupLayout(setup, context);
-    listPanel(list, l.panel);
+    // The open list lies over the rest and takes every press.
+    if (ui.difficultyListOpen && !pass.isDrawing()) {
+        difficultyList(pass, setup, ui, l);
+        return {};
+    }
+    pass.panel(l.panel);
     const char* title = l.playAgain ? "Play again?" : setup.roomMode ? "Create private room" : "Custom Game";
-    listLabel(list, title, 480, l.titleY, 32, palette::text, true);
-    if (l.playAgain) listLabel(list, context.victory ? "Victory" : "Defeat", 480, 51, 16, palette::dimText, true);
+    pass.text(title, 480, l.titleY, 32, palette::text, true);
+    if (l.playAgain) pass.text(context.victory ? "Victory" : "Defeat", 480, 51, 16, palette::dimText, true);
 
     MapCard card;
     card.rect = l.card;
     card.map = setup.chosenMap ? &*setup.chosenMap : nullptr;
     card.planets = &setup.previewPlanets;
     card.chevron = true;
-    buildMapCard(list, card, pointer);
+    if (mapCard(pass, card) == MapCardPress::Card) {
+        endHold(ui);
+        openMyMaps(ui);
+        return {};
+    }
 
-    listLabel(list, "AI difficulty", 265, 143, 17, palette::dimText, false);
-    listLabel(list, "AI players", 487, 143, 17, palette::dimText, false);
-    const Difficulty shown = effectiveDifficulty(setup);
-    buildDifficultyBox(list, l, ui.difficultyListOpen, shown, pointer);
-    listStepper(list, l.aiMinus, l.aiPlus, setup.aiPlayers, minAi(setup), maxAi(setup), pointer);
-    if (!l.chosenMap) buildRandomMapRows(list, setup, ui, l, pointer);
+    pass.text("AI difficulty", 265, 143, 17, palette::dimText);
+    pass.text("AI players", 487, 143, 17, palette::dimText);
+    if (DrawList* list = pass.list) drawDifficultyBox(*list, l, ui.difficultyListOpen, effectiveDifficulty(setup), pass.point);
+    if (pass.pressed(l.difficultyBox)) {
+        ui.difficultyListOpen = true;
+        return {};
+    }
+    if (int step = pass.stepper(l.aiMinus, l.aiPlus, setup.aiPlayers, minAi(setup), maxAi(setup))) {
+        setup.aiPlayers = std::max(minAi(setup), std::min(setup.aiPlayers + step, maxAi(setup)));
+        if (!setup.chosenMap) setup.crownCount = std::min(setup.crownCount, maxCrowns(setup));
+        return {};
+    }
+    if (!l.chosenMap) randomMapRows(pass, setup, ui, l, nowMs);
 
-    listButton(list, l.primary, primaryCaption(setup, l), {true, hit(pointer, l.primary), true});
-    if (l.hasShare) listButton(list, l.share, "Share map", {false, hit(pointer, l.share), true});
-    listButton(list, l.second, l.playAgain ? "No" : "Back", {false, hit(pointer, l.second), true});
+    if (pass.button(l.primary, primaryCaption(setup, l), true))
+        return {setup.roomMode ? SetupAction::CreateRoom : SetupAction::StartMatch, {}};
+    if (l.hasShare && pass.button(l.share, "Share map", false)) return {SetupAction::ShareMap, {}};
+    if (pass.button(l.second, l.playAgain ? "No" : "Back", false)) {
+        if (setup.roomMode) return {SetupAction::LeaveRoomForm, {}};
+        return {l.playAgain ? SetupAction::Quit : SetupAction::Back, {}};
+    }
+    if (ui.difficultyListOpen) difficultyList(pass, setup, ui, l);
+    return {};
+}
 
-    if (ui.difficultyListOpen)
-        for (int i = 0; i < l.difficultyEntries; ++i) {
-            Rectangle entry = difficultyEntry(i);
-            listButton(list, entry, difficultyName(Difficulty(i)), {Difficulty(i) == shown, hit(pointer, entry), true});
-        }
+// The drawing pass only reads the set-up and the panel's state.
+void buildSetup(DrawList& list, const CustomSetup& setup, const SetupUi& ui, const SetupContext& context,
+                Vector2 pointer) {
+    PanelPass pass = PanelPass::drawing(list, pointer);
+    setupPanel(pass, const_cast<CustomSetup&>(setup), const_cast<SetupUi&>(ui), context, 0);
 }
 
 void drawSetup(const CustomSetup& setup, const SetupUi& ui, const SetupContext& context, Vector2 pointer) {
@@ -119,50 +155,8 @@ void drawSetup(const CustomSetup& setup, const SetupUi& ui, const SetupContext& 
 }
 
 SetupClick clickSetup(CustomSetup& setup, SetupUi& ui, const SetupContext& context, Vector2 point, int64_t nowMs) {
-    if (ui.myMapsOpen) return clickMyMaps(setup, ui, point);
-    const SetupLayout l = setupLayout(setup, context);
-    if (ui.difficultyListOpen) {
-        for (int i = 0; i < l.difficultyEntries; ++i)
-            if (hit(point, difficultyEntry(i))) setup.difficulty = Difficulty(i);
-        ui.difficultyListOpen = false;
-        return {};
-    }
-    if (hit(point, l.card)) {
-        endHold(ui);
-        openMyMaps(ui);
-        return {};
-    }
-    if (hit(point, l.difficultyBox)) {
-        ui.difficultyListOpen = true;
-        return {};
-    }
-    if (hit(point, l.aiMinus) || hit(point, l.aiPlus)) {
-        int step = hit(point, l.aiMinus) ? -1 : 1;
-        setup.aiPlayers = std::max(minAi(setup), std::min(setup.aiPlayers + step, maxAi(setup)));
-        if (!setup.chosenMap) setup.crownCount = std::min(setup.crownCount, maxCrowns(setup));
-        return {};
-    }
-    if (hit(point, l.primary)) return {setup.roomMode ? SetupAction::CreateRoom : SetupAction::StartMatch, {}};
-    if (hit(point, l.second)) {
-        if (setup.roomMode) return {SetupAction::LeaveRoomForm, {}};
-        return {l.playAgain ? SetupAction::Quit : SetupAction::Back, {}};
-    }
-    if (l.hasShare && hit(point, l.share)) return {SetupAction::ShareMap, {}};
-    if (l.chosenMap) return {};
-
-    if (hit(point, l.realTime)) setup.mode = MatchMode::RealTime;
-    if (hit(point, l.turnBased)) setup.mode = MatchMode::TurnBased;
-    if (hit(point, l.planetMinus)) startHold(setup, ui, -1, nowMs);
-    if (hit(point, l.planetPlus)) startHold(setup, ui, 1, nowMs);
-    if (hit(point, l.crownMinus) || hit(point, l.crownPlus)) {
-        int step = hit(point, l.crownMinus) ? -1 : 1;
-        setup.crownCount = std::max(0, std::min(setup.crownCount + step, maxCrowns(setup)));
-    }
-    if (hit(point, l.densityPress)) {
-        ui.densityDragging = true;
-        setDensity(setup, l, point.x);
-    }
-    return {};
+    PanelPass pass = PanelPass::pressing(point);
+    return setupPanel(pass, setup, ui, context, nowMs);
 }
 
 void dragSetup(CustomSetup& setup, SetupUi& ui, const PointerEvent& event) {

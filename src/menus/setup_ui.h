@@ -11,6 +11,7 @@
 #include "menus/custom_setup.h"
 #include "ui/draw_list.h"
 #include "play/match.h"
+#include "ui/panel_pass.h"
 #include "ui/pointer_event.h"
 
 namespace vandrel {
@@ -57,7 +58,9 @@ struct SetupClick {
     std::optional<MapSpec> shareMap;
 };
 
-// The panel's picture, or My Maps while that is open; drawSetup draws it.
+// The panel, or My Maps while that is open, drawn or answering a press.
+SetupClick setupPanel(PanelPass& pass, CustomSetup& setup, SetupUi& ui, const SetupContext& context, int64_t nowMs);
+// The panel's picture; drawSetup draws it.
 void buildSetup(DrawList& list, const CustomSetup& setup, const SetupUi& ui, const SetupContext& context,
                 Vector2 pointer);
 void drawSetup(const CustomSetup& setup, const SetupUi& ui, const SetupContext& context, Vector2 pointer);

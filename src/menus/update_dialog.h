@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "ui/panel_pass.h"
+
 namespace vandrel {
 
 namespace update_dialog {
@@ -16,10 +18,9 @@ inline constexpr Rectangle later{488, 305, 192, 48};
 // The downloads page of the public web site.
 std::string downloadsPageUrl();
 
-void drawUpdateDialog(const std::string& pendingVersion, Vector2 pointer);
-
-// "Download" and "Later" clear `pendingVersion`; every other click is ignored. True when
-// the downloads page is to be opened.
+// The dialog, drawn or answering a press: "Download" and "Later" clear `pendingVersion`;
+// every other press is ignored. True when the downloads page is to be opened.
+bool updateDialog(PanelPass& pass, std::string& pendingVersion);
 bool clickUpdateDialog(std::string& pendingVersion, Vector2 point);
 
 }  // namespace vandrel

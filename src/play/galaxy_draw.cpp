@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ui/list_widgets.h"
 #include "ui/palette.h"
 #include "ui/seat_colour.h"
 #include "ui/widgets.h"
@@ -492,7 +493,9 @@ void drawPathFocus(Frame& f) {
 
 }  // namespace
 
-void drawGalaxyBackground(const GalaxyView& view) { starfield(64, int(kGalaxyTop + view.regionHeight())); }
+void buildGalaxyBackground(DrawList& list, const GalaxyView& view) {
+    listStarfield(list, 64, int(kGalaxyTop + view.regionHeight()));
+}
 
 void buildGalaxy(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
                  const PlaySettings& settings, Vector2 pointer, bool cull) {

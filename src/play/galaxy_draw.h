@@ -14,7 +14,7 @@
 namespace vandrel {
 
 // The background behind the galaxy: from below the top bar to the bottom of the galaxy region.
-void drawGalaxyBackground(const GalaxyView& view);
+void buildGalaxyBackground(DrawList& list, const GalaxyView& view);
 
 // `pointer` is in canvas units; it picks the planet the send preview aims at. What lies
 // wholly outside the galaxy region is left out, unless `cull` is false (for checking the

@@ -13,7 +13,7 @@ namespace vandrel {
 // Over, or seat 1 defeated, with nothing left to watch.
 bool matchSettled(const Match& match);
 
-// Everything but the starfield behind it (drawGalaxyBackground).
+// Everything but the starfield behind it (buildGalaxyBackground).
 void buildPlayScreen(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
                      const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition);
 

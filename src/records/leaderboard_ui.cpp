@@ -6,6 +6,7 @@
 #include "campaign/catalogue.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
+#include "ui/panel_pass.h"
 #include "ui/printf_text.h"
 #include "ui/widgets.h"
 
@@ -30,30 +31,32 @@ void rerequest(RecordsService& records, bool nearMe) {
     records.requestBoard(records.boardUniverse, records.boardDifficulty, nearMe);
 }
 
-void drawRow(const BoardRow& row, const std::string& name, float y, Color colour) {
-    label(printfText("#%d", row.rank), 170, y, 17, colour, false);
-    label(name, 286, y, 17, colour, false);
-    label(printfText("%d", row.cleared), 528, y, 17, colour, true);
-    label(pointsText(row.points), 637, y, 16, colour, true);
-    label(printfText("%lld", (long long)row.ships), 749, y, 16, colour, true);
+void drawRow(PanelPass& pass, const BoardRow& row, const std::string& name, float y, Color colour) {
+    pass.text(printfText("#%d", row.rank), 170, y, 17, colour, false);
+    pass.text(name, 286, y, 17, colour, false);
+    pass.text(printfText("%d", row.cleared), 528, y, 17, colour, true);
+    pass.text(pointsText(row.points), 637, y, 16, colour, true);
+    pass.text(printfText("%lld", (long long)row.ships), 749, y, 16, colour, true);
 }
 
-void drawBoard(const RecordsService& records, Vector2 pointer) {
+// The rows of the page, and the player's own bar below them; true when the bar takes the press.
+bool boardRows(PanelPass& pass, const RecordsService& records) {
     const Board& board = *records.board;
     const size_t first = size_t(kBoardRowsPerPage) * size_t(records.boardPage);
     const size_t end = std::min(first + size_t(kBoardRowsPerPage), board.rows.size());
     for (size_t i = first; i < end; ++i) {
         const BoardRow& row = board.rows[i];
-        drawRow(row, row.pilotName, 170 + kRowHeight * float(i - first), row.isMe ? palette::accent : palette::text);
+        drawRow(pass, row, row.pilotName, 170 + kRowHeight * float(i - first), row.isMe ? palette::accent : palette::text);
     }
     if (!board.rows.empty())
-        label(printfText("Places %d - %d of %d", board.offset + int32_t(first) + 1, board.offset + int32_t(end), board.total),
-              480, 349, 16, palette::dimText, true);
+        pass.text(printfText("Places %d - %d of %d", board.offset + int32_t(first) + 1, board.offset + int32_t(end), board.total),
+                  480, 349, 16, palette::dimText, true);
     else
-        label("Be the first to clear a level.", 480, 224, 20, palette::dimText, true);
-    if (board.myRank == 0) return;
-    button(kBar, "", false, pointer, true);
-    drawRow(board.me, records.nearMe ? "Your rank" : "Your rank / Nearby", 389, palette::accent);
+        pass.text("Be the first to clear a level.", 480, 224, 20, palette::dimText, true);
+    if (board.myRank == 0) return false;
+    const bool pressed = pass.button(kBar, "", false);
+    drawRow(pass, board.me, records.nearMe ? "Your rank" : "Your rank / Nearby", 389, palette::accent);
+    return pressed;
 }
 
 }  // namespace
@@ -78,36 +81,31 @@ std::vector<LeaderboardButton> leaderboardButtons(const RecordsService& records)
     return buttons;
 }
 
-void drawLeaderboard(const RecordsService& records, Vector2 pointer) {
-    dim(0.87f);
-    panel(kPanel);
-    label("Leaderboard", 480, 61, 32, palette::text, true);
-    label(printfText("Universe %d  /  %s  /  %s", records.boardUniverse, difficultyName(Difficulty(records.boardDifficulty)),
-                 records.nearMe ? "Near you" : "Top 100"),
-          480, 105, 19, palette::accent, true);
-    label("Rank", 170, 140, 16, palette::dimText, false);
-    label("Pilot", 286, 140, 16, palette::dimText, false);
-    label("Cleared", 528, 140, 16, palette::dimText, true);
-    label("Points", 637, 140, 16, palette::dimText, true);
-    label("Ships", 749, 140, 16, palette::dimText, true);
+LeaderboardAction leaderboardPanel(PanelPass& pass, RecordsService& records) {
+    pass.dim(0.87f);
+    pass.panel(kPanel);
+    pass.text("Leaderboard", 480, 61, 32, palette::text, true);
+    pass.text(printfText("Universe %d  /  %s  /  %s", records.boardUniverse, difficultyName(Difficulty(records.boardDifficulty)),
+                         records.nearMe ? "Near you" : "Top 100"),
+              480, 105, 19, palette::accent, true);
+    pass.text("Rank", 170, 140, 16, palette::dimText, false);
+    pass.text("Pilot", 286, 140, 16, palette::dimText, false);
+    pass.text("Cleared", 528, 140, 16, palette::dimText, true);
+    pass.text("Points", 637, 140, 16, palette::dimText, true);
+    pass.text("Ships", 749, 140, 16, palette::dimText, true);
+    LeaderboardAction pressed = LeaderboardAction::None;
     for (const LeaderboardButton& b : leaderboardButtons(records)) {
         // The player's bar is drawn with the row over it.
         if (b.action == LeaderboardAction::Bar && records.board && records.board->myRank > 0) continue;
-        button(b.rect, b.text, false, pointer, b.enabled);
+        if (pass.button(b.rect, b.text, false, b.enabled)) pressed = b.action;
     }
-    if (records.board)
-        drawBoard(records, pointer);
-    else
-        label(records.errorText.empty() ? std::string("Loading rankings...") : records.errorText, 480, 225, 19,
-              palette::dimText, true);
-}
-
-LeaderboardAction clickLeaderboard(RecordsService& records, Vector2 point) {
-    const std::vector<LeaderboardButton> buttons = leaderboardButtons(records);
-    const auto pressed = std::find_if(buttons.begin(), buttons.end(),
-                                      [&](const LeaderboardButton& b) { return b.enabled && hit(point, b.rect); });
-    if (pressed == buttons.end()) return LeaderboardAction::None;
-    switch (pressed->action) {
+    if (records.board) {
+        if (boardRows(pass, records)) pressed = LeaderboardAction::Bar;
+    } else {
+        pass.text(records.errorText.empty() ? std::string("Loading rankings...") : records.errorText, 480, 225, 19,
+                  palette::dimText, true);
+    }
+    switch (pressed) {
         case LeaderboardAction::TopHundred: rerequest(records, false); break;
         case LeaderboardAction::Bar:
             if (!records.errorText.empty()) rerequest(records, records.nearMe);
@@ -118,7 +116,12 @@ LeaderboardAction clickLeaderboard(RecordsService& records, Vector2 point) {
         case LeaderboardAction::Back:
         case LeaderboardAction::None: break;
     }
-    return pressed->action;
+    return pressed;
+}
+
+LeaderboardAction clickLeaderboard(RecordsService& records, Vector2 point) {
+    PanelPass pass = PanelPass::pressing(point);
+    return leaderboardPanel(pass, records);
 }
 
 void dragLeaderboard(RecordsService& records, LeaderboardDrag& drag, const PointerEvent& event) {

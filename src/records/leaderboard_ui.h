@@ -1,6 +1,6 @@
 // The leaderboard screen: the records service's last board page, six rows a page, the player's
 // own rank pinned below the list, and paging by buttons, vertical drags and the wheel.
-// Immediate-mode: leaderboardButtons gives the rectangles the draw and click passes share.
+// leaderboardButtons gives the buttons that the panel both draws and presses.
 #pragma once
 
 #include <raylib.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/panel_pass.h"
 #include "ui/pointer_event.h"
 #include "records/records_service.h"
 
@@ -29,8 +30,9 @@ struct LeaderboardDrag {
 };
 
 std::vector<LeaderboardButton> leaderboardButtons(const RecordsService& records);
-void drawLeaderboard(const RecordsService& records, Vector2 pointer);
-// Back returns LeaderboardAction::Back for the campaign screen; the rest is handled here.
+// The screen, drawn or answering a press with the action it took. Back is left to the
+// campaign screen; the rest is handled here.
+LeaderboardAction leaderboardPanel(PanelPass& pass, RecordsService& records);
 LeaderboardAction clickLeaderboard(RecordsService& records, Vector2 point);
 // Presses, releases and wheel movements over the list.
 void dragLeaderboard(RecordsService& records, LeaderboardDrag& drag, const PointerEvent& event);

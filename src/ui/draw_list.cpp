@@ -149,6 +149,26 @@ void DrawList::verticalGradient(Rectangle rect, Color top, Color bottom) {
     c.colour2 = bottom;
 }
 
+void DrawList::horizontalGradient(Rectangle rect, Color left, Color right) {
+    DrawCommand& c = commands.emplace_back();
+    c.op = DrawOp::HGradient;
+    c.p = {rect.x, rect.y};
+    c.q = {rect.width, rect.height};
+    c.colour = left;
+    c.colour2 = right;
+}
+
+void DrawList::sector(Vector2 centre, float radius, float startDeg, float endDeg, int32_t segments, Color colour) {
+    DrawCommand& c = commands.emplace_back();
+    c.op = DrawOp::Sector;
+    c.p = centre;
+    c.a = radius;
+    c.c = startDeg;
+    c.d = endDeg;
+    c.count = segments;
+    c.colour = colour;
+}
+
 void DrawList::ellipse(Vector2 centre, float radiusX, float radiusY, Color colour) {
     DrawCommand& c = commands.emplace_back();
     c.op = DrawOp::Ellipse;
@@ -219,6 +239,10 @@ void submitDrawList(const DrawList& list, const Letterbox& letterbox) {
             case DrawOp::VGradient:
                 DrawRectangleGradientEx({c.p.x, c.p.y, c.q.x, c.q.y}, c.colour, c.colour2, c.colour2, c.colour);
                 break;
+            case DrawOp::HGradient:
+                DrawRectangleGradientEx({c.p.x, c.p.y, c.q.x, c.q.y}, c.colour, c.colour, c.colour2, c.colour2);
+                break;
+            case DrawOp::Sector: DrawCircleSector(c.p, c.a, c.c, c.d, c.count, c.colour); break;
             case DrawOp::Ellipse: DrawEllipseV(c.p, c.a, c.b, c.colour); break;
             case DrawOp::Text: DrawTextEx(font, list.textAt(c), c.p, c.a, c.b, c.colour); break;
             case DrawOp::Texture:

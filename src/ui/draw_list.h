@@ -29,6 +29,8 @@ enum class DrawOp : uint8_t {
     Rect,
     RectLines,
     VGradient,  // rectangle with a vertical gradient
+    HGradient,  // rectangle with a horizontal gradient
+    Sector,     // filled circle sector, angles in degrees
     Ellipse,
     Text,
     Texture,
@@ -79,6 +81,8 @@ struct DrawList {
     void rect(Rectangle rect, Color colour);
     void rectLines(Rectangle rect, float thick, Color colour);
     void verticalGradient(Rectangle rect, Color top, Color bottom);
+    void horizontalGradient(Rectangle rect, Color left, Color right);
+    void sector(Vector2 centre, float radius, float startDeg, float endDeg, int32_t segments, Color colour);
     void ellipse(Vector2 centre, float radiusX, float radiusY, Color colour);
     // Default font; `topLeft` is the top-left of the text.
     void text(std::string_view text, Vector2 topLeft, float size, Color colour, float spacing = 1);

@@ -1,5 +1,7 @@
 #include "ui/list_widgets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ui/caption_log.h"
@@ -8,6 +10,33 @@
 #include "ui/text_metrics.h"
 
 namespace vandrel {
+
+namespace {
+
+constexpr int kStars = 180;
+
+struct Star {
+    int x, y;
+    float radius, alpha;
+};
+
+Star starOf(int i, int y0, int y1) {
+    int span = std::max(1, y1 - y0 - 3);
+    return {(i * (i * 37 + 2791) + 19) % 960, y0 + 1 + (i * (i * 13 + 3571) + 31) % span, i % 8 == 0 ? 1.4f : 0.8f,
+            i % 4 == 0 ? 0.48f : 0.23f};
+}
+
+// The colour f of the way from a to b, opaque.
+Color mixed(Color a, Color b, float f) {
+    auto channel = [f](unsigned char from, unsigned char to) {
+        return (unsigned char)std::lround(float(from) + (float(to) - float(from)) * f);
+    };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), 255};
+}
+
+Vector2 starCentre(const Star& star) { return {float(star.x), float(star.y)}; }
+
+}  // namespace
 
 void listLabel(DrawList& list, std::string_view text, float x, float y, float size, Color colour, bool centred) {
     float left = centred ? x - textWidth(text, size) / 2 : x;
@@ -60,6 +89,35 @@ void listSlider(DrawList& list, float x0, float x1, float y, float value, Color 
     if (value > 0) list.line({x0, y}, {knobX, y}, 6, colour);
     list.circle({knobX, y}, dragging ? 12 : 10, colour);
     list.circle({knobX, y}, 4, palette::background);
+}
+
+void listStarfield(DrawList& list, int y0, int y1) {
+    list.verticalGradient({0, float(y0), kCanvasWidth, float(y1 - y0)}, palette::bandTop, palette::background);
+    for (int i = 0; i < kStars; ++i) {
+        Star star = starOf(i, y0, y1);
+        list.circle(starCentre(star), star.radius, Fade(palette::starlight, star.alpha));
+    }
+}
+
+void listFadeStarfield(DrawList& list, int x0, int x1, int y0, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    // One canvas row at a time, from the band's colour at the row's middle: the band changes
+    // by less than a level from row to row.
+    for (int y = y0; y < y1; ++y) {
+        float f = (float(y - y0) + 0.5f) / float(y1 - y0);
+        list.horizontalGradient({float(x0), float(y), float(x1 - x0), 1}, mixed(palette::bandTop, palette::background, f),
+                                palette::background);
+    }
+    for (int i = 0; i < kStars; ++i) {
+        Star star = starOf(i, y0, y1);
+        if (star.x < x0 || star.x >= x1) continue;
+        float kept = 1 - float(star.x - x0) / float(x1 - x0);
+        list.circle(starCentre(star), star.radius, Fade(palette::starlight, star.alpha * kept));
+    }
+}
+
+void listDim(DrawList& list, float alpha) {
+    list.rect({0, 0, kCanvasWidth, kCanvasHeight}, Fade(palette::background, alpha));
 }
 
 }  // namespace vandrel

@@ -1,6 +1,10 @@
 #include "ui/text_metrics.h"
 
+#include <raylib.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace vandrel {
 
@@ -27,6 +31,11 @@ uint8_t glyphWidth(unsigned char c) {
 
 float textWidth(std::string_view text, float size, float spacing) {
     if (text.empty()) return 0;
+    // Beyond ASCII the glyphs (and how many bytes make one) are the font's own: with a
+    // window, ask the font.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (!ascii && GetFontDefault().texture.id != 0)
+        return MeasureTextEx(GetFontDefault(), std::string(text).c_str(), size, spacing).x;
     int32_t units = 0;
     for (char c : text) units += glyphWidth((unsigned char)c);
     return float(units) * (size / kBaseSize) + float(int32_t(text.size()) - 1) * spacing;

@@ -178,10 +178,10 @@ TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
 
     // The friends screen is first in the order when open.
     s.game.friends.start = [](std::string) { return PendingResult<FriendsChannelReply>(); };
-    s.game.friends.state = FriendsPanel::Friends;
+    s.game.friendsUi.state = FriendsPanel::Friends;
     s.click(button);
     EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed) << "the friends screen takes presses before it";
-    s.game.friends.state = FriendsPanel::None;
+    s.game.friendsUi.state = FriendsPanel::None;
 
     // Over the result panel it comes first.
     s.click(button);
@@ -233,9 +233,9 @@ TEST_F(ReplaysScreens, TheFriendsPanelOverTheEndOfMatchButtonTakesThePress) {
         const std::optional<Rectangle> button = endOfMatchButtonNow(s.game);
         ASSERT_TRUE(button.has_value()) << c.what;
         ASSERT_TRUE(hit(c.point, *button)) << c.what << ": the point is in the overlap";
-        s.game.friends.state = FriendsPanel::AddFriend;
+        s.game.friendsUi.state = FriendsPanel::AddFriend;
         s.click(c.point);
-        EXPECT_EQ(s.game.friends.state, c.after) << c.what;
+        EXPECT_EQ(s.game.friendsUi.state, c.after) << c.what;
         EXPECT_EQ(s.game.replays.page, ReplaysPage::Closed) << c.what << ": no name dialog behind the panel";
         EXPECT_EQ(currentScreen(s.game), Screen::MatchEnd) << c.what;
     }

@@ -218,14 +218,14 @@ TEST(Screens, AHandedOverLinkWaitsForTheRunningMatchToEnd) {
     screens.play();
     game.pendingIntent.friendCode = "12345678";
     EXPECT_FALSE(showPendingIntent(game));
-    EXPECT_EQ(game.friends.state, FriendsPanel::None);
+    EXPECT_EQ(game.friendsUi.state, FriendsPanel::None);
     game.match.state.gameOver = true;
     game.match.notices.clear();
     game.navigation.optionsOpen = true;
     EXPECT_FALSE(showPendingIntent(game));
     game.navigation.optionsOpen = false;
     EXPECT_TRUE(showPendingIntent(game));
-    EXPECT_EQ(game.friends.state, FriendsPanel::Invite);
+    EXPECT_EQ(game.friendsUi.state, FriendsPanel::Invite);
     EXPECT_EQ(game.friends.inviteCode, "12345678");
     EXPECT_TRUE(game.pendingIntent.empty());
 }
@@ -242,13 +242,13 @@ TEST(Screens, TheCornerButtonsOpenTheFriendsScreenWhichTakesTheClicks) {
         return PendingResult<FriendsChannelReply>();
     };
     screens.click(corner_buttons::pilot);
-    EXPECT_EQ(game.friends.state, FriendsPanel::Pilot);
+    EXPECT_EQ(game.friendsUi.state, FriendsPanel::Pilot);
     screens.click(main_menu::customGame);  // under the panel: nothing happens there
     EXPECT_EQ(game.match.appScreen, AppScreen::MainMenu);
     screens.click(Rectangle{611, 440, 183, 48});  // Done
-    EXPECT_EQ(game.friends.state, FriendsPanel::None);
+    EXPECT_EQ(game.friendsUi.state, FriendsPanel::None);
     screens.click(corner_buttons::friends);
-    EXPECT_EQ(game.friends.state, FriendsPanel::Friends);
+    EXPECT_EQ(game.friendsUi.state, FriendsPanel::Friends);
     EXPECT_EQ(sent.size(), 2u);  // each panel asks for the list
     std::filesystem::remove_all(folder);
 }

@@ -5,7 +5,7 @@
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/printf_text.h"
-#include "ui/widgets.h"
+#include "ui/panel_pass.h"
 
 namespace vandrel {
 
@@ -142,89 +142,89 @@ void resultButtons(const CampaignScreen& screen, const Match& match, std::vector
         addButton(out, {305, 443, 350, 42}, "Continue to next level", false, CampaignAction::ContinueToNext);
 }
 
-void drawHeader(const CampaignScreen& screen) {
-    panel(kListPanel);
-    label(printfText("Universe %d  /  %s", screen.universe, difficultyName(screen.difficulty)), 480, 65, 26, palette::text,
+void drawHeader(PanelPass& pass, const CampaignScreen& screen) {
+    pass.panel(kListPanel);
+    pass.text(printfText("Universe %d  /  %s", screen.universe, difficultyName(screen.difficulty)), 480, 65, 26, palette::text,
           true);
 }
 
-void drawListRows(const CampaignScreen& screen, const RecordsService& records, const std::vector<CampaignButton>& buttons) {
-    label("Level", 253, 164, 16, palette::dimText, true);
-    label("Your best", 378, 164, 16, palette::dimText, true);
-    label("Replay target", 536, 164, 16, palette::dimText, true);
-    label("Gain", 691, 164, 16, palette::dimText, true);
+void drawListRows(PanelPass& pass, const CampaignScreen& screen, const RecordsService& records, const std::vector<CampaignButton>& buttons) {
+    pass.text("Level", 253, 164, 16, palette::dimText, true);
+    pass.text("Your best", 378, 164, 16, palette::dimText, true);
+    pass.text("Replay target", 536, 164, 16, palette::dimText, true);
+    pass.text("Gain", 691, 164, 16, palette::dimText, true);
     for (const CampaignButton& b : buttons) {
         if (b.action != CampaignAction::OpenLevel) continue;
         const float y = b.rect.y;
         const LevelKey key{screen.universe, b.value};
-        label(printfText("%d", b.value), 253, y + 10, 18, palette::text, true);
+        pass.text(printfText("%d", b.value), 253, y + 10, 18, palette::text, true);
         const int64_t best = bestTurnsOf(screen, records, b.value);
         if (best > 0) {
             const int64_t target = replayTarget(key, best, serverTargetOf(screen, records, b.value));
-            label(printfText("%lld turns", (long long)best), 378, y + 10, 17, palette::text, true);
-            label(target == 0 ? std::string("-") : printfText("%lld turns", (long long)target), 536, y + 10, 17,
+            pass.text(printfText("%lld turns", (long long)best), 378, y + 10, 17, palette::text, true);
+            pass.text(target == 0 ? std::string("-") : printfText("%lld turns", (long long)target), 536, y + 10, 17,
                   palette::text, true);
-            label(target == 0 ? std::string("-") : "+" + pointsText(gain(key, best, serverTargetOf(screen, records, b.value))),
+            pass.text(target == 0 ? std::string("-") : "+" + pointsText(gain(key, best, serverTargetOf(screen, records, b.value))),
                   691, y + 10, 17, palette::accent, true);
         } else {
-            label("Cleared  /  Replay to set a time", 527, y + 10, 17, palette::dimText, true);
+            pass.text("Cleared  /  Replay to set a time", 527, y + 10, 17, palette::dimText, true);
         }
     }
     const int32_t entries = int32_t(levelListOrder(screen, records).size());
     const bool deviceOnly = !records.rowsLoaded && !rowsLoading(records);
-    label(deviceOnly ? std::string("Showing device records")
+    pass.text(deviceOnly ? std::string("Showing device records")
                      : Pager{entries, kRowsPerPage}.text(screen.listPage),
           480, 414, 15, palette::dimText, true);
 }
 
-void drawDetail(const CampaignScreen& screen, const RecordsService& records) {
+void drawDetail(PanelPass& pass, const CampaignScreen& screen, const RecordsService& records) {
     const LevelKey key{screen.universe, screen.selectedLevel};
-    label(printfText("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
+    pass.text(printfText("Level %d", screen.selectedLevel), 480, 108, 30, palette::text, true);
     const LevelRow* row = recordRow(records, screen.selectedLevel);
     if (row && row->bestTurns > 0)
-        label(printfText("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
+        pass.text(printfText("Your best   %lld turns  /  %lld ships", (long long)row->bestTurns, (long long)row->bestShips), 480,
               157, 22, palette::accent, true);
     else
-        label("Cleared  /  Replay to set a time", 480, 157, 20, palette::accent, true);
+        pass.text("Cleared  /  Replay to set a time", 480, 157, 20, palette::accent, true);
     if (row && row->recordTurns > 0) {
         std::string holder = "Level record   " + row->holder;
         if (row->holders > 1) holder += " +" + std::to_string(row->holders - 1);
         if (row->youHold) holder += " (you hold this record)";
-        label(holder, 480, 207, 19, palette::text, true);
-        label(printfText("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
+        pass.text(holder, 480, 207, 19, palette::text, true);
+        pass.text(printfText("%lld turns  /  %lld ships", (long long)row->recordTurns, (long long)row->recordShips), 480, 235,
               18, palette::dimText, true);
     } else {
         const char* state = records.rowsLoaded    ? "Open level record"
                             : rowsLoading(records)     ? "Loading level record..."
                                                          : "Public record unavailable";
-        label(state, 480, 220, 19, palette::dimText, true);
+        pass.text(state, 480, 220, 19, palette::dimText, true);
     }
     const int64_t best = row ? row->bestTurns : 0;
     const int64_t server = row ? row->target : 0;
     const int64_t target = replayTarget(key, best, server);
     if (target != 0)
-        label(printfText("Finish in %lld turns for +%s points", (long long)target, pointsText(gain(key, best, server)).c_str()),
+        pass.text(printfText("Finish in %lld turns for +%s points", (long long)target, pointsText(gain(key, best, server)).c_str()),
               480, 288, 21, palette::accent, true);
-    label(printfText("Reference time   %d turns", referenceTurns(key)), 480, 324, 17, palette::dimText, true);
+    pass.text(printfText("Reference time   %d turns", referenceTurns(key)), 480, 324, 17, palette::dimText, true);
 }
 
-void drawResult(const CampaignScreen& screen, const RecordsService& records, const Match& match) {
+void drawResult(PanelPass& pass, const CampaignScreen& screen, const RecordsService& records, const Match& match) {
     const LevelKey key = playedKey(match);
     const bool won = localWon(match);
-    label(printfText("Universe %d  /  Level %d  /  %s", key.universe, key.level, difficultyName(match.state.difficulty)), 480,
+    pass.text(printfText("Universe %d  /  Level %d  /  %s", key.universe, key.level, difficultyName(match.state.difficulty)), 480,
           159, 22, palette::dimText, true);
     if (universeComplete(screen, match))
-        label("Universe complete!", 480, 208, 38, palette::accent, true);
+        pass.text("Universe complete!", 480, 208, 38, palette::accent, true);
     else if (won)
-        label("Level cleared!", 480, 208, 38, palette::accent, true);
+        pass.text("Level cleared!", 480, 208, 38, palette::accent, true);
     else
-        label("Defeat", 480, 208, 38, palette::text, true);
+        pass.text("Defeat", 480, 208, 38, palette::text, true);
     if (won) {
-        label(records.resultLine, 480, 251, 19, palette::text, true);
-        label(records.recordLine, 480, 276, 18, palette::accent, true);
+        pass.text(records.resultLine, 480, 251, 19, palette::text, true);
+        pass.text(records.recordLine, 480, 276, 18, palette::accent, true);
     }
     if (screen.progress.campaignSaveFailed || (won && screen.scoreSaveFailed))
-        label("Could not save campaign data on this device.", 480, 295, 15, palette::warning, true);
+        pass.text("Could not save campaign data on this device.", 480, 295, 15, palette::warning, true);
 }
 
 }  // namespace
@@ -283,49 +283,12 @@ std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const 
     return buttons;
 }
 
-void drawCampaign(const CampaignScreen& screen, const RecordsService& records, const Match& match, Vector2 pointer) {
-    if (!campaignScreenShown(screen, match)) return;
-    if (screen.page == CampaignPage::Leaderboard) {
-        drawLeaderboard(records, pointer);
-        return;
-    }
-    dim(0.87f);
-    if (menuPanelPage(screen.page)) panel(kMenuPanel);
-    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match);
-    switch (screen.page) {
-        case CampaignPage::None: drawResult(screen, records, match); break;
-        case CampaignPage::Difficulty: label("Campaign difficulty", 480, 96, 34, palette::text, true); break;
-        case CampaignPage::UniverseHome:
-            label(printfText("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
-            label(universeSubtitle(screen.universe), 480, 206, 25, palette::text, true);
-            label(screen.summaryLine, 480, 240, 17, palette::dimText, true);
-            label(printfText("%d of %d cleared", screen.progress.clearedCount(screen.difficulty, screen.universe),
-                         levelCount(screen.universe)),
-                  480, 271, 19, palette::accent, true);
-            break;
-        case CampaignPage::LevelList: drawHeader(screen); break;
-        case CampaignPage::LevelDetail:
-            drawHeader(screen);
-            drawDetail(screen, records);
-            break;
-        case CampaignPage::Leaderboard: break;
-    }
-    for (const CampaignButton& b : buttons) button(b.rect, b.text, b.primary, pointer, b.enabled);
-    if (screen.page == CampaignPage::LevelList) drawListRows(screen, records, buttons);
-}
+namespace {
 
-void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point) {
-    if (screen.page == CampaignPage::Leaderboard) {
-        if (clickLeaderboard(records, point) == LeaderboardAction::Back) screen.page = CampaignPage::UniverseHome;
-        else dragLeaderboard(records, screen.leaderboardDrag, {PointerEventType::Press, point, 0});
-        return;
-    }
-    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match);
-    const auto pressed = std::find_if(buttons.begin(), buttons.end(),
-                                      [&](const CampaignButton& b) { return b.enabled && hit(point, b.rect); });
-    if (pressed == buttons.end()) return;
-    const int32_t value = pressed->value;
-    switch (pressed->action) {
+// What a pressed button does.
+void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match& match, const CampaignButton& pressed) {
+    const int32_t value = pressed.value;
+    switch (pressed.action) {
         case CampaignAction::Difficulty: openUniverse(screen, Difficulty(value), screen.universe); break;
         case CampaignAction::CloseDifficulty: screen.page = CampaignPage::None; break;
         case CampaignAction::Universe: openUniverse(screen, screen.difficulty, value); break;
@@ -371,6 +334,52 @@ void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match
             break;
         case CampaignAction::MainMenu: leaveToMainMenu(match); break;
     }
+}
+
+}  // namespace
+
+void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& records, Match& match) {
+    if (!campaignScreenShown(screen, match)) return;
+    if (screen.page == CampaignPage::Leaderboard) {
+        const LeaderboardAction action = leaderboardPanel(pass, records);
+        if (pass.isDrawing()) return;
+        if (action == LeaderboardAction::Back) screen.page = CampaignPage::UniverseHome;
+        else dragLeaderboard(records, screen.leaderboardDrag, {PointerEventType::Press, pass.point, 0});
+        return;
+    }
+    pass.dim(0.87f);
+    if (menuPanelPage(screen.page)) pass.panel(kMenuPanel);
+    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match);
+    switch (screen.page) {
+        case CampaignPage::None: drawResult(pass, screen, records, match); break;
+        case CampaignPage::Difficulty: pass.text("Campaign difficulty", 480, 96, 34, palette::text, true); break;
+        case CampaignPage::UniverseHome:
+            pass.text(printfText("Campaign (%s)", difficultyName(screen.difficulty)), 480, 92, 36, palette::text, true);
+            pass.text(universeSubtitle(screen.universe), 480, 206, 25, palette::text, true);
+            pass.text(screen.summaryLine, 480, 240, 17, palette::dimText, true);
+            pass.text(printfText("%d of %d cleared", screen.progress.clearedCount(screen.difficulty, screen.universe),
+                                 levelCount(screen.universe)),
+                      480, 271, 19, palette::accent, true);
+            break;
+        case CampaignPage::LevelList: drawHeader(pass, screen); break;
+        case CampaignPage::LevelDetail:
+            drawHeader(pass, screen);
+            drawDetail(pass, screen, records);
+            break;
+        case CampaignPage::Leaderboard: break;
+    }
+    for (const CampaignButton& b : buttons) {
+        if (pass.button(b.rect, b.text, b.primary, b.enabled)) {
+            pressCampaignButton(screen, records, match, b);
+            return;
+        }
+    }
+    if (screen.page == CampaignPage::LevelList) drawListRows(pass, screen, records, buttons);
+}
+
+void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point) {
+    PanelPass pass = PanelPass::pressing(point);
+    campaignPanel(pass, screen, records, match);
 }
 
 bool reportWonLevel(CampaignScreen& screen, RecordsService& records, Match& match) {

@@ -1,6 +1,6 @@
 // The campaign screens: difficulty, universe home, level list, level detail, and the result
-// panel after a campaign match. Immediate-mode: campaignButtons gives the rectangles both the
-// draw pass and the click pass use.
+// panel after a campaign match. campaignButtons gives the buttons that the panel both draws
+// and presses.
 #pragma once
 
 #include <raylib.h>
@@ -14,6 +14,7 @@
 #include "play/match.h"
 #include "records/leaderboard_ui.h"
 #include "records/records_service.h"
+#include "ui/panel_pass.h"
 
 namespace vandrel {
 
@@ -75,11 +76,10 @@ std::vector<int32_t> levelListOrder(const CampaignScreen& screen, const RecordsS
 std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const RecordsService& records,
                                             const Match& match);
 
-// `records`: the records service the run loop owns, whose result lines, level rows and
-// leaderboard the screens show.
-void drawCampaign(const CampaignScreen& screen, const RecordsService& records, const Match& match, Vector2 pointer);
-// A click on the screen; `match` is the run loop's match, which a started level or a return
-// to the main menu replaces.
+// The screen, drawn or answering a press. `records`: the records service the run loop owns,
+// whose result lines, level rows and leaderboard the screens show; `match` is the run loop's
+// match, which a started level or a return to the main menu replaces.
+void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& records, Match& match);
 void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point);
 
 // Pointer events besides presses: the leaderboard's drags and wheel.

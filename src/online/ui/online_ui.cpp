@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "ui/editing_keys.h"
+#include "ui/text_entry.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
+#include "ui/text_metrics.h"
 #include "ui/widgets.h"
 
 namespace vandrel {
@@ -36,9 +38,8 @@ Pager rosterPager(const OnlineClient& online) { return {online.players, kRosterR
 bool pagingShown(const OnlineClient& online) { return lobbyShown(online) && rosterPager(online).paged(); }
 bool nextEnabled(const OnlineUi& ui, const OnlineClient& online) { return rosterPager(online).hasNext(ui.rosterPage); }
 
-void appendDigit(OnlineUi& ui, char digit) {
-    if (ui.typedCode.size() < kCodeLength) ui.typedCode.push_back(digit);
-}
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr TextEntryRules kCodeRules{kCodeLength, isDigit};
 
 void join(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
     if (ui.typedCode.size() == kCodeLength) enterRoom(ui, online, "JOIN", ui.typedCode, pilotName);
@@ -50,40 +51,51 @@ void backToMenu(OnlineUi& ui, OnlineClient& online) {
     online.message.clear();
 }
 
-void drawMenu(Vector2 pointer) {
-    label("Online Play", 480, 97, 32, palette::text, true);
-    button(kCreateRoom, "Create private room", false, pointer, true);
-    button(kJoinWithCode, "Join with code", false, pointer, true);
-    button(kQuickMatch, "Quick Match", true, pointer, true);
-    button(kMenuBack, "Back", false, pointer, true);
+void menuPage(PanelPass& pass, OnlineUi& ui, OnlineClient& online) {
+    pass.text("Online Play", 480, 97, 32, palette::text, true);
+    if (pass.button(kCreateRoom, "Create private room", false)) ui.page = OnlinePage::RoomSetup;
+    if (pass.button(kJoinWithCode, "Join with code", false)) {
+        ui.typedCode.clear();
+        ui.page = OnlinePage::RoomCode;
+    }
+    if (pass.button(kQuickMatch, "Quick Match", true)) ui.page = OnlinePage::QuickMatchMode;
+    if (pass.button(kMenuBack, "Back", false)) leaveOnline(ui, online);
 }
 
-void drawQuickMode(Vector2 pointer) {
-    label("Quick Match", 480, 97, 32, palette::text, true);
-    button(kTurnBased, "Turn based", false, pointer, true);
-    button(kRealTime, "Real time", false, pointer, true);
-    button(kMenuBack, "Back", false, pointer, true);
+void quickModePage(PanelPass& pass, OnlineUi& ui, OnlineClient& online) {
+    pass.text("Quick Match", 480, 97, 32, palette::text, true);
+    if (pass.button(kTurnBased, "Turn based", false)) enterRoom(ui, online, "QUICK", "", "");
+    if (pass.button(kRealTime, "Real time", false)) enterRoom(ui, online, "QUICK", "live", "");
+    if (pass.button(kMenuBack, "Back", false)) backToMenu(ui, online);
 }
 
-void drawCodeEntry(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) {
-    label("Enter room code", 480, 104, 32, palette::text, true);
-    label(roomCodeLine(ui.typedCode), 480, 168, 32, palette::accent, true);
-    for (int i = 0; i < 10; ++i) button(keyRect(i), std::string(1, keyDigit(i)), false, pointer, true);
-    button(kCodeBack, "Back", false, pointer, true);
-    button(kCodeDelete, "Delete", false, pointer, !ui.typedCode.empty());
-    button(kCodeJoin, "Join", true, pointer, ui.typedCode.size() == kCodeLength);
+void codeEntryPage(PanelPass& pass, OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
+    pass.text("Enter room code", 480, 104, 32, palette::text, true);
+    pass.text(roomCodeLine(ui.typedCode), 480, 168, 32, palette::accent, true);
+    for (int i = 0; i < 10; ++i)
+        if (pass.button(keyRect(i), std::string(1, keyDigit(i)), false)) typeCharacter(ui.typedCode, keyDigit(i), kCodeRules);
+    if (pass.button(kCodeBack, "Back", false)) backToMenu(ui, online);
+    if (pass.button(kCodeDelete, "Delete", false, !ui.typedCode.empty())) eraseCharacter(ui.typedCode);
+    if (pass.button(kCodeJoin, "Join", true, ui.typedCode.size() == kCodeLength)) join(ui, online, pilotName);
 }
 
-void drawLobby(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) {
+// "Leave" gives way to the menus; the caller hears of it.
+OnlineAction leaveButton(PanelPass& pass, OnlineUi& ui, OnlineClient& online) {
+    if (!pass.button(kLeave, "Leave", false)) return OnlineAction::None;
+    leaveOnline(ui, online);
+    return OnlineAction::Left;
+}
+
+OnlineAction lobbyPage(PanelPass& pass, OnlineUi& ui, OnlineClient& online) {
     char text[128];
     std::snprintf(text, sizeof text, "Room %s", online.roomCode.c_str());
-    label(text, 480, 96, 34, palette::accent, true);
+    pass.text(text, 480, 96, 34, palette::accent, true);
     std::snprintf(text, sizeof text, "%d / %d players   |   %s", online.players, online.capacity,
                   online.live ? "Real time" : "Turn based");
-    label(text, 480, 150, 21, palette::text, true);
+    pass.text(text, 480, 150, 21, palette::text, true);
     if (online.aiRivals > 0) {
         std::snprintf(text, sizeof text, "%d AI rival%s", online.aiRivals, online.aiRivals == 1 ? "" : "s");
-        label(text, 480, 177, 16, palette::dimText, true);
+        pass.text(text, 480, 177, 16, palette::dimText, true);
     }
     const size_t first = 6 * size_t(std::max(0, ui.rosterPage));
     const size_t end = std::min(online.names.size(), first + 6);
@@ -91,10 +103,10 @@ void drawLobby(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) 
         const size_t k = t % 6;
         const Rectangle slot{361 + 236.0f * float(k % 2) - 111, 201 + 27.0f * float(k / 2), 222, 18};
         const Color colour = int32_t(t + 1) == online.seat ? palette::accent : palette::text;
-        // fittedText centres vertically; the slot is as tall as its text
+        // fitted as fittedText fits, but at the slot's top: the slot is as tall as its text
         const std::string line = rosterLine(t, online.names[t]);
-        const int size = fittedFontSize(16, slot.width, float(MeasureText(line.c_str(), 16)));
-        label(line, slot.x + slot.width / 2, slot.y, float(size), colour, true);
+        const int size = fittedFontSize(16, slot.width, float(int(textWidth(line, 16))));
+        pass.text(line, slot.x + slot.width / 2, slot.y, float(size), colour, true);
     }
     std::string status = online.message;
     if (status.empty()) {
@@ -103,23 +115,24 @@ void drawLobby(const OnlineUi& ui, const OnlineClient& online, Vector2 pointer) 
         else
             status = "Waiting for the host to start.";
     }
-    label(status, 480, 291, 17, palette::dimText, true);
+    pass.text(status, 480, 291, 17, palette::dimText, true);
     if (pagingShown(online)) {
-        button(kPrevious, "Previous", false, pointer, ui.rosterPage > 0);
-        label(rosterPager(online).text(ui.rosterPage), 480, 329, 17, palette::dimText, true);
-        button(kNext, "Next", false, pointer, nextEnabled(ui, online));
+        if (pass.button(kPrevious, "Previous", false, ui.rosterPage > 0)) --ui.rosterPage;
+        pass.text(rosterPager(online).text(ui.rosterPage), 480, 329, 17, palette::dimText, true);
+        if (pass.button(kNext, "Next", false, nextEnabled(ui, online))) ++ui.rosterPage;
     }
-    button(kLeave, "Leave", false, pointer, true);
-    if (online.seat == 1) button(kStartOrRematch, "Start", true, pointer, online.canStart());
+    const OnlineAction action = leaveButton(pass, ui, online);
+    if (online.seat == 1 && pass.button(kStartOrRematch, "Start", true, online.canStart())) online.start();
+    return action;
 }
 
-void drawRoomView(const OnlineClient& online, bool victory, Vector2 pointer) {
+OnlineAction roomViewPage(PanelPass& pass, OnlineUi& ui, OnlineClient& online, bool victory) {
     const bool finished = online.status == RoomStatus::Finished;
     const char* title = finished ? (victory ? "Victory" : "Defeat")
                         : online.status == RoomStatus::Waiting ? "Finding a player"
                         : online.status == RoomStatus::Closed  ? "Room closed"
                                                      : "Connecting";
-    label(title, 480, 127, 32, palette::text, true);
+    pass.text(title, 480, 127, 32, palette::text, true);
     std::string text;
     if (online.status == RoomStatus::Waiting) text = "Waiting for another Quick Match player.";
     if (finished) {
@@ -128,28 +141,11 @@ void drawRoomView(const OnlineClient& online, bool victory, Vector2 pointer) {
         text = online.players > 1 ? votes : "No other players remain in this room.";
     }
     if (!online.message.empty()) text = online.message;
-    label(text, 480, 275, 17, palette::dimText, true);
-    button(kLeave, "Leave", false, pointer, true);
-    if (finished) button(kStartOrRematch, "Rematch", true, pointer, !online.ownFlag && online.players >= 2);
-}
-
-OnlineAction clickRoom(OnlineUi& ui, OnlineClient& online, Vector2 point) {
-    if (hit(point, kLeave)) {
-        leaveOnline(ui, online);
-        return OnlineAction::Left;
-    }
-    if (hit(point, kStartOrRematch)) {
-        if (online.status == RoomStatus::Waiting)
-            online.start();
-        else
-            online.voteRematch();
-        return OnlineAction::None;
-    }
-    if (pagingShown(online)) {
-        if (hit(point, kPrevious) && ui.rosterPage > 0) --ui.rosterPage;
-        if (hit(point, kNext) && nextEnabled(ui, online)) ++ui.rosterPage;
-    }
-    return OnlineAction::None;
+    pass.text(text, 480, 275, 17, palette::dimText, true);
+    const OnlineAction action = leaveButton(pass, ui, online);
+    if (finished && pass.button(kStartOrRematch, "Rematch", true, !online.ownFlag && online.players >= 2))
+        online.voteRematch();
+    return action;
 }
 
 }  // namespace
@@ -164,55 +160,23 @@ std::string rosterLine(size_t index, const std::string& name) {
     return line;
 }
 
-void drawOnline(const OnlineUi& ui, const OnlineClient& online, bool victory, Vector2 pointer) {
-    dim(0.84f);
-    panel({235, 75, 490, 380});
+OnlineAction onlinePanel(PanelPass& pass, OnlineUi& ui, OnlineClient& online, const std::string& pilotName,
+                         bool victory) {
+    pass.dim(0.84f);
+    pass.panel({235, 75, 490, 380});
     switch (ui.page) {
-    case OnlinePage::Menu: drawMenu(pointer); break;
-    case OnlinePage::QuickMatchMode: drawQuickMode(pointer); break;
-    case OnlinePage::RoomCode: drawCodeEntry(ui, online, pointer); break;
-    case OnlinePage::Room:
-        if (lobbyShown(online))
-            drawLobby(ui, online, pointer);
-        else
-            drawRoomView(online, victory, pointer);
-        break;
+    case OnlinePage::Menu: menuPage(pass, ui, online); break;
+    case OnlinePage::QuickMatchMode: quickModePage(pass, ui, online); break;
+    case OnlinePage::RoomCode: codeEntryPage(pass, ui, online, pilotName); break;
+    case OnlinePage::Room: return lobbyShown(online) ? lobbyPage(pass, ui, online) : roomViewPage(pass, ui, online, victory);
     default: break;
     }
-}
-
-OnlineAction clickOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName, Vector2 point) {
-    switch (ui.page) {
-    case OnlinePage::Menu:
-        if (hit(point, kCreateRoom)) ui.page = OnlinePage::RoomSetup;
-        else if (hit(point, kJoinWithCode)) {
-            ui.typedCode.clear();
-            ui.page = OnlinePage::RoomCode;
-        } else if (hit(point, kQuickMatch)) ui.page = OnlinePage::QuickMatchMode;
-        else if (hit(point, kMenuBack)) leaveOnline(ui, online);
-        return OnlineAction::None;
-    case OnlinePage::QuickMatchMode:
-        if (hit(point, kTurnBased)) enterRoom(ui, online, "QUICK", "", "");
-        else if (hit(point, kRealTime)) enterRoom(ui, online, "QUICK", "live", "");
-        else if (hit(point, kMenuBack)) backToMenu(ui, online);
-        return OnlineAction::None;
-    case OnlinePage::RoomCode:
-        for (int i = 0; i < 10; ++i)
-            if (hit(point, keyRect(i))) appendDigit(ui, keyDigit(i));
-        if (hit(point, kCodeBack)) backToMenu(ui, online);
-        if (hit(point, kCodeDelete) && !ui.typedCode.empty()) ui.typedCode.pop_back();
-        if (hit(point, kCodeJoin)) join(ui, online, pilotName);
-        return OnlineAction::None;
-    case OnlinePage::Room: return clickRoom(ui, online, point);
-    default: return OnlineAction::None;
-    }
+    return OnlineAction::None;
 }
 
 void typeOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName) {
     const Typing typing = takeTyping();
-    for (const int character : typing.characters)
-        if (character >= '0' && character <= '9') appendDigit(ui, char(character));
-    for (int erase = typing.keys.erase; erase > 0 && !ui.typedCode.empty(); --erase) ui.typedCode.pop_back();
+    applyTyping(ui.typedCode, typing, kCodeRules);
     if (typing.keys.enter) join(ui, online, pilotName);
 }
 

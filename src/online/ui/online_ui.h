@@ -8,6 +8,7 @@
 #include <string>
 
 #include "online/online_client.h"
+#include "ui/panel_pass.h"
 
 namespace vandrel {
 
@@ -37,9 +38,10 @@ enum class OnlineAction : int32_t {
     Left = 1,  // "Leave": an online match on the play screen gives way to a fresh background match
 };
 
-// `victory`: the finished view's match was won by seat 1.
-void drawOnline(const OnlineUi& ui, const OnlineClient& online, bool victory, Vector2 pointer);
-OnlineAction clickOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName, Vector2 point);
+// The open page, drawn or answering a press. `victory`: the finished view's match was won by
+// seat 1.
+OnlineAction onlinePanel(PanelPass& pass, OnlineUi& ui, OnlineClient& online, const std::string& pilotName,
+                         bool victory);
 // The room-code entry's keyboard: digits, Backspace, and Enter to join.
 void typeOnline(OnlineUi& ui, OnlineClient& online, const std::string& pilotName);
 

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "ui/editing_keys.h"
+#include "ui/text_entry.h"
 #include "ui/palette.h"
 #include "ui/seat_colour.h"
+#include "ui/list_widgets.h"
 #include "ui/widgets.h"
 #include "play/galaxy_draw.h"
 #include "replay/replay_texts.h"
@@ -19,25 +21,6 @@ using namespace replays_ui;
 
 constexpr float kTimelineColumnWidth = 2;
 
-void appendUtf8(std::string& out, int codepoint) {
-    const uint32_t c = uint32_t(codepoint);
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 int32_t entryCount(const ReplaysScreen& screen) { return int32_t(screen.headers.size()); }
 bool pagingShown(const ReplaysScreen& screen) { return entryCount(screen) > kEntriesShown; }
 bool previousEnabled(const ReplaysScreen& screen) { return screen.listFirst > 0; }
@@ -48,44 +31,58 @@ double timelineTickAt(const ReplayPlayer& player, float x) {
     return double(player.firstTick) + fraction * double(player.lastTick - player.firstTick);
 }
 
-void drawNameDialog(const ReplaysScreen& screen, Vector2 pointer) {
-    label("Name your replay", 480, 129, 32, palette::text, true);
-    DrawRectangleRec(nameBox, palette::panel);
-    DrawRectangleLinesEx(nameBox, 1, palette::accent);
-    fittedText(screen.replayName, nameText, 24, palette::text, false);
-    label(screen.statusText, 480, 282, 17, palette::warning, true);
-    button(cancel, "Cancel", false, pointer, true);
-    button(save, "Save replay", true, pointer, isValidReplayName(screen.replayName));
+void nameDialogPage(PanelPass& pass, ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
+    pass.text("Name your replay", 480, 129, 32, palette::text, true);
+    if (DrawList* list = pass.list) {
+        list->rect(nameBox, palette::panel);
+        list->rectLines(nameBox, 1, palette::accent);
+    }
+    pass.fittedText(screen.replayName, nameText, 24, palette::text);
+    pass.text(screen.statusText, 480, 282, 17, palette::warning, true);
+    if (pass.button(cancel, "Cancel", false)) {
+        closeReplays(screen);
+        return;
+    }
+    if (pass.button(save, "Save replay", true, isValidReplayName(screen.replayName))) saveTypedReplay(screen, match, onlineMatch);
 }
 
-void drawList(const ReplaysScreen& screen, Vector2 pointer) {
-    label("Replays", 480, 40, 34, palette::text, true);
+void listPage(PanelPass& pass, ReplaysScreen& screen) {
+    pass.text("Replays", 480, 40, 34, palette::text, true);
     for (int32_t k = 0; k < kEntriesShown; ++k) {
         const int32_t index = screen.listFirst + k;
         if (index >= entryCount(screen)) break;
         const ReplayHeader& header = screen.headers[size_t(index)];
         const Rectangle rect = entry(k);
-        button(rect, "", false, pointer, true);
-        fittedText(header.name, {206, rect.y + 3, 500, 30}, 22, palette::text, false);
+        if (pass.button(rect, "", false)) {
+            screen.player.view.floating = true;  // no bottom bar: the galaxy reaches the canvas bottom
+            if (!openReplay(screen.player, header)) {
+                screen.statusText = kReplayOpenFailed;
+                return;
+            }
+            screen.statusText.clear();
+            screen.page = ReplaysPage::Player;
+            return;
+        }
+        pass.fittedText(header.name, {206, rect.y + 3, 500, 30}, 22, palette::text);
         const std::string details = header.subtitle + "   /   " + (header.turnBased ? "Turn-based" : "Real-time") +
                                     "   /   " + (header.victory ? "Victory" : "Defeat");
-        label(details, 206, rect.y + 36, 16, palette::dimText, false);
-        label("Play", 740, rect.y + 20, 17, palette::accent, true);
+        pass.text(details, 206, rect.y + 36, 16, palette::dimText);
+        pass.text("Play", 740, rect.y + 20, 17, palette::accent, true);
     }
     if (screen.headers.empty() && screen.statusText.empty())
-        label("Save a replay when you finish a game.", 480, 240, 21, palette::dimText, true);
-    label(screen.statusText, 480, 401, 17, palette::warning, true);
+        pass.text("Save a replay when you finish a game.", 480, 240, 21, palette::dimText, true);
+    pass.text(screen.statusText, 480, 401, 17, palette::warning, true);
     if (pagingShown(screen)) {
-        button(previous, "Previous", false, pointer, previousEnabled(screen));
-        button(next, "Next", false, pointer, nextEnabled(screen));
+        if (pass.button(previous, "Previous", false, previousEnabled(screen))) screen.listFirst -= kEntriesShown;
+        if (pass.button(next, "Next", false, nextEnabled(screen))) screen.listFirst += kEntriesShown;
     }
-    button(listBack, "Back", false, pointer, true);
+    if (pass.button(listBack, "Back", false)) closeReplays(screen);
 }
 
 // Every seat's share of all ships across the match, stacked from the top in seat order with
 // the neutral share last, and the current time marked.
-void drawTimeline(const ReplayPlayer& player) {
-    DrawRectangleRec(timeline, palette::panel);
+void drawTimeline(DrawList& list, const ReplayPlayer& player) {
+    list.rect(timeline, palette::panel);
     const int32_t columns = int32_t(timeline.width / kTimelineColumnWidth);
     const auto shares = timelineShares(player.ships, player.firstTick, player.lastTick, columns);
     for (int32_t c = 0; c < columns; ++c) {
@@ -95,89 +92,41 @@ void drawTimeline(const ReplayPlayer& player) {
             const size_t seat = (k + 1) % column.size();
             const float height = column[seat] * timeline.height;
             if (height <= 0) continue;
-            DrawRectangleRec({timeline.x + float(c) * kTimelineColumnWidth, y, kTimelineColumnWidth, height},
-                             seatColour(int32_t(seat)));
+            list.rect({timeline.x + float(c) * kTimelineColumnWidth, y, kTimelineColumnWidth, height},
+                      seatColour(int32_t(seat)));
             y += height;
         }
     }
     const double span = double(std::max<int64_t>(player.lastTick - player.firstTick, 1));
     const float x = timeline.x + float((player.time - double(player.firstTick)) / span) * timeline.width;
-    DrawRectangleRec({x - 1, timeline.y - 4, 2, timeline.height + 8}, palette::text);
+    list.rect({x - 1, timeline.y - 4, 2, timeline.height + 8}, palette::text);
 }
 
-void drawPlayer(ReplaysScreen& screen, DrawList& list, const Letterbox& letterbox, const PlaySettings& settings,
-                Vector2 pointer) {
+// The galaxy under it is drawn by drawReplays.
+void playerPage(PanelPass& pass, ReplaysScreen& screen) {
     ReplayPlayer& player = screen.player;
-    drawGalaxyBackground(player.view);
-    list.clear();
-    buildGalaxy(list, player.display, PlayView{}, player.view, settings, pointer);
-    submitDrawList(list, letterbox);
-    fittedText(player.name, playerName, 26, palette::text, false);
-    button(stepBackButton, stepBackLabel(player.turnBased), false, pointer, canStepBack(player));
-    button(playButton, playLabel(player.playing, player.time, player.lastTick), true, pointer, true);
-    button(stepForwardButton, stepForwardLabel(player.turnBased), false, pointer, canStepForward(player));
-    button(speedButton, speedLabel(player.speed), false, pointer, true);
-    button(playerBack, "Back", false, pointer, true);
-    drawTimeline(player);
-    label(replayCounterText(player.turnBased, player.time, player.lastTick), 20, 77, 18, palette::dimText, false);
-    label(replayTitleText(player.subtitle, player.victory, player.time, player.lastTick), 480, 77, 18,
-          palette::accent, true);
-}
-
-void clickNameDialog(ReplaysScreen& screen, Match& match, int32_t onlineMatch, Vector2 point) {
-    if (hit(point, cancel)) closeReplays(screen);
-    else if (hit(point, save)) saveTypedReplay(screen, match, onlineMatch);
-}
-
-void clickList(ReplaysScreen& screen, Vector2 point) {
-    if (hit(point, listBack)) {
-        closeReplays(screen);
-        return;
-    }
-    if (pagingShown(screen)) {
-        if (hit(point, previous)) {
-            if (screen.listFirst > 3) screen.listFirst -= kEntriesShown;
-            return;
-        }
-        if (hit(point, next)) {
-            if (nextEnabled(screen)) screen.listFirst += kEntriesShown;
-            return;
-        }
-    }
-    for (int32_t k = 0; k < kEntriesShown; ++k) {
-        const int32_t index = screen.listFirst + k;
-        if (index >= entryCount(screen) || !hit(point, entry(k))) continue;
-        screen.player.view.floating = true;  // no bottom bar: the galaxy reaches the canvas bottom
-        if (!openReplay(screen.player, screen.headers[size_t(index)])) {
-            screen.statusText = kReplayOpenFailed;
-            return;
-        }
-        screen.statusText.clear();
-        screen.page = ReplaysPage::Player;
-        return;
-    }
-}
-
-void clickPlayer(ReplaysScreen& screen, Vector2 point) {
-    ReplayPlayer& player = screen.player;
-    if (hit(point, playerBack)) {
+    pass.fittedText(player.name, playerName, 26, palette::text);
+    if (pass.button(stepBackButton, stepBackLabel(player.turnBased), false, canStepBack(player))) stepBack(player);
+    if (pass.button(playButton, playLabel(player.playing, player.time, player.lastTick), true)) togglePlaying(player);
+    if (pass.button(stepForwardButton, stepForwardLabel(player.turnBased), false, canStepForward(player)))
+        stepForward(player);
+    if (pass.button(speedButton, speedLabel(player.speed), false)) cycleSpeed(player);
+    if (pass.button(playerBack, "Back", false)) {
         screen.player = {};
         screen.viewDragging = screen.timelineDragging = false;
         screen.page = ReplaysPage::List;
-    } else if (hit(point, stepBackButton)) {
-        if (canStepBack(player)) stepBack(player);
-    } else if (hit(point, playButton)) {
-        togglePlaying(player);
-    } else if (hit(point, stepForwardButton)) {
-        if (canStepForward(player)) stepForward(player);
-    } else if (hit(point, speedButton)) {
-        cycleSpeed(player);
-    } else if (hit(point, timelineHit)) {
+        return;
+    }
+    if (DrawList* list = pass.list) drawTimeline(*list, player);
+    pass.text(replayCounterText(player.turnBased, player.time, player.lastTick), 20, 77, 18, palette::dimText);
+    pass.text(replayTitleText(player.subtitle, player.victory, player.time, player.lastTick), 480, 77, 18, palette::accent,
+              true);
+    if (pass.pressed(timelineHit)) {
         screen.timelineDragging = true;
-        seekReplay(player, timelineTickAt(player, point.x));
-    } else if (point.y >= kGalaxyTop) {
+        seekReplay(player, timelineTickAt(player, pass.point.x));
+    } else if (!pass.isDrawing() && !pass.taken && pass.point.y >= kGalaxyTop) {
         screen.viewDragging = true;
-        screen.lastPointer = point;
+        screen.lastPointer = pass.point;
     }
 }
 
@@ -191,8 +140,8 @@ std::optional<Rectangle> endOfMatchButton(const EndOfMatchView& view) {
     return view.playAgainHasMap ? endOfMatchHigh : endOfMatchLow;
 }
 
-void drawEndOfMatchButton(Rectangle rect, bool replaySaved, Vector2 pointer) {
-    button(rect, replaySaved ? "View replays" : "Save replay", false, pointer, true);
+bool endOfMatchButtonPanel(PanelPass& pass, Rectangle rect, bool replaySaved) {
+    return pass.button(rect, replaySaved ? "View replays" : "Save replay", false);
 }
 
 void closeReplays(ReplaysScreen& screen) { screen = ReplaysScreen{}; }
@@ -221,23 +170,17 @@ void openReplayList(ReplaysScreen& screen) {
 }
 
 void typeReplayCharacter(ReplaysScreen& screen, int codepoint) {
-    if (codepoint <= 31 || codepoint == 127 || codepoint > 0x10FFFF) return;
-    std::string bytes;
-    appendUtf8(bytes, codepoint);
+    if (!printable(codepoint)) return;
     if (screen.replaceOnType) screen.replayName.clear();
     screen.replaceOnType = false;
-    if (screen.replayName.size() + bytes.size() <= kMaxReplayNameBytes) screen.replayName += bytes;
+    typeCharacter(screen.replayName, codepoint, {kMaxReplayNameBytes, printable});
 }
 
 void eraseReplayCharacter(ReplaysScreen& screen) {
     std::string& name = screen.replayName;
     if (name.empty()) return;
-    if (screen.replaceOnType) {
-        name.clear();
-    } else {
-        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
-        if (!name.empty()) name.pop_back();
-    }
+    if (screen.replaceOnType) name.clear();
+    else eraseCharacter(name);
     screen.replaceOnType = false;
 }
 
@@ -269,24 +212,31 @@ bool replaysMoving(const ReplaysScreen& screen) {
     return screen.page == ReplaysPage::Player && (screen.player.playing || !screen.player.display.notices.empty());
 }
 
-void drawReplays(ReplaysScreen& screen, DrawList& list, const Letterbox& letterbox, const PlaySettings& settings,
-                 Vector2 pointer) {
-    starfield(0, 540);
+void replaysPanel(PanelPass& pass, ReplaysScreen& screen, Match& match, int32_t onlineMatch) {
     switch (screen.page) {
-    case ReplaysPage::NameDialog: drawNameDialog(screen, pointer); break;
-    case ReplaysPage::List: drawList(screen, pointer); break;
-    case ReplaysPage::Player: drawPlayer(screen, list, letterbox, settings, pointer); break;
+    case ReplaysPage::NameDialog: nameDialogPage(pass, screen, match, onlineMatch); break;
+    case ReplaysPage::List: listPage(pass, screen); break;
+    case ReplaysPage::Player: playerPage(pass, screen); break;
     case ReplaysPage::Closed: break;
     }
 }
 
-void clickReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch, Vector2 point) {
-    switch (screen.page) {
-    case ReplaysPage::NameDialog: clickNameDialog(screen, match, onlineMatch, point); break;
-    case ReplaysPage::List: clickList(screen, point); break;
-    case ReplaysPage::Player: clickPlayer(screen, point); break;
-    case ReplaysPage::Closed: break;
+void drawReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch, DrawList& list, const PlaySettings& settings,
+                 Vector2 pointer) {
+    list.clear();
+    listStarfield(list, 0, 540);
+    if (screen.page == ReplaysPage::Player) {
+        ReplayPlayer& player = screen.player;
+        buildGalaxyBackground(list, player.view);
+        buildGalaxy(list, player.display, PlayView{}, player.view, settings, pointer);
     }
+    PanelPass pass = PanelPass::drawing(list, pointer);
+    replaysPanel(pass, screen, match, onlineMatch);
+}
+
+void clickReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch, Vector2 point) {
+    PanelPass pass = PanelPass::pressing(point);
+    replaysPanel(pass, screen, match, onlineMatch);
 }
 
 void dragReplays(ReplaysScreen& screen, const PointerEvent& event) {

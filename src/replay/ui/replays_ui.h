@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/draw_list.h"
-#include "ui/letterbox.h"
+#include "ui/panel_pass.h"
 #include "play/match.h"
 #include "ui/pointer_event.h"
 #include "replay/ui/replay_player.h"
@@ -83,7 +83,8 @@ struct EndOfMatchView {
     bool playAgainHasMap = false;
 };
 std::optional<Rectangle> endOfMatchButton(const EndOfMatchView& view);
-void drawEndOfMatchButton(Rectangle rect, bool replaySaved, Vector2 pointer);
+// The button at `rect`, drawn or answering a press; true when it takes the press.
+bool endOfMatchButtonPanel(PanelPass& pass, Rectangle rect, bool replaySaved);
 
 void closeReplays(ReplaysScreen& screen);
 // `onlineMatch` is the online match number, 0 for a local match.
@@ -104,7 +105,10 @@ void updateReplays(ReplaysScreen& screen, int64_t elapsedMs);
 // Something changes by itself: the player is playing, or its landings are fading at the end.
 bool replaysMoving(const ReplaysScreen& screen);
 
-void drawReplays(ReplaysScreen& screen, DrawList& list, const Letterbox& letterbox, const PlaySettings& settings,
+// The open step, drawn or answering a press.
+void replaysPanel(PanelPass& pass, ReplaysScreen& screen, Match& match, int32_t onlineMatch);
+// The whole screen into the list: the backdrop, the player's galaxy and the open step.
+void drawReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch, DrawList& list, const PlaySettings& settings,
                  Vector2 pointer);
 void clickReplays(ReplaysScreen& screen, Match& match, int32_t onlineMatch, Vector2 point);
 // Moves, releases and wheel turns while the player is open.

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "friends/friends_ui.h"
+#include "friends/friends_screen.h"
+#include "friends/friends_service.h"
 #include "protocol/friends_messages.h"
 #include "storage/pilot_profile.h"
 #include "storage_fixture.h"
@@ -22,7 +23,7 @@ struct ScriptedChannel {
     std::deque<FriendsChannelReply> replies;
     std::vector<std::promise<FriendsChannelReply>> unanswered;
 
-    FriendsUi::Starter starter() {
+    vandrel::FriendsService::Starter starter() {
         return [this](std::string request) {
             sent.push_back(std::move(request));
             std::promise<FriendsChannelReply> promise;
@@ -39,25 +40,36 @@ struct ScriptedChannel {
     void reply(std::string body) { replies.push_back({1, std::move(body)}); }
 };
 
+// The service with the friends screen's state beside it, as the run loop holds them.
+struct Friends : vandrel::FriendsService {
+    using vandrel::FriendsService::FriendsService;
+    FriendsUi screen;
+
+    void update(int64_t nowMs, bool mayRefresh) { updateFriends(screen, *this, nowMs, mayRefresh); }
+    void openFriends(std::optional<MapSpec> share, int64_t nowMs) { vandrel::openFriends(screen, *this, share, nowMs); }
+    void openPilot(int64_t nowMs) { vandrel::openPilot(screen, *this, nowMs); }
+    void openInvite(const std::string& code, FriendsPanel from) { vandrel::openInvite(screen, *this, code, from); }
+};
+
 class FriendsService : public test::StorageTest {
 protected:
-    FriendsUi withKey() {
+    Friends withKey() {
         PilotProfile::loadKey(true);
-        return FriendsUi(PilotProfile::loadKey(false), channel.starter());
+        return Friends(PilotProfile::loadKey(false), channel.starter());
     }
     // The request as the friends channel carries it.
-    std::string social(const FriendsUi& ui, const std::string& request) { return socialRequest(ui.pilotKey, request); }
+    std::string social(const Friends& ui, const std::string& request) { return socialRequest(ui.pilotKey, request); }
     ScriptedChannel channel;
 };
 
-std::vector<std::string> namesOf(const FriendsUi& ui) {
+std::vector<std::string> namesOf(const Friends& ui) {
     std::vector<std::string> names;
     for (const FriendEntry& entry : ui.friends) names.push_back(entry.pilotName);
     return names;
 }
 
 TEST_F(FriendsService, ReplyKeepsOnlyWellFormedKnownLines) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     const std::string validMap = test::generatedMap(4).code();
     channel.reply("PILOT 12345678 Ann extra words\nFRIEND 11111111\nWHO 22222222 Zed online\n"
                   "FRIEND 33333333 Bob online\nMAP m1 Cy not-a-map\nMAP m2 Di " + validMap + "\n");
@@ -74,7 +86,7 @@ TEST_F(FriendsService, ReplyKeepsOnlyWellFormedKnownLines) {
 }
 
 TEST_F(FriendsService, RequestsFirstThenFriendsThenPendingInServerOrder) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     channel.reply("PILOT 12345678 Ann\nPENDING 10000001 A offline\nFRIEND 10000002 B online\n"
                   "REQUEST 10000003 C\nFRIEND 10000004 D offline\nREQUEST 10000005 E\n");
     ui.openFriends(std::nullopt, 0);
@@ -84,7 +96,7 @@ TEST_F(FriendsService, RequestsFirstThenFriendsThenPendingInServerOrder) {
 }
 
 TEST_F(FriendsService, SuccessNoticeOutlivesTheRefreshedList) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     channel.reply("PILOT 12345678 Ann\n");
     ui.openFriends(std::nullopt, 0);
     ui.update(0, false);
@@ -98,7 +110,7 @@ TEST_F(FriendsService, SuccessNoticeOutlivesTheRefreshedList) {
 }
 
 TEST_F(FriendsService, ErrorReplyShowsItsTextAndKeepsTheLists) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     channel.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
     channel.reply("ERR friends_only\n");
     ui.openFriends(std::nullopt, 0);
@@ -127,7 +139,7 @@ TEST_F(FriendsService, FailuresShowTheirStatusKeepTheListsAndRetry) {
     for (const Case& c : cases) {
         ScriptedChannel local;
         PilotProfile::loadKey(true);
-        FriendsUi ui(PilotProfile::loadKey(false), local.starter());
+        Friends ui(PilotProfile::loadKey(false), local.starter());
         local.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
         local.replies.push_back({c.channelStatus, c.body});
         ui.openFriends(std::nullopt, 0);
@@ -148,12 +160,12 @@ TEST_F(FriendsService, FailuresShowTheirStatusKeepTheListsAndRetry) {
 
 TEST_F(FriendsService, ClosedPanelRefreshesOnlyWithAKeyAndWhenAllowed) {
     {
-        FriendsUi ui(PilotProfile::loadKey(false), channel.starter());  // no key on the device
+        Friends ui(PilotProfile::loadKey(false), channel.starter());  // no key on the device
         for (int64_t now : {0, 50000, 100000}) ui.update(now, true);
         EXPECT_TRUE(channel.sent.empty());
         EXPECT_FALSE(std::filesystem::exists(data() / "pilot.key"));
     }
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     ui.update(0, false);
     EXPECT_TRUE(channel.sent.empty());
     channel.reply("PILOT 12345678 Ann\n");
@@ -168,7 +180,7 @@ TEST_F(FriendsService, ClosedPanelRefreshesOnlyWithAKeyAndWhenAllowed) {
 }
 
 TEST_F(FriendsService, OpeningAPanelMakesTheKeyAndBlockedKeyShowsTheWarning) {
-    FriendsUi ui({}, channel.starter());
+    Friends ui({}, channel.starter());
     ui.openPilot(0);
     EXPECT_FALSE(ui.pilotKey.empty());
     ASSERT_EQ(channel.sent.size(), 1u);
@@ -179,7 +191,7 @@ TEST_F(FriendsService, OpeningAPanelMakesTheKeyAndBlockedKeyShowsTheWarning) {
     noFolder.set("LOCALAPPDATA", (base_ / "missing-file" / "x").string());
     writeFile(base_ / "missing-file", "a file, not a folder");
     ScriptedChannel blocked;
-    FriendsUi ui2({}, blocked.starter());
+    Friends ui2({}, blocked.starter());
     ui2.openFriends(std::nullopt, 0);
     EXPECT_TRUE(blocked.sent.empty());
     EXPECT_EQ(ui2.statusLine(), "Could not save this device's pilot profile.");
@@ -187,7 +199,7 @@ TEST_F(FriendsService, OpeningAPanelMakesTheKeyAndBlockedKeyShowsTheWarning) {
 }
 
 TEST_F(FriendsService, PresenceOlderThanAMinuteIsUnknown) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     channel.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
     ui.openFriends(std::nullopt, 1000);
     ui.update(1000, false);
@@ -197,7 +209,7 @@ TEST_F(FriendsService, PresenceOlderThanAMinuteIsUnknown) {
 }
 
 TEST_F(FriendsService, SecondActionInFlightDoesNothingAndStatusSaysWhy) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     ui.openFriends(std::nullopt, 0);  // LIST, left unanswered
     EXPECT_EQ(ui.statusLine(), "Connecting...");
     ui.sendSocial(friendsAddRequest("87654321"), "Request sent.", 1);
@@ -215,7 +227,7 @@ TEST_F(FriendsService, SecondActionInFlightDoesNothingAndStatusSaysWhy) {
 }
 
 TEST_F(FriendsService, InviteLookupListsFirstThenAsksForTheInviter) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     ui.openInvite("87654321", FriendsPanel::None);
     channel.reply("PILOT 12345678 Ann\n");
     ui.update(0, false);
@@ -231,16 +243,16 @@ TEST_F(FriendsService, InviteLookupListsFirstThenAsksForTheInviter) {
 }
 
 TEST_F(FriendsService, SentMapClosesTheShareToPanelWithAToast) {
-    FriendsUi ui = withKey();
+    Friends ui = withKey();
     channel.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
     ui.openFriends(test::generatedMap(3), 0);
     ui.update(0, false);
-    EXPECT_EQ(ui.state, FriendsPanel::ShareMap);
+    EXPECT_EQ(ui.screen.state, FriendsPanel::ShareMap);
     channel.reply("PILOT 12345678 Ann\nFRIEND 10000002 B online\n");
     ui.sendSocial(friendsSendRequest("10000002", test::generatedMap(3).code()), "Map sent to B.", 10);
     ui.closeAfterSend = ui.inFlight();
     ui.update(20, false);
-    EXPECT_EQ(ui.state, FriendsPanel::None);
+    EXPECT_EQ(ui.screen.state, FriendsPanel::None);
     EXPECT_TRUE(ui.toastShown(3019));
     EXPECT_FALSE(ui.toastShown(3020));
     EXPECT_EQ(ui.toast, "Map sent to B.");

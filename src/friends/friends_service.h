@@ -1,6 +1,7 @@
 // The friends service: the device's pilot as the server knows it, the friends list, the inbox
-// of maps received, the one friends request in flight, and the panels' state (drawn by
-// friends_screen.h). Owned by the run loop for the whole run; all of it on the UI thread.
+// of maps received, the one friends request in flight, and the notices and toast its replies
+// give. The friends screen (friends_screen.h) shows it. Owned by the run loop for the whole
+// run; all of it on the UI thread.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 
 namespace vandrel {
 
-// The panels of the friends screen; None when it is closed.
+// The panels of the friends screen; None when it is closed. The service's refreshes follow
+// the panel shown.
 enum class FriendsPanel : int32_t {
     None,
     Friends,
@@ -38,15 +40,14 @@ using InboxEntry = MapLine;
 
 inline constexpr const char* kProfileFailure = "Could not save this device's pilot profile.";
 
-struct FriendsUi {
+struct FriendsService {
     using Reply = FriendsChannelReply;
     using Starter = std::function<PendingResult<Reply>(std::string request)>;
 
     // pilotKey: the device's key as it stands (PilotProfile::loadKey without creating it). The
     // starter runs a request on the friends channel; tests give their own.
-    explicit FriendsUi(std::string key = {}, Starter starter = {});
+    explicit FriendsService(std::string key = {}, Starter starter = {});
 
-    FriendsPanel state = FriendsPanel::None;
     std::string pilotKey;
     std::string friendCode;
     std::string pilotName;
@@ -54,11 +55,10 @@ struct FriendsUi {
     std::string pendingNotice;
     std::vector<FriendEntry> friends;
     std::vector<InboxEntry> inbox;
-    std::string inviteCode;
+    std::string inviteCode;  // the invite being looked up or shown
     std::string inviterName;
     bool inviteLookup = false;
-    FriendsPanel inviteReturnState = FriendsPanel::None;
-    bool closeAfterSend = false;
+    bool closeAfterSend = false;  // the map being sent closes the share panel once it is sent
     std::string toast;
     int64_t toastUntil = 0;
     PendingResult<Reply> request;
@@ -66,17 +66,6 @@ struct FriendsUi {
     int64_t nextRefresh = 0;
     int64_t lastUpdate = 0;
     int32_t lastStatus = 0;  // 0 none yet, 1 good, 2 offline, 3 unreachable, 4 unexpected reply
-
-    // The panels' own fields.
-    FriendsPanel returnState = FriendsPanel::None;
-    std::string entry;
-    std::string mailId;
-    std::string selectedCode;
-    std::string selectedName;
-    std::optional<MapSpec> mapToShare;
-    std::optional<MapSpec> shownMap;
-    std::optional<MapSpec> mapToPlay;
-    int32_t listStart = 0;
 
     Starter start;
 
@@ -87,10 +76,12 @@ struct FriendsUi {
     // Sends "SOCIAL", the key and the request, unless a request is in flight.
     void sendSocial(const std::string& friendsRequest, const std::string& successNotice, int64_t nowMs);
     // Once per frame: collects a finished reply, sends the invite lookup and background lists.
-    // mayRefresh: no match in progress and no other screen needs the player.
-    void update(int64_t nowMs, bool mayRefresh);
-    // Reads a good reply's body; false when it is no friends reply.
-    bool readBody(const std::string& body, int64_t nowMs);
+    // mayRefresh: no match in progress and no other screen needs the player; `shown`: the
+    // panel on screen. True when the share panel is to close, its map sent.
+    bool update(int64_t nowMs, bool mayRefresh, FriendsPanel shown);
+    // Reads a good reply's body; false when it is no friends reply. `closeShare` is set when
+    // the share panel is to close.
+    bool readBody(const std::string& body, int64_t nowMs, FriendsPanel shown, bool& closeShare);
 
     std::string statusLine() const;
     bool statusIsWarning() const { return statusLine() == kProfileFailure; }
@@ -99,13 +90,8 @@ struct FriendsUi {
     int32_t shownPresence(const FriendEntry& entry, int64_t nowMs) const;
     bool toastShown(int64_t nowMs) const { return !toast.empty() && nowMs < toastUntil; }
 
-    void openFriends(std::optional<MapSpec> share, int64_t nowMs);
-    void openPilot(int64_t nowMs);
-    void openInvite(const std::string& code, FriendsPanel fromState);
-    void openSharedMap(const MapSpec& map);
-
-    // The map the player chose to play, once.
-    std::optional<MapSpec> takeMapToPlay();
+    // Looks the invite up once the pilot is known.
+    void lookUpInvite(const std::string& code);
 };
 
 }  // namespace vandrel

@@ -1,4 +1,4 @@
-#include "friends/friends_ui.h"
+#include "friends/friends_service.h"
 
 #include <algorithm>
 
@@ -28,11 +28,11 @@ bool isListPanel(FriendsPanel state) {
 
 }  // namespace
 
-FriendsUi::FriendsUi(std::string key, Starter starter) : pilotKey(std::move(key)), start(std::move(starter)) {
+FriendsService::FriendsService(std::string key, Starter starter) : pilotKey(std::move(key)), start(std::move(starter)) {
     if (!start) start = [](std::string text) { return startFriendsRequest(std::move(text)); };
 }
 
-void FriendsUi::sendSocial(const std::string& friendsRequest, const std::string& successNotice, int64_t nowMs) {
+void FriendsService::sendSocial(const std::string& friendsRequest, const std::string& successNotice, int64_t nowMs) {
     if (inFlight()) return;
     if (pilotKey.empty()) pilotKey = PilotProfile::loadKey(true);
     nextRefresh = nowMs + kPanelRefreshMs;
@@ -45,7 +45,7 @@ void FriendsUi::sendSocial(const std::string& friendsRequest, const std::string&
     request = start(socialRequest(pilotKey, friendsRequest));
 }
 
-bool FriendsUi::readBody(const std::string& body, int64_t nowMs) {
+bool FriendsService::readBody(const std::string& body, int64_t nowMs, FriendsPanel shown, bool& closeShare) {
     std::optional<FriendsReply> reply = readFriendsReply(body);
     if (!reply) return false;
     if (!reply->errorCode.empty()) {
@@ -57,33 +57,35 @@ bool FriendsUi::readBody(const std::string& body, int64_t nowMs) {
     friends = std::move(reply->friends);
     inbox = std::move(reply->inbox);
     for (const InviterLine& inviter : reply->inviters)
-        if (state == FriendsPanel::Invite && inviter.friendCode == inviteCode) inviterName = inviter.pilotName;
+        if (shown == FriendsPanel::Invite && inviter.friendCode == inviteCode) inviterName = inviter.pilotName;
     lastUpdate = nowMs;
     std::stable_sort(friends.begin(), friends.end(), [](const FriendEntry& a, const FriendEntry& b) {
         return kindOrder(a.kind) < kindOrder(b.kind);
     });
     if (!pendingNotice.empty()) notice = pendingNotice;
     else if (notice == kProfileFailure) notice.clear();
-    if (closeAfterSend && state == FriendsPanel::ShareMap) {
+    if (closeAfterSend && shown == FriendsPanel::ShareMap) {
         toast = pendingNotice;
         toastUntil = nowMs + kToastMs;
-        state = FriendsPanel::None;
+        closeShare = true;
     }
     return true;
 }
 
-void FriendsUi::update(int64_t nowMs, bool mayRefresh) {
+bool FriendsService::update(int64_t nowMs, bool mayRefresh, FriendsPanel shown) {
+    bool closeShare = false;
     if (std::optional<Reply> reply = request.poll()) {
         lastStatus = reply->status;
-        if (lastStatus == 1 && !readBody(reply->body, nowMs)) lastStatus = 4;
+        if (lastStatus == 1 && !readBody(reply->body, nowMs, shown, closeShare)) lastStatus = 4;
+        if (closeShare) shown = FriendsPanel::None;
         closeAfterSend = false;
         if (lastStatus != 1) {
             notice.clear();
-            if (state == FriendsPanel::Invite) inviteLookup = true;
+            if (shown == FriendsPanel::Invite) inviteLookup = true;
         }
-        nextRefresh = nowMs + (state == FriendsPanel::None ? kClosedRefreshMs : kPanelRefreshMs);
+        nextRefresh = nowMs + (shown == FriendsPanel::None ? kClosedRefreshMs : kPanelRefreshMs);
     }
-    if (state == FriendsPanel::Invite && !inFlight() && inviteLookup) {
+    if (shown == FriendsPanel::Invite && !inFlight() && inviteLookup) {
         if (lastStatus == 1 && !friendCode.empty()) {
             inviteLookup = false;
             sendSocial(friendsInviteRequest(inviteCode), "", nowMs);
@@ -96,11 +98,12 @@ void FriendsUi::update(int64_t nowMs, bool mayRefresh) {
             }
         }
     }
-    const bool listDue = isListPanel(state) || (state == FriendsPanel::None && mayRefresh && !pilotKey.empty());
+    const bool listDue = isListPanel(shown) || (shown == FriendsPanel::None && mayRefresh && !pilotKey.empty());
     if (!inFlight() && nowMs >= nextRefresh && listDue) sendSocial(friendsListRequest(), "", nowMs);
+    return closeShare;
 }
 
-std::string FriendsUi::statusLine() const {
+std::string FriendsService::statusLine() const {
     if (!inFlight()) {
         if (!notice.empty()) return notice;
         switch (lastStatus) {
@@ -116,50 +119,20 @@ std::string FriendsUi::statusLine() const {
     return notice;
 }
 
-int32_t FriendsUi::badgeCount() const {
+int32_t FriendsService::badgeCount() const {
     const auto requests = std::count_if(friends.begin(), friends.end(), [](const FriendEntry& e) { return e.kind == "REQUEST"; });
     return int32_t(requests) + int32_t(inbox.size());
 }
 
-int32_t FriendsUi::shownPresence(const FriendEntry& entry, int64_t nowMs) const {
+int32_t FriendsService::shownPresence(const FriendEntry& entry, int64_t nowMs) const {
     return lastStatus == 1 && nowMs - lastUpdate < kPresenceFreshMs ? entry.presence : 0;
 }
 
-void FriendsUi::openFriends(std::optional<MapSpec> share, int64_t nowMs) {
-    state = share ? FriendsPanel::ShareMap : FriendsPanel::Friends;
-    mapToShare = std::move(share);
-    notice.clear();
-    listStart = 0;
-    sendSocial(friendsListRequest(), "", nowMs);
-}
-
-void FriendsUi::openPilot(int64_t nowMs) {
-    state = FriendsPanel::Pilot;
-    notice.clear();
-    sendSocial(friendsListRequest(), "", nowMs);
-}
-
-void FriendsUi::openInvite(const std::string& code, FriendsPanel fromState) {
-    state = FriendsPanel::Invite;
+void FriendsService::lookUpInvite(const std::string& code) {
     inviteCode = code;
-    inviteReturnState = fromState;
     inviterName.clear();
     inviteLookup = true;
     notice.clear();
-}
-
-void FriendsUi::openSharedMap(const MapSpec& map) {
-    state = FriendsPanel::SharedMap;
-    shownMap = map;
-    mailId.clear();
-    returnState = FriendsPanel::None;
-    notice.clear();
-}
-
-std::optional<MapSpec> FriendsUi::takeMapToPlay() {
-    std::optional<MapSpec> map = std::move(mapToPlay);
-    mapToPlay.reset();
-    return map;
 }
 
 }  // namespace vandrel
