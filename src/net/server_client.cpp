@@ -22,6 +22,12 @@ int localWorkshopPort() {
     return 47832;
 }
 
+// Tests of the game behind a TLS terminator: the certificate authority to trust alone, or "".
+std::string localWorkshopAuthority() {
+    const char* value = std::getenv("VANDREL_TEST_WORKSHOP_CA");
+    return value ? value : "";
+}
+
 }  // namespace
 
 std::string ServerClient::gameServerHost() { return VANDREL_GAME_SERVER_HOST; }
@@ -30,9 +36,12 @@ ServerTarget ServerClient::modeTarget() {
     ServerTarget target;
     target.endpoint.path = "/vandrel/v1";
     if (isLocalWorkshop()) {
-        target.endpoint.host = "127.0.0.1";
+        // With an authority the name checked against the certificate is "localhost", which
+        // the resolver keeps on loopback.
+        target.endpoint.trustedCaFile = localWorkshopAuthority();
+        target.endpoint.secure = !target.endpoint.trustedCaFile.empty();
+        target.endpoint.host = target.endpoint.secure ? "localhost" : "127.0.0.1";
         target.endpoint.port = localWorkshopPort();
-        target.endpoint.secure = false;
         target.endpoint.useProxy = false;
     } else {
         target.endpoint.host = VANDREL_GAME_SERVER_HOST;

@@ -28,7 +28,10 @@ public:
     static bool isLocalWorkshop();
     // The game server over HTTPS on 443 with the proxy environment, or in local workshop mode
     // plain HTTP to 127.0.0.1:47832 (or the port of VANDREL_TEST_WORKSHOP_PORT,
-    // for tests) without a proxy; path "/vandrel/v1", the real time-outs.
+    // for tests) without a proxy; path "/vandrel/v1", the real time-outs. With
+    // VANDREL_TEST_WORKSHOP_CA=FILE as well, the local workshop is HTTPS to "localhost" on that
+    // port, its certificate checked against the authorities of FILE alone (tests behind a TLS
+    // terminator).
     static ServerTarget modeTarget();
     // The game server's host name (a build setting).
     static std::string gameServerHost();

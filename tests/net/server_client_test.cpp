@@ -165,8 +165,40 @@ TEST(ServerClientMode, TestsMayMoveTheLocalWorkshopPort) {
     EXPECT_EQ(ServerClient::modeTarget().endpoint.port, 443);  // the real server never moves
 }
 
+// The local workshop behind a TLS terminator: HTTPS to the name its certificate carries, the
+// given authorities alone trusted; nothing changes without local workshop mode.
+TEST(ServerClientMode, TestsMayPutTheLocalWorkshopBehindTls) {
+    test::ScopedEnvironment env;
+    env.set("VANDREL_TEST_WORKSHOP_PORT", "40123");
+    const struct {
+        std::optional<std::string> local, authority;
+        std::string host;
+        int port;
+        bool secure;
+        std::string trusted;
+    } cases[] = {
+        {"1", "/tmp/test-ca.pem", "localhost", 40123, true, "/tmp/test-ca.pem"},
+        {"1", std::nullopt, "127.0.0.1", 40123, false, ""},
+        {"1", "", "127.0.0.1", 40123, false, ""},
+        {std::nullopt, "/tmp/test-ca.pem", VANDREL_GAME_SERVER_HOST, 443, true, ""},
+    };
+    for (const auto& c : cases) {
+        env.set("VANDREL_LOCAL_WORKSHOP", c.local);
+        env.set("VANDREL_TEST_WORKSHOP_CA", c.authority);
+        SCOPED_TRACE(c.local.value_or("(unset)") + " " + c.authority.value_or("(unset)"));
+        const ServerTarget t = ServerClient::modeTarget();
+        EXPECT_EQ(t.endpoint.host, c.host);
+        EXPECT_EQ(t.endpoint.port, c.port);
+        EXPECT_EQ(t.endpoint.secure, c.secure);
+        EXPECT_EQ(t.endpoint.trustedCaFile, c.trusted);
+        EXPECT_EQ(t.endpoint.useProxy, !c.local.has_value());
+        EXPECT_EQ(t.endpoint.path, "/vandrel/v1");
+    }
+}
+
 TEST(ServerClientMode, LocalWorkshopOnlyForExactlyOne) {
     test::ScopedEnvironment env;
+    env.set("VANDREL_TEST_WORKSHOP_CA", std::nullopt);
     const struct {
         std::optional<std::string> value;
         bool local;

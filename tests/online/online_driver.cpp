@@ -5,8 +5,8 @@
 //                                          second player joined, plays every turn greedily
 //                                          and votes for a rematch after the first match
 //   online-driver quick-live STOP_FILE     a real-time Quick Match, played greedily
-// Lines: "room CODE", "players N", "match N playing", "match N finished", "rival fleet" (the
-// first board with another player's fleet on it), "left".
+// Lines: "room CODE", "players N", "match N playing", "turn N" (a turn-based match at turn N, as the game shows it),
+// "match N finished", "rival fleet" (the first board with another player's fleet on it), "left".
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
     std::string lastRoom;
     std::optional<RoomStatus> lastStatus;
-    int32_t lastPlayers = 0, lastMatch = 0, finishedMatches = 0;
+    int32_t lastPlayers = 0, lastMatch = 0, lastTurn = -1, finishedMatches = 0;
     GameState board;
     bool haveBoard = false;
     bool rivalFleetSeen = false;
@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
             if (lastStatus == RoomStatus::Finished) ++finishedMatches;
             if (lastStatus == RoomStatus::Closed) say("closed: " + client.message);
         }
+        if (client.status == RoomStatus::Playing && !client.live && client.turnNumber != lastTurn)
+            say("turn " + std::to_string((lastTurn = client.turnNumber) + 1));
         if (host && client.canStart()) client.start();
         if (client.status == RoomStatus::Playing && haveBoard && !client.ordersBlocked()) {
             if (!client.live) {

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "../net/post_failure.h"
 #include "../platform/test_folder.h"
@@ -20,29 +19,11 @@
 namespace vandrel::test {
 namespace {
 
-// Runs an openssl command in the folder, its output kept in openssl.log there.
-bool openssl(const std::filesystem::path& folder, const std::string& arguments) {
-    const std::string command =
-        "cd '" + folder.string() + "' && openssl " + arguments + " >>openssl.log 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // In the folder: NAME-ca.pem, an authority, and NAME.pem, the certificate it signed for
 // "localhost" and 127.0.0.1 followed by its key, as haproxy takes them.
 bool makeAuthorityAndServer(const std::filesystem::path& folder, const std::string& name) {
-    const std::string key = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    std::ofstream(folder / "server.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n"
-                                            "extendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n";
-    const bool made =
-        openssl(folder, "req -x509 " + key + " -days 2 -subj '/CN=Vandrel test " + name + " authority' -addext "
-                        "basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign -keyout " + name +
-                        "-ca.key -out " + name + "-ca.pem") &&
-        openssl(folder, "req -new " + key + " -subj /CN=localhost -keyout " + name + ".key -out " + name + ".csr") &&
-        openssl(folder, "x509 -req -in " + name + ".csr -CA " + name + "-ca.pem -CAkey " + name +
-                        "-ca.key -set_serial 1 -days 2 -extfile server.ext -out " + name + ".crt");
-    if (!made) return false;
-    std::ofstream(folder / (name + ".pem")) << readText(folder / (name + ".crt")) << readText(folder / (name + ".key"));
-    return true;
+    const std::string command = "bash " VANDREL_TEST_AUTHORITY_SCRIPT " '" + folder.string() + "' " + name;
+    return std::system(command.c_str()) == 0;
 }
 
 // A field of the balancer's "show info" ("Name: value"); -1 when absent.

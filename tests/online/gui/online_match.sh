@@ -12,27 +12,13 @@ DRIVER="$4"
 SCENARIO="$6"
 PORTS="$(cd "$(dirname "$5")/../../.." && pwd)/scripts/ports.sh"
 source "$5" "$1" "$2"
+source "$(dirname "$0")/driver.sh" "$DRIVER" "$WORK/workshop.log"
 SERVER_PID=""
-DRIVER_PID=""
 stop_server() {
   if [ -n "$SERVER_PID" ]; then kill -TERM "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; fi
   SERVER_PID=""
 }
-stop_driver() {
-  if [ -n "$DRIVER_PID" ]; then
-    touch "$WORK/driver.stop"
-    for _ in $(seq 100); do kill -0 "$DRIVER_PID" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$DRIVER_PID" 2>/dev/null || true
-    wait "$DRIVER_PID" 2>/dev/null || true
-  fi
-  DRIVER_PID=""
-}
 trap 'stop_driver; stop_server; cleanup' EXIT
-report() {
-  echo "--- driver" >&2; cat "$WORK/driver.log" >&2 || true
-  echo "--- workshop" >&2; tail -n 5 "$WORK/workshop.log" >&2 || true
-  fail "$@"
-}
 
 # start_server PORT: the workshop server with its database under $WORK (port 0: a free one,
 # whose number is put in PORT).
@@ -48,20 +34,6 @@ start_server() {
   done
   fail "the workshop server did not start"
 }
-start_driver() {
-  VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_WORKSHOP_PORT="$PORT" "$DRIVER" "$@" "$WORK/driver.stop" \
-    >"$WORK/driver.log" 2>&1 &
-  DRIVER_PID=$!
-}
-# wait_driver SECONDS LINE: the driver has reported the line.
-wait_driver() {
-  for _ in $(seq $(($1 * 10))); do
-    grep -qxF "$2" "$WORK/driver.log" && return 0
-    sleep 0.1
-  done
-  report "the driver did not report '$2' within $1 s"
-}
-
 DIM="162,184,199"
 # What the screenshots must show.
 online_menu() { has_colour "$1" 290 275 380 36 "$ACCENT" 4000; }           # "Quick Match", primary
@@ -101,9 +73,7 @@ if [ "$SCENARIO" = private-room ]; then
   # The driver is seat 1 with 60 ships beside the game's planet of 10; Far is too strong to
   # be its first target.
   start_driver host "VA1.0.0.Test~Duel.Home,100,200,1,60,3.Last,220,200,2,10,1.Far,700,300,0,50,1"
-  for _ in $(seq 100); do grep -q '^room [0-9]\{6\}$' "$WORK/driver.log" && break; sleep 0.1; done
-  ROOM="$(sed -n 's/^room \([0-9]\{6\}\)$/\1/p' "$WORK/driver.log")"
-  [ -n "$ROOM" ] || report "the driver made no room"
+  driver_room
 
   start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
   wait_for_log "First game frame displayed." 30
