@@ -1,5 +1,6 @@
 #include "menus/corner_buttons.h"
 
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
@@ -28,6 +29,9 @@ void drawCaption(float x, const char* text) {
 }  // namespace
 
 void drawCornerButtons(Vector2 pointer, int32_t badgeCount, const std::string& pilotName) {
+    // Pictures without a caption: the captions log knows them by their tooltips.
+    noteCaption("Friends", corner_buttons::friends, true);
+    noteCaption("Pilot", corner_buttons::pilot, true);
     const bool overFriends = hit(pointer, corner_buttons::friends);
     const bool overPilot = hit(pointer, corner_buttons::pilot);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "campaign/catalogue.h"
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/printf_text.h"
@@ -53,7 +54,9 @@ void drawBoard(const RecordsService& records, Vector2 pointer) {
         label("Be the first to clear a level.", 480, 224, 20, palette::dimText, true);
     if (board.myRank == 0) return;
     button(kBar, "", false, pointer, true);
-    drawRow(board.me, records.nearMe ? "Your rank" : "Your rank / Nearby", 389, palette::accent);
+    const char* bar = records.nearMe ? "Your rank" : "Your rank / Nearby";
+    noteCaption(bar, kBar, true);
+    drawRow(board.me, bar, 389, palette::accent);
 }
 
 }  // namespace

@@ -34,13 +34,13 @@ grep -qxF "Windows x64" "$LOG" || fail "no 'Windows x64' in the start-up log: $(
 grep -qF "Windows input hook unavailable" "$LOG" && fail "the input hook was not installed"
 focus_game
 shot_until 10 "$WORK/menu.png" main_menu_shown || fail "no main menu"
-click_at 480 177  # Custom Game, through the input hook
+tap 480 177  # Custom Game, through the input hook
 shot_until 10 "$WORK/setup.png" setup_shown || fail "Custom Game did not open the set-up"
-click_at 369 459  # Start game
+tap 369 459  # Start game
 shot_until 10 "$WORK/match.png" left_setup || fail "Start game did not start a match"
-click_at 874 32  # Main menu
+tap 874 32  # Main menu
 shot_until 10 "$WORK/back.png" main_menu_shown || fail "\"Main menu\" did not open the main menu"
-click_at 643 435  # Exit
+tap 643 435  # Exit
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "\"Exit\" ended the game with status $EXIT_STATUS"
 
@@ -71,7 +71,7 @@ if [ -n "$WORKSHOP" ]; then
   start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
   wait_for_log "First game frame displayed." 60
   focus_game
-  click_at 480 520  # on no button: Wine activates the window on a click, not on the X focus alone
+  tap 480 520  # on no button: Wine activates the window on a click, not on the X focus alone
   shot_until 30 "$WORK/update.png" dialog_shown || fail "no update dialog for the server's newer version"
   stop_game
 fi

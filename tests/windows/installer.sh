@@ -251,7 +251,7 @@ wine "$PORTABLE/vandrel-game.exe" >"$WORK/stdout" 2>"$WORK/stderr" &
 GAME_PID=$!
 shown_after_start portable main_menu_shown
 focus_game
-click_at 644 436  # Exit
+tap 644 436  # Exit
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "Exit ended the portable game with status $EXIT_STATUS"
 has_key "$SCHEME" && fail "the portable game registered the link scheme"

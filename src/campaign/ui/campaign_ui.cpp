@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/printf_text.h"
@@ -157,6 +158,7 @@ void drawListRows(const CampaignScreen& screen, const RecordsService& records, c
         if (b.action != CampaignAction::OpenLevel) continue;
         const float y = b.rect.y;
         const LevelKey key{screen.universe, b.value};
+        noteCaption(printfText("Level %d", b.value), b.rect, true);
         label(printfText("%d", b.value), 253, y + 10, 18, palette::text, true);
         const int64_t best = bestTurnsOf(screen, records, b.value);
         if (best > 0) {

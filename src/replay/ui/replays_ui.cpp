@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/caption_log.h"
 #include "ui/editing_keys.h"
 #include "ui/palette.h"
 #include "ui/seat_colour.h"
@@ -66,6 +67,7 @@ void drawList(const ReplaysScreen& screen, Vector2 pointer) {
         const ReplayHeader& header = screen.headers[size_t(index)];
         const Rectangle rect = entry(k);
         button(rect, "", false, pointer, true);
+        noteCaption(header.name, rect, true);
         fittedText(header.name, {206, rect.y + 3, 500, 30}, 22, palette::text, false);
         const std::string details = header.subtitle + "   /   " + (header.turnBased ? "Turn-based" : "Real-time") +
                                     "   /   " + (header.victory ? "Victory" : "Defeat");
@@ -86,6 +88,7 @@ void drawList(const ReplaysScreen& screen, Vector2 pointer) {
 // the neutral share last, and the current time marked.
 void drawTimeline(const ReplayPlayer& player) {
     DrawRectangleRec(timeline, palette::panel);
+    noteCaption("Ships timeline", timelineHit, true);
     const int32_t columns = int32_t(timeline.width / kTimelineColumnWidth);
     const auto shares = timelineShares(player.ships, player.firstTick, player.lastTick, columns);
     for (int32_t c = 0; c < columns; ++c) {
