@@ -70,7 +70,7 @@ friend_row() { has_colour "$1" 174 189 12 12 "95,222,144" 20; }  # the online di
 # A pilot shows online once its game greeted the server with its key (every 20 s, the key made
 # when its pilot panel first opened) and the other's open panel refreshed its list (every 8 s).
 ONLINE_SECONDS=40
-home_drawn() { has_colour "$1" 160 300 40 40 "$ACCENT" 100 && ! has_colour "$1" 184 324 180 50 "$ACCENT" 4000; }
+home_drawn() { ! overlay_shown FriendsPanel && has_colour "$1" 160 300 40 40 "$ACCENT" 100; }
 
 # name_pilot NAME: on the pilot panel, once the server knows the pilot, type and save a name.
 name_pilot() {
