@@ -17,7 +17,7 @@ focus_game
 wait_screen PlayScreen
 tap 180 321  # Home
 tap 780 321  # Last
-yay_shown() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
+yay_shown() { has_colour "$1" $(caption_box "Yay!") "$ACCENT" 5000; }
 # End turn until the celebration: each turn resolves ("Resolving") before the next is planned.
 planned_or_won() { screen_is Celebration || caption_shown "End turn"; }
 for _ in $(seq 30); do
@@ -26,13 +26,26 @@ for _ in $(seq 30); do
   tap_caption "End turn"
 done
 screen_is Celebration || fail "the match was not won"
+wait_caption "Yay!"
 shot_until 10 "$WORK/turns.png" yay_shown || fail "the celebration shows no Yay!"
 tap_caption "Yay!"
 
-# The button under the finished match: "Play again?" offers the map, so it sits high.
-end_button() { [ -z "$(check_canvas "$1" 392 290 14 36 16 30 47 4 3 "the end-of-match button")" ]; }
+# The button under the finished match, in the panel colour: "Play again?" offers the map, so
+# it sits high, right under its row of buttons.
+END_BUTTON=""
+end_button() {
+  local x y w h
+  read -r x y w h <<<"$END_BUTTON"
+  [ -z "$(check_canvas "$1" $((x + 5)) $((y + 4)) 14 $((h - 8)) 16 30 47 4 3 "the end-of-match button")" ]
+}
 wait_screen MatchEnd
-shot_until 5 "$WORK/finished.png" end_button || fail "no Save replay button at (387, 286)"
+wait_caption "Save replay"
+END_BUTTON="$(caption_box "Save replay")"
+read -r _ yes_y _ yes_h <<<"$(caption_box "Yes")"
+end_y="$(echo "$END_BUTTON" | cut -d' ' -f2)"
+[ "$end_y" -ge $((yes_y + yes_h)) ] && [ "$end_y" -le $((yes_y + yes_h + 20)) ] ||
+  fail "Save replay at y $end_y is not right under the Play again? buttons"
+shot_until 5 "$WORK/finished.png" end_button || fail "no Save replay button drawn under Play again?"
 tap_caption "Save replay"
 # The dialog's "Save replay" beside "Cancel", enabled: primary.
 dialog_shown() { caption_shown "Cancel" && caption_shown "Save replay" && has_colour "$1" $(caption_box "Save replay") "$ACCENT" 800; }
@@ -45,8 +58,9 @@ LC_ALL=C.UTF-8 xdotool type --delay 60 "Comètes"
 xdotool key BackSpace
 xdotool key Return
 wait_caption "View replays" 5
+[ "$(caption_box "View replays")" = "$END_BUTTON" ] || fail "View replays is not where Save replay was"
 shot_until 5 "$WORK/saved.png" end_button || fail "saving did not return to the finished match"
-same_region "$WORK/finished.png" "$WORK/saved.png" 387 286 186 44 && fail "the button still reads Save replay"
+same_region "$WORK/finished.png" "$WORK/saved.png" $END_BUTTON && fail "the button still reads Save replay"
 files=("$WORK"/data/Vandrel/replays/*.vdr)
 [ -f "${files[0]}" ] || fail "no replay file was written"
 [ "$(sed -n 2p "${files[0]}")" = "Comète" ] || fail "the replay is named '$(sed -n 2p "${files[0]}")', not Comète"
@@ -67,7 +81,7 @@ listed() { has_colour "$1" $(caption_box "Comète") "$ACCENT" 40; }  # the entry
 shot_until 5 "$WORK/list.png" listed || fail "the saved replay is not listed with its Play"
 tap_caption "Comète"
 # The player: the top bar's primary button and the galaxy with Home in seat 1's colour.
-player_shown() { has_colour "$1" 462 12 20 40 "$ACCENT" 300; }
+player_shown() { caption_shown "Pause" && has_colour "$1" $(caption_box "Pause") "$ACCENT" 300; }
 shot_until 5 "$WORK/opened.png" player_shown || fail "the player did not open"
 tap_caption "1x"
 tap_caption "2x"  # 4x
