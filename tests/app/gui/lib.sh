@@ -121,10 +121,10 @@ region() {
     '%[fx:int(mean.r*255+0.5)] %[fx:int(mean.g*255+0.5)] %[fx:int(mean.b*255+0.5)] %[fx:int(max(standard_deviation.r,max(standard_deviation.g,standard_deviation.b))*255+0.5)]' info:
 }
 
-# colour_count FILE R G B: how many pixels have exactly that colour.
+# colour_count FILE R G B: how many pixels have exactly that colour (made transparent and
+# counted, so no other colour, white included, is counted with it).
 colour_count() {
-  convert "$1" -fill white -opaque "rgb($2,$3,$4)" -fill black +opaque white \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
+  convert "$1" -alpha set -transparent "rgb($2,$3,$4)" -alpha extract -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # check_region FILE X Y W H R G B TOLERANCE MAX_SPREAD WHAT: empty output when it holds.
@@ -218,7 +218,7 @@ crop() {
 # near_colour SHOT X Y W H R,G,B: pixels of a canvas rectangle within 12% of a colour.
 near_colour() {
   crop "$1" "$2" "$3" "$4" "$5" "$WORK/crop.png"
-  convert "$WORK/crop.png" -fuzz 12% -fill white -opaque "rgb($6)" -fill black +opaque white \
+  convert "$WORK/crop.png" -alpha set -fuzz 12% -transparent "rgb($6)" -alpha extract -negate \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # same_region A B X Y W H: whether two screenshots agree inside a canvas rectangle.

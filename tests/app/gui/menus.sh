@@ -26,7 +26,7 @@ stop_game
 # A turn played on a map from a launch link, then "Main menu" and "Back to game".
 play_map "$MAP_TURNS"
 tap_caption "End turn"
-captured() { has_colour "$1" 285 306 30 30 "$ACCENT" 100; }
+captured() { has_colour "$1" 285 306 30 30 "$ACCENT" 30; }  # the ring of Wild in seat 1's colour
 shot_until 10 "$WORK/captured.png" captured || fail "Wild was not captured"
 tap_caption "Main menu"
 wait_screen MainMenu

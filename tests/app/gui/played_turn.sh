@@ -29,7 +29,7 @@ for i in $(seq 60); do
   # The landing effect may still cover the planet while the notice shows, and on a starved
   # machine the notice may be gone by the time the planet is clear: each is judged on its own.
   [ -n "$noticed" ] || [ "$(near_colour "$WORK/turn-$i.png" 230 371 140 19 "$ACCENT")" -lt 40 ] || noticed=yes
-  [ -n "$captured" ] || [ "$(near_colour "$WORK/turn-$i.png" 285 306 30 30 "$ACCENT")" -lt 100 ] || captured=yes
+  [ -n "$captured" ] || [ "$(near_colour "$WORK/turn-$i.png" 285 306 30 30 "$ACCENT")" -lt 30 ] || captured=yes
   [ -n "$noticed" ] && [ -n "$captured" ] && break
 done
 kill "$SHOOTER_PID" 2>/dev/null || true

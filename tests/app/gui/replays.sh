@@ -20,10 +20,12 @@ tap 780 321  # Last
 yay_shown() { has_colour "$1" $(caption_box "Yay!") "$ACCENT" 5000; }
 # End turn until the celebration: each turn resolves ("Resolving") before the next is planned.
 planned_or_won() { screen_is Celebration || caption_shown "End turn"; }
+resolving_or_won() { screen_is Celebration || ! caption_shown "End turn"; }
 for _ in $(seq 30); do
   wait_until 10 planned_or_won || fail "the turn did not resolve"
   screen_is Celebration && break
   tap_caption "End turn"
+  wait_until 10 resolving_or_won || fail "End turn did not end the turn"
 done
 screen_is Celebration || fail "the match was not won"
 wait_caption "Yay!"

@@ -47,7 +47,7 @@ fi
 # ink_width SHOT X Y W H R,G,B: width in window pixels of what is drawn near that colour.
 ink_width() {
   crop "$1" "$2" "$3" "$4" "$5" "$WORK/ink.png"
-  convert "$WORK/ink.png" -fuzz 12% -fill white -opaque "rgb($6)" -fill black +opaque white -trim \
+  convert "$WORK/ink.png" -alpha set -fuzz 12% -transparent "rgb($6)" -alpha extract -negate -trim \
     -format '%w' info: 2>/dev/null
 }
 # inked SHOT X Y W H R,G,B MIN: that colour drawn at least MIN pixels wide.
