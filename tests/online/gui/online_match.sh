@@ -130,6 +130,7 @@ if [ "$SCENARIO" = private-room ]; then
   shot_until 10 "$WORK/room-code.png" join_enabled || fail "Join is not enabled after six digits"
   tap_caption "Join"
   wait_driver 20 "match 1 playing"
+  wait_screen PlayScreen 20
   shot_until 20 "$WORK/playing.png" own_planet || report "the online match is not shown"
   PLANET_ACCENT="$(near_colour "$WORK/playing.png" 0 102 960 362 "$ACCENT")"
 
@@ -174,6 +175,7 @@ else
   tap_caption "Quick Match"
   tap_caption "Real time"
   wait_driver 20 "match 1 playing"
+  wait_screen PlayScreen 20
   shot_until 20 "$WORK/quick-playing.png" galaxy_with_own_planet || report "the match is not shown"
   # The game sends ships from its home to the rival's: the driver sees them on its board.
   # shellcheck disable=SC2046
