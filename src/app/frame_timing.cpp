@@ -19,19 +19,23 @@ Clock::time_point frameStart = Clock::now();
 
 }  // namespace
 
-void finishFrame(bool firstFrame, bool drawn, int waitMilliseconds) {
+void showFrame(bool drawn) {
 #if VANDREL_RAYLIB_CUSTOM_FRAMES
     if (drawn) {
         EndDrawing();
         SwapScreenBuffer();
     }
-    if (!firstFrame) std::this_thread::sleep_until(frameStart + kFrameTime);
-    PollInputEvents();
 #else
     // This raylib swaps, paces and polls in EndDrawing itself, so every frame is drawn.
-    (void)firstFrame;
     (void)drawn;
     EndDrawing();
+#endif
+}
+
+void finishFrame(bool firstFrame, int waitMilliseconds) {
+#if VANDREL_RAYLIB_CUSTOM_FRAMES
+    if (!firstFrame) std::this_thread::sleep_until(frameStart + kFrameTime);
+    PollInputEvents();
 #endif
     markFrameShown();
     // The wait comes after the poll: events it takes in are recorded as this frame's new

@@ -299,7 +299,6 @@ void draw(Game& game) {
     BeginMode2D(game.letterbox.camera());
     beginCaptions();
     drawScreens(game);
-    writeCaptions(game, game.captionsWritten);
     EndMode2D();
 }
 
@@ -355,7 +354,10 @@ int runLoop(const LaunchIntent& intent) {
             runFrame(game);
             markFrameDrawn();
             const int wait = firstFrame ? 0 : idleWaitFor(game);
-            finishFrame(firstFrame, game.drawn, wait);
+            showFrame(game.drawn);
+            // Once the window shows the frame: a test reading the captions then sees it too.
+            if (game.drawn) writeCaptions(game, game.captionsWritten);
+            finishFrame(firstFrame, wait);
             // Frames may be left undrawn only when the hook sees every window event and the
             // frame control lets the loop skip a swap.
             game.drawNext = wait == 0 || !inputHookInstalled() || !VANDREL_RAYLIB_CUSTOM_FRAMES;

@@ -1,7 +1,8 @@
 #include "app/test_captions.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "ui/caption_log.h"
 
@@ -25,7 +26,10 @@ void writeCaptions(const Game& game, std::string& lastWritten) {
         out << text;
         if (!out) return;
     }
-    if (std::rename(temporary.c_str(), file.c_str()) == 0) lastWritten = std::move(text);
+    // Over the file the test reads: std::rename does not replace an existing file on Windows.
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (!error) lastWritten = std::move(text);
 }
 
 }  // namespace vandrel

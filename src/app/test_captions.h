@@ -1,4 +1,4 @@
-// The run loop's side of the captions switch (ui/caption_log.h): after each drawn frame the
+// The run loop's side of the captions switch (ui/caption_log.h): after each frame shown the
 // screen's name, the overlays over it and the buttons drawn go to the file, when they changed.
 #pragma once
 
@@ -10,7 +10,8 @@ namespace vandrel {
 
 // Before drawing: forgets buttons noted outside the draw pass.
 void beginCaptions();
-// After drawing: writes the file (through a temporary beside it) when its text changed.
+// Once the drawn frame is shown: writes the file (through a temporary beside it) when its text
+// changed, so what it names is on the window.
 void writeCaptions(const Game& game, std::string& lastWritten);
 
 }  // namespace vandrel

@@ -1,5 +1,6 @@
 #include "menus/corner_buttons.h"
 
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "ui/list_widgets.h"
 #include "ui/widgets.h"
@@ -27,6 +28,9 @@ void drawCaption(DrawList& list, float x, const char* text) {
 }
 
 void drawCornerButtons(DrawList& list, Vector2 pointer, int32_t badgeCount, const std::string& pilotName) {
+    // Pictures without a caption: the captions log knows them by their tooltips.
+    noteCaption("Friends", corner_buttons::friends, true);
+    noteCaption("Pilot", corner_buttons::pilot, true);
     const bool overFriends = hit(pointer, corner_buttons::friends);
     const bool overPilot = hit(pointer, corner_buttons::pilot);
 

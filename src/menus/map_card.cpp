@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "mapgen/seat_rgb.h"
 #include "ui/seat_colour.h"
@@ -65,6 +66,7 @@ void buildMapCard(DrawList& list, const MapCard& card, Vector2 pointer) {
         for (const ThumbnailDot& dot : mapThumbnail(r, *card.planets)) list.circle(dot.centre, dot.radius, dot.colour);
 
     const std::string title = card.map ? card.map->name : "Random Map";
+    noteCaption(title, r, true);  // the whole card answers a press
     float titleX = r.x + (card.map ? 111 : 18);
     float margin = r.x + r.width - (card.share ? 102 : card.chevron ? 40 : 12);
     float size = titleSize(title, margin - titleX);

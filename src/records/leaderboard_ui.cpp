@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "campaign/catalogue.h"
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/panel_pass.h"
@@ -55,7 +56,9 @@ bool boardRows(PanelPass& pass, const RecordsService& records) {
         pass.text("Be the first to clear a level.", 480, 224, 20, palette::dimText, true);
     if (board.myRank == 0) return false;
     const bool pressed = pass.button(kBar, "", false);
-    drawRow(pass, board.me, records.nearMe ? "Your rank" : "Your rank / Nearby", 389, palette::accent);
+    const char* bar = records.nearMe ? "Your rank" : "Your rank / Nearby";
+    if (pass.list) noteCaption(bar, kBar, true);
+    drawRow(pass, board.me, bar, 389, palette::accent);
     return pressed;
 }
 

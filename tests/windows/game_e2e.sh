@@ -21,26 +21,27 @@ trap 'stop_all; cleanup' EXIT
 
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] || fail "run through scripts/windows.sh --test (a Wine prefix and a display)"
 
-primary_at() { has_colour "$3" "$1" "$2" 30 8 "$ACCENT" 200; }
-main_menu_shown() { primary_at 320 158 "$1"; }
-setup_shown() { primary_at 270 440 "$1"; }
-left_setup() { ! setup_shown "$1" && ! main_menu_shown "$1"; }
-shared_map_shown() { has_colour "$1" 184 324 180 50 "$ACCENT" 4000 && has_colour "$1" 300 150 360 35 "$ACCENT" 60; }
-dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
+# primary SHOT CAPTION: the button filled with the accent colour.
+primary() { has_colour "$1" $(caption_box "$2") "$ACCENT" 200; }
+main_menu_shown() { screen_is MainMenu && primary "$1" "Custom Game"; }
+setup_shown() { screen_is CustomSetup && primary "$1" "Start game"; }
+shared_map_shown() { caption_shown "Play map" && has_colour "$1" $(caption_box "Play map") "$ACCENT" 4000 && has_colour "$1" 300 150 360 35 "$ACCENT" 60; }
+dialog_shown() { overlay_shown UpdateDialog && primary "$1" "Download"; }
 
 start_game
 wait_for_log "First game frame displayed." 60
 grep -qxF "Windows x64" "$LOG" || fail "no 'Windows x64' in the start-up log: $(cat "$LOG")"
 grep -qF "Windows input hook unavailable" "$LOG" && fail "the input hook was not installed"
 focus_game
+wait_screen MainMenu 20
 shot_until 10 "$WORK/menu.png" main_menu_shown || fail "no main menu"
-click_at 480 177  # Custom Game, through the input hook
+tap_caption "Custom Game"  # through the input hook
 shot_until 10 "$WORK/setup.png" setup_shown || fail "Custom Game did not open the set-up"
-click_at 369 459  # Start game
-shot_until 10 "$WORK/match.png" left_setup || fail "Start game did not start a match"
-click_at 874 32  # Main menu
+tap_caption "Start game"
+wait_screen PlayScreen
+tap_caption "Main menu"
 shot_until 10 "$WORK/back.png" main_menu_shown || fail "\"Main menu\" did not open the main menu"
-click_at 643 435  # Exit
+tap_caption "Exit"
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "\"Exit\" ended the game with status $EXIT_STATUS"
 
@@ -71,7 +72,7 @@ if [ -n "$WORKSHOP" ]; then
   start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
   wait_for_log "First game frame displayed." 60
   focus_game
-  click_at 480 520  # on no button: Wine activates the window on a click, not on the X focus alone
+  tap 480 520  # on no button: Wine activates the window on a click, not on the X focus alone
   shot_until 30 "$WORK/update.png" dialog_shown || fail "no update dialog for the server's newer version"
   stop_game
 fi

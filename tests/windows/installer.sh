@@ -247,11 +247,12 @@ has_key "$UNINSTALL" && fail "the Apps entry is left after uninstalling"
 # --- The portable copy starts without any install, shows the main menu, and "Exit" ends it
 # with status 0.
 rm -f "$LOG"
-wine "$PORTABLE/vandrel-game.exe" >"$WORK/stdout" 2>"$WORK/stderr" &
+rm -f "$CAPTIONS"
+env VANDREL_TEST_CAPTIONS="$CAPTIONS" /usr/lib/wine/wine64 "$PORTABLE/vandrel-game.exe" >"$WORK/stdout" 2>"$WORK/stderr" &
 GAME_PID=$!
 shown_after_start portable main_menu_shown
 focus_game
-click_at 644 436  # Exit
+tap_caption "Exit"
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "Exit ended the portable game with status $EXIT_STATUS"
 has_key "$SCHEME" && fail "the portable game registered the link scheme"

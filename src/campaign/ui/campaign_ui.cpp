@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/caption_log.h"
 #include "ui/palette.h"
 #include "ui/pager.h"
 #include "ui/printf_text.h"
@@ -157,6 +158,7 @@ void drawListRows(PanelPass& pass, const CampaignScreen& screen, const RecordsSe
         if (b.action != CampaignAction::OpenLevel) continue;
         const float y = b.rect.y;
         const LevelKey key{screen.universe, b.value};
+        if (pass.list) noteCaption(printfText("Level %d", b.value), b.rect, true);
         pass.text(printfText("%d", b.value), 253, y + 10, 18, palette::text, true);
         const int64_t best = bestTurnsOf(screen, records, b.value);
         if (best > 0) {

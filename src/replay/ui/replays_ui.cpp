@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/caption_log.h"
 #include "ui/editing_keys.h"
 #include "ui/text_entry.h"
 #include "ui/palette.h"
@@ -63,6 +64,7 @@ void listPage(PanelPass& pass, ReplaysScreen& screen) {
             screen.page = ReplaysPage::Player;
             return;
         }
+        if (pass.list) noteCaption(header.name, rect, true);
         pass.fittedText(header.name, {206, rect.y + 3, 500, 30}, 22, palette::text);
         const std::string details = header.subtitle + "   /   " + (header.turnBased ? "Turn-based" : "Real-time") +
                                     "   /   " + (header.victory ? "Victory" : "Defeat");
@@ -83,6 +85,7 @@ void listPage(PanelPass& pass, ReplaysScreen& screen) {
 // the neutral share last, and the current time marked.
 void drawTimeline(DrawList& list, const ReplayPlayer& player) {
     list.rect(timeline, palette::panel);
+    noteCaption("Ships timeline", timelineHit, true);
     const int32_t columns = int32_t(timeline.width / kTimelineColumnWidth);
     const auto shares = timelineShares(player.ships, player.firstTick, player.lastTick, columns);
     for (int32_t c = 0; c < columns; ++c) {

@@ -24,14 +24,12 @@ start_canvas_display
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game
-main_menu_shown() { has_colour "$1" 320 158 30 8 "$ACCENT" 200; }
-shot_until 5 "$WORK/menu.png" main_menu_shown || fail "no main menu"
+wait_screen MainMenu
 # Away from the buttons: no hover changes while measuring.
 xdotool mousemove $(to_window 900 530)
 expect_idle "the main menu"
-tap 480 177  # Custom Game
-left_main_menu() { ! main_menu_shown "$1"; }
-shot_until 5 "$WORK/setup.png" left_main_menu || fail "Custom Game did not leave the main menu"
+tap_caption "Custom Game"
+wait_screen CustomSetup
 expect_idle "the custom game set-up"
 kill -TERM "$GAME_PID"
 wait_exit 10
@@ -42,6 +40,7 @@ TEST_MAP="$MAP_REAL_TIME"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game
+wait_screen PlayScreen
 clock_runs() {
   screenshot "$WORK/clock-a.png"
   shot_until 3 "$WORK/clock-b.png" differs_from_a

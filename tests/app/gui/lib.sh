@@ -37,6 +37,7 @@ fail() {
   for f in stdout stderr; do
     [ -f "$WORK/$f" ] && { echo "--- game $f (last lines)" >&2; tail -n 15 "$WORK/$f" >&2; }
   done
+  [ -f "$CAPTIONS" ] && { echo "--- what the game showed last" >&2; cat "$CAPTIONS" >&2; }
   exit 1
 }
 
@@ -120,10 +121,10 @@ region() {
     '%[fx:int(mean.r*255+0.5)] %[fx:int(mean.g*255+0.5)] %[fx:int(mean.b*255+0.5)] %[fx:int(max(standard_deviation.r,max(standard_deviation.g,standard_deviation.b))*255+0.5)]' info:
 }
 
-# colour_count FILE R G B: how many pixels have exactly that colour.
+# colour_count FILE R G B: how many pixels have exactly that colour (made transparent and
+# counted, so no other colour, white included, is counted with it).
 colour_count() {
-  convert "$1" -fill white -opaque "rgb($2,$3,$4)" -fill black +opaque white \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
+  convert "$1" -alpha set -transparent "rgb($2,$3,$4)" -alpha extract -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # check_region FILE X Y W H R G B TOLERANCE MAX_SPREAD WHAT: empty output when it holds.
@@ -147,34 +148,30 @@ ACCENT="95,224,210"
 # and below, address the canvas in its own units.
 start_canvas_display() { start_display 1280 800; }
 to_window() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * 4 / 3 + 0.5, 40 + y * 4 / 3 + 0.5 }'; }
-# click_at X Y: a click at canvas coordinates, then the pointer away from every button, so
-# that no hover colour tells one screenshot from another. The scenario then polls for what
-# the click shows.
-click_at() {
-  # shellcheck disable=SC2046
-  xdotool mousemove $(to_window "$1" "$2") click 1 mousemove $(to_window 900 530)
-}
-# tap X Y: a click with pauses around it, for scenarios that take screenshots right after.
+# tap X Y: a click at canvas coordinates, on the screen being driven (SCREEN, when a scenario
+# drives several), then the pointer away from every button at once, so that no hover colour
+# tells one screenshot from another. The game takes the click where it was pressed; the
+# scenario then waits for what the click shows.
 tap() {
-  local at
-  at="$(to_window "$1" "$2")"
-  # shellcheck disable=SC2086
-  xdotool mousemove $at
-  sleep 0.15
-  xdotool click 1
-  sleep 0.3
+  local on=()
+  [ -n "${SCREEN:-}" ] && on=(--screen "$SCREEN")
   # shellcheck disable=SC2046
-  xdotool mousemove $(to_window 900 530)
-  sleep 0.2
+  xdotool mousemove "${on[@]}" $(to_window "$1" "$2") click 1 mousemove "${on[@]}" $(to_window 900 530)
 }
-# The game's own word on what it shows: screen_is NAME, and caption_centre TEXT, the canvas
-# centre "X Y" of the enabled button with that caption drawn last (nothing when there is none).
+# The game's own word on what it shows: screen_is NAME; caption_line TEXT [N], "X Y W H ENABLED"
+# of the button with that caption drawn last (on top), or of the Nth with it in drawing order
+# when a screen has several ("+" of each stepper), nothing when there is none; caption_box
+# TEXT [N], its canvas rectangle "X Y W H"; caption_centre TEXT [N], the centre "X Y" of that
+# button when it is enabled.
 screen_is() { [ "$(head -n 1 "$CAPTIONS" 2>/dev/null)" = "screen $1" ]; }
-caption_centre() {
-  awk -v t="$1" '$1 == "button" && $6 == 1 {
+caption_line() {
+  awk -v t="$1" -v n="${2:-0}" '$1 == "button" {
       text = $0; sub(/^button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [01] /, "", text)
-      if (text == t) { printf "%d %d", $2 + $4 / 2, $3 + $5 / 2; exit } }' "$CAPTIONS" 2>/dev/null || true
+      if (text == t && (n == 0 || ++seen == n)) line = $2 " " $3 " " $4 " " $5 " " $6 }
+    END { if (line != "") print line }' "$CAPTIONS" 2>/dev/null || true
 }
+caption_box() { caption_line "$@" | cut -d' ' -f1-4; }
+caption_centre() { caption_line "$@" | awk '$5 == 1 { printf "%d %d", $1 + $3 / 2, $2 + $4 / 2 }'; }
 # wait_until SECONDS COMMAND...: polls the command until it succeeds; false when time ran out.
 wait_until() {
   local seconds="$1"
@@ -185,21 +182,30 @@ wait_until() {
   done
   return 1
 }
-caption_shown() { [ -n "$(caption_centre "$1")" ]; }
-# caption_listed TEXT: a button with that caption is drawn, enabled or not.
-caption_listed() { awk -v t="$1" '$1 == "button" { sub(/^button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [01] /, ""); if ($0 == t) f = 1 } END { exit !f }' "$CAPTIONS" 2>/dev/null; }
+# caption_shown TEXT [N]: that button is drawn enabled; caption_listed TEXT [N]: drawn at all.
+caption_shown() { [ -n "$(caption_centre "$@")" ]; }
+caption_listed() { [ -n "$(caption_line "$@")" ]; }
+caption_disabled() { [ "$(caption_line "$@" | cut -d' ' -f5)" = 0 ]; }
 # overlay_shown NAME: the game shows that overlay over its screen.
 overlay_shown() { awk -v n="$1" 'NR == 2 { for (i = 2; i <= NF; ++i) if ($i == n) f = 1 } END { exit !f }' "$CAPTIONS" 2>/dev/null; }
 # wait_screen NAME [SECONDS]: until the game shows that screen.
 wait_screen() {
   wait_until "${2:-10}" screen_is "$1" || fail "no screen $1 within ${2:-10} s ($(head -n 1 "$CAPTIONS" 2>/dev/null))"
 }
-# tap_caption TEXT [SECONDS]: a tap on the button with that caption, once it is drawn enabled.
+# tap_caption TEXT [SECONDS [N]]: a tap on the button with that caption (the Nth with it, when
+# given), once it is drawn enabled.
 tap_caption() {
-  wait_until "${2:-10}" caption_shown "$1" || fail "no enabled button \"$1\" within ${2:-10} s"
+  wait_until "${2:-10}" caption_shown "$1" ${3:+"$3"} || fail "no enabled button \"$1\"${3:+ (number $3)} within ${2:-10} s"
   # shellcheck disable=SC2046
-  tap $(caption_centre "$1")
+  tap $(caption_centre "$1" ${3:+"$3"})
 }
+# wait_caption TEXT [SECONDS]: until a button with that caption is drawn enabled.
+wait_caption() { wait_until "${2:-10}" caption_shown "$1" || fail "no enabled button \"$1\" within ${2:-10} s"; }
+# wait_overlay NAME [SECONDS] and wait_no_overlay NAME [SECONDS]: until the game shows that
+# overlay over its screen, or no longer shows it.
+overlay_gone() { ! overlay_shown "$1"; }
+wait_overlay() { wait_until "${2:-10}" overlay_shown "$1" || fail "no overlay $1 within ${2:-10} s"; }
+wait_no_overlay() { wait_until "${2:-10}" overlay_gone "$1" || fail "the overlay $1 is still shown after ${2:-10} s"; }
 # crop SHOT X Y W H OUT: a canvas rectangle of a screenshot.
 crop() {
   local x y w h
@@ -212,7 +218,7 @@ crop() {
 # near_colour SHOT X Y W H R,G,B: pixels of a canvas rectangle within 12% of a colour.
 near_colour() {
   crop "$1" "$2" "$3" "$4" "$5" "$WORK/crop.png"
-  convert "$WORK/crop.png" -fuzz 12% -fill white -opaque "rgb($6)" -fill black +opaque white \
+  convert "$WORK/crop.png" -alpha set -fuzz 12% -transparent "rgb($6)" -alpha extract -negate \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # same_region A B X Y W H: whether two screenshots agree inside a canvas rectangle.

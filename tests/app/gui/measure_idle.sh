@@ -13,15 +13,19 @@ start_display "$width" "$height"
 start_game
 wait_for_log "First game frame displayed." 30
 focus_game
-sleep 2
+wait_screen MainMenu
 case "$scenario" in
-  # "Custom Game" lies at canvas (480, 177); the canvas is letterboxed into the screen.
-  # shellcheck disable=SC2046
-  setup) xdotool mousemove $(awk -v w="$width" -v h="$height" 'BEGIN {
-           s = w / 960 < h / 540 ? w / 960 : h / 540
-           printf "%d %d", (w - 960 * s) / 2 + 480 * s, (h - 540 * s) / 2 + 177 * s }') click 1 mousemove 0 0 ;;
+  # The canvas is letterboxed into the screen.
+  setup)
+    read -r x y <<<"$(caption_centre "Custom Game")"
+    # shellcheck disable=SC2046
+    xdotool mousemove $(awk -v w="$width" -v h="$height" -v x="$x" -v y="$y" 'BEGIN {
+             s = w / 960 < h / 540 ? w / 960 : h / 540
+             printf "%d %d", (w - 960 * s) / 2 + x * s, (h - 540 * s) / 2 + y * s }') click 1 mousemove 0 0
+    wait_screen CustomSetup ;;
   unfocused) xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ;;
 esac
+# What the start or the change of screen set moving settles before the measurement.
 sleep 1
 before="$(cpu_ticks "$GAME_PID")"
 sleep "$seconds"

@@ -45,10 +45,12 @@ wait_for_output "First game frame displayed." 30
 [ ! -e "$DATA/replays/1700000000000-5.tmp" ] || fail "a stale replay temporary is left"
 [ -f "$DATA/maps/VD1-12345-7-0-50-1-0-1.271828.tmp" ] || fail "a young temporary was removed"
 focus_game
+wait_screen MainMenu
 screenshot "$WORK/menu.png"
-tap 480 351  # Replays: the list opens every ".vdr", the FIFO among them
+tap_caption "Replays"  # the list opens every ".vdr", the FIFO among them
+wait_screen Replays
 replays_shown() { ! same_region "$WORK/menu.png" "$1" 300 50 360 50; }  # the title changed
-shot_until 5 "$WORK/replays.png" replays_shown || fail "the Replays screen did not open"
+shot_until 5 "$WORK/replays.png" replays_shown || fail "the Replays screen shows no title of its own"
 close_game
 
 rm "$DATA/startup.log" "$DATA/pilot.key"

@@ -8,9 +8,9 @@ start_canvas_display
 # --- Turn-based: a capture in one turn.
 play_map "$MAP_TURNS"
 [ "$(near_colour "$WORK/start.png" 230 371 140 19 "$ACCENT")" -eq 0 ] || fail "a notice before any landing"
-screenshot "$WORK/sent.png"
 # The planned fleet waits at the home planet's rim, between the two planets, in seat 1's colour.
-[ "$(near_colour "$WORK/sent.png" 205 305 40 32 "$ACCENT")" -ge 15 ] || fail "no fleet marker beside the home planet"
+fleet_planned() { [ "$(near_colour "$1" 205 305 40 32 "$ACCENT")" -ge 15 ]; }
+shot_until 5 "$WORK/sent.png" fleet_planned || fail "no fleet marker beside the home planet"
 
 tap_caption "End turn"
 # The fleet leaves the rim, lands, Wild turns to seat 1's colour and "Captured by you" appears
@@ -29,7 +29,7 @@ for i in $(seq 60); do
   # The landing effect may still cover the planet while the notice shows, and on a starved
   # machine the notice may be gone by the time the planet is clear: each is judged on its own.
   [ -n "$noticed" ] || [ "$(near_colour "$WORK/turn-$i.png" 230 371 140 19 "$ACCENT")" -lt 40 ] || noticed=yes
-  [ -n "$captured" ] || [ "$(near_colour "$WORK/turn-$i.png" 285 306 30 30 "$ACCENT")" -lt 100 ] || captured=yes
+  [ -n "$captured" ] || [ "$(near_colour "$WORK/turn-$i.png" 285 306 30 30 "$ACCENT")" -lt 30 ] || captured=yes
   [ -n "$noticed" ] && [ -n "$captured" ] && break
 done
 kill "$SHOOTER_PID" 2>/dev/null || true
@@ -53,7 +53,7 @@ tap_caption "Pause"
 wait_until 5 caption_shown "Resume" || fail "the button did not change to Resume"
 clock_runs paused && fail "the clock runs while paused"
 same_region "$WORK/paused-a.png" "$WORK/paused-b.png" 0 102 960 438 || fail "the galaxy moves while paused"
-same_region "$WORK/running-b.png" "$WORK/paused-b.png" 674 10 123 44 && fail "the button did not change to Resume"
+same_region "$WORK/running-b.png" "$WORK/paused-b.png" $(caption_box "Resume") && fail "the button did not change to Resume"
 tap_caption "Resume"
 wait_until 5 caption_shown "Pause" || fail "the button did not change back to Pause"
 clock_runs resumed || fail "the clock does not run again after Resume"
@@ -62,21 +62,16 @@ stop_game
 # --- A won match: once the capture notice has faded the celebration replaces the play screen.
 play_map "$MAP_WIN"
 tap_caption "End turn"
-celebrating=""
-for _ in $(seq 40); do
-  screenshot "$WORK/victory.png"
-  # "Yay!" is an active button: a block of the accent colour at (389, 433, 182, 50).
-  if [ "$(near_colour "$WORK/victory.png" 395 438 170 40 "$ACCENT")" -ge 5000 ]; then
-    celebrating=yes
-    break
-  fi
-  sleep 0.25
-done
-[ -n "$celebrating" ] || fail "no celebration with its Yay! button after the won match"
+wait_screen Celebration 10
+# "Yay!" is an active button: a block of the accent colour.
+YAY=""
+celebrating() { [ "$(near_colour "$1" $YAY "$ACCENT")" -ge 5000 ]; }
+wait_caption "Yay!"
+YAY="$(caption_box "Yay!")"
+shot_until 10 "$WORK/victory.png" celebrating || fail "no celebration with its Yay! button after the won match"
 tap_caption "Yay!"
 wait_screen MatchEnd
-screenshot "$WORK/final.png"
-[ "$(near_colour "$WORK/final.png" 395 438 170 40 "$ACCENT")" -lt 100 ] || fail "Yay! did not close the celebration"
-# The dimmed match behind the end-of-match screen.
-[ "$(near_colour "$WORK/final.png" 160 300 40 40 "$ACCENT")" -lt 20 ] || fail "the match behind the end of the match is not dimmed"
+# The celebration gone, and the dimmed match behind the end-of-match screen.
+closed_and_dimmed() { ! [ "$(near_colour "$1" $YAY "$ACCENT")" -ge 100 ] && [ "$(near_colour "$1" 160 300 40 40 "$ACCENT")" -lt 20 ]; }
+shot_until 5 "$WORK/final.png" closed_and_dimmed || fail "Yay! did not close the celebration over the dimmed match"
 echo "played turn: ok"

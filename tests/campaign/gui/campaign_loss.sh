@@ -6,18 +6,21 @@ start_canvas_display
 
 start_game VANDREL_TEST_AUTOPLAY=Easy
 open_universe_two
-tap 480 327  # Play level 1
+tap_caption "Play level 1"
+wait_screen PlayScreen
 # Level 1's Crown lies in the lower part of the galaxy, level 2's in the upper part.
 level_one() { gold_in_band "$1" 370 88 && ! gold_in_band "$1" 102 178; }
 shot_until 5 "$WORK/first.png" level_one || fail "level 1 did not start with its Crown"
 # "Defeat" in the text colour, "Retry" primary, "Levels" and "Continue to next level".
-defeat() { primary_at "$1" 270 390 && border_at "$1" 487 395 && border_at "$1" 305 450; }
-shot_until 60 "$WORK/defeat.png" defeat || fail "no result panel with Retry, Levels and Continue after the loss"
+wait_caption "Continue to next level" 60
+defeat() { primary "$1" "Retry" && bordered "$1" "Levels" && bordered "$1" "Continue to next level"; }
+shot_until 10 "$WORK/defeat.png" defeat || fail "no result panel with Retry, Levels and Continue after the loss"
 title_in "$WORK/defeat.png" "$ACCENT_EXACT" 20 && fail "the lost level's title is in the accent colour"
 title_in "$WORK/defeat.png" "$TEXT" 400 || fail "no \"Defeat\" title in the text colour"
 [ -e "$WORK/data/Vandrel/campaign-v1-u2-l1-hard" ] && fail "a lost level was marked cleared"
-tap 480 464  # Continue to next level
+tap_caption "Continue to next level"
+wait_screen PlayScreen
 [ -f "$WORK/data/Vandrel/campaign-v1-u2-l1-hard.skip" ] || fail "Continue did not mark the level skipped"
-next_level() { ! primary_at "$1" 270 390 && gold_in_band "$1" 102 178 && ! gold_in_band "$1" 370 88; }
+next_level() { gold_in_band "$1" 102 178 && ! gold_in_band "$1" 370 88; }
 shot_until 5 "$WORK/next.png" next_level || fail "Continue did not start the next level"
 echo "campaign loss: ok"

@@ -12,21 +12,26 @@ title_in() { [ "$(exact_colour "$1" 330 208 300 38 $2)" -ge "$3" ]; }
 TEXT="231 244 248"
 ACCENT_EXACT="95 224 210"
 
-# Buttons by their fill or border, on parts of them that carry no text.
-primary_at() { has_colour "$1" "$2" "$3" 30 8 "$ACCENT" 200; }
-border_at() { has_colour "$1" "$2" "$3" 3 30 "$LINE" 20; }
-main_menu_shown() { primary_at "$1" 320 158; }
-difficulty_step_shown() { primary_at "$1" 320 237; }  # "Medium", the default
-universe_two_shown() { primary_at "$1" 364 151 && primary_at "$1" 315 307; }  # its tab, "Play level"
+# Buttons by their fill or border, found by their captions: primary SHOT CAPTION, the button
+# filled with the accent colour; bordered SHOT CAPTION, an ordinary button's border.
+primary() { has_colour "$1" $(caption_box "$2") "$ACCENT" 200; }
+bordered() {
+  local x y w h
+  read -r x y w h <<<"$(caption_box "$2")"
+  [ -n "$h" ] && has_colour "$1" "$x" "$y" 3 "$h" "$LINE" 20
+}
 
-# open_universe_two: from a fresh start, Campaign, Hard and the "Universe 2" tab.
+# open_universe_two: from a fresh start, Campaign, Hard and the "Universe 2" tab, with its
+# primary play button (PLAY, "Play level 1" unless told).
 open_universe_two() {
   wait_for_log "First game frame displayed." 30
   focus_game
-  shot_until 5 "$WORK/menu.png" main_menu_shown || fail "the game does not open on the main menu"
-  tap 480 235  # Campaign
-  shot_until 5 "$WORK/difficulty.png" difficulty_step_shown || fail "Campaign did not open the difficulty step"
-  tap 480 325  # Hard
-  tap 418 169  # Universe 2
-  shot_until 5 "$WORK/universe.png" universe_two_shown || fail "no universe 2 home with its play button"
+  wait_screen MainMenu
+  tap_caption "Campaign"
+  tap_caption "Hard"
+  tap_caption "Universe 2"
+  PLAY="${1:-Play level 1}"
+  wait_caption "$PLAY"
+  universe_two_shown() { primary "$1" "Universe 2" && primary "$1" "$PLAY"; }
+  shot_until 5 "$WORK/universe.png" universe_two_shown || fail "no universe 2 home with its primary \"$PLAY\""
 }

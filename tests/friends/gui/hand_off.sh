@@ -35,7 +35,8 @@ second_ends_within() {
   [ ! -e "$WORK/data2/Vandrel/startup.log" ] || fail "the second instance wrote a start-up log"
 }
 
-shared_map_shown() { has_colour "$1" 184 324 180 50 "$ACCENT" 4000 && has_colour "$1" 300 150 360 35 "$ACCENT" 60; }
+# The shared-map panel: its primary "Play map" and the map's name in the accent colour.
+shared_map_shown() { caption_shown "Play map" && has_colour "$1" $(caption_box "Play map") "$ACCENT" 4000 && has_colour "$1" 300 150 360 35 "$ACCENT" 60; }
 
 start_canvas_display
 start_game
@@ -55,8 +56,9 @@ map_changed() { shared_map_shown "$1" && ! same_region "$WORK/shared.png" "$1" 3
 shot_until 5 "$WORK/shared-file.png" map_changed || fail "the map from the file is not shown"
 
 # "Play map" starts it: the home planet of the map is drawn where the map puts it.
-tap 274 349
-home_drawn() { has_colour "$1" 160 300 40 40 "$ACCENT" 100 && ! has_colour "$1" 184 324 180 50 "$ACCENT" 4000; }
+tap_caption "Play map"
+wait_screen PlayScreen
+home_drawn() { ! overlay_shown FriendsPanel && has_colour "$1" 160 300 40 40 "$ACCENT" 100; }
 shot_until 5 "$WORK/playing.png" home_drawn || fail "Play map did not start the map"
 
 # A hung first instance: the second waits 1.5 s for its answer and then starts by itself.

@@ -54,21 +54,10 @@ show() {
   fail "the game on screen $1 could not be focused"
 }
 
-# A click on the screen being driven, then the pointer away from every button; the scenario
-# then waits for what the click shows.
-tap() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --screen "$SCREEN" $(to_window "$1" "$2") click 1 mousemove --screen "$SCREEN" $(to_window 900 530)
-}
-# wait_caption TEXT [SECONDS]: until a button with that caption is drawn enabled.
-wait_caption() { wait_until "${2:-10}" caption_shown "$1" || fail "${PILOTS[$SCREEN]}: no enabled \"$1\" within ${2:-10} s"; }
-# The corner buttons are pictures without captions: a tap on one waits for the panel it opens.
-FRIENDS_CORNER="843 36"
-PILOT_CORNER="912 36"
+# open_corner CAPTION: a tap on a corner button ("Friends" or "Pilot"), until its panel opens.
 open_corner() {
-  # shellcheck disable=SC2086
-  tap $1
-  wait_until 10 overlay_shown FriendsPanel || fail "${PILOTS[$SCREEN]}: the corner button at $1 opened no friends panel"
+  tap_caption "$1"
+  wait_until 10 overlay_shown FriendsPanel || fail "${PILOTS[$SCREEN]}: the corner button $1 opened no friends panel"
 }
 panel_closed() { ! overlay_shown FriendsPanel; }
 close_panel() {
@@ -81,11 +70,11 @@ friend_row() { has_colour "$1" 174 189 12 12 "95,222,144" 20; }  # the online di
 # A pilot shows online once its game greeted the server with its key (every 20 s, the key made
 # when its pilot panel first opened) and the other's open panel refreshed its list (every 8 s).
 ONLINE_SECONDS=40
-home_drawn() { has_colour "$1" 160 300 40 40 "$ACCENT" 100 && ! has_colour "$1" 184 324 180 50 "$ACCENT" 4000; }
+home_drawn() { ! overlay_shown FriendsPanel && has_colour "$1" 160 300 40 40 "$ACCENT" 100; }
 
 # name_pilot NAME: on the pilot panel, once the server knows the pilot, type and save a name.
 name_pilot() {
-  open_corner "$PILOT_CORNER"
+  open_corner "Pilot"
   wait_caption "Edit name"  # once the pilot has a friend code
   tap_caption "Edit name"
   wait_until 5 caption_listed "Save name" || fail "$1: no name panel"
@@ -116,14 +105,14 @@ tap_caption "Main menu"  # the match's: the corner buttons are there
 wait_screen MainMenu
 name_pilot Brin
 close_panel
-open_corner "$FRIENDS_CORNER"
+open_corner "Friends"
 tap_caption "Add friend"
 tap_caption "Paste code or invite"  # Alda's code
 wait_caption "Send request" 15 # once the invite panel found Alda
 tap_caption "Send request"
 show 0
 close_panel  # the pilot panel
-open_corner "$FRIENDS_CORNER"
+open_corner "Friends"
 tap_caption "Accept" 15
 shot_until "$ONLINE_SECONDS" "$WORK/a-friend.png" friend_row || fail "Brin is not Alda's online friend"
 

@@ -37,8 +37,7 @@ wait_for_hello() {
 
 start_canvas_display
 # "Download" is the dialog's primary button, filled with the accent colour.
-dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
-dialog_gone() { ! dialog_shown "$1"; }
+dialog_shown() { overlay_shown UpdateDialog && has_colour "$1" $(caption_box "Download") "$ACCENT" 200; }
 
 # The device has a pilot key: the greeting carries it, and nothing the game writes shows it.
 KEY=0123456789abcdef0123456789abcdef
@@ -51,8 +50,10 @@ focus_game
 shot_until 10 "$WORK/dialog.png" dialog_shown || fail "no update dialog over the main menu"
 wait_for_hello 1 "$KEY"
 grep -qF "$KEY" "$LOG" "$WORK/stdout" "$WORK/stderr" && fail "the pilot key appears in the game's output"
-tap 584 329  # Later
-shot_until 5 "$WORK/later.png" dialog_gone || fail "\"Later\" did not close the update dialog"
+tap_caption "Later"
+wait_no_overlay UpdateDialog 5
+main_menu_shown() { screen_is MainMenu && has_colour "$1" $(caption_box "Custom Game") "$ACCENT" 200; }
+shot_until 5 "$WORK/later.png" main_menu_shown || fail "\"Later\" did not bring back the main menu"
 stop_game
 stop_server
 rm -f "$WORK/data/Vandrel/pilot.key"
@@ -63,11 +64,12 @@ start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
 wait_for_log "First game frame displayed." 30
 focus_game
 wait_for_hello 5
-options_shown() { has_colour "$1" 285 180 30 8 "$ACCENT" 200; }
-tap 316 436  # Options
+options_shown() { overlay_shown Options && has_colour "$1" $(caption_box "Slider") "$ACCENT" 200; }
+wait_screen MainMenu
+tap_caption "Options"
 shot_until 5 "$WORK/options.png" options_shown || fail "Options did not open while the server sleeps"
-tap 480 411  # Done
-main_menu_shown() { has_colour "$1" 320 158 30 8 "$ACCENT" 200; }
+tap_caption "Done"
+wait_no_overlay Options 5
 shot_until 5 "$WORK/menu.png" main_menu_shown || fail "Done did not close Options while the server sleeps"
 # The close is not held up by the greeting in flight either.
 "$CLOSE_REQUEST" "$(game_window)"

@@ -36,18 +36,21 @@ start_server() {
 }
 DIM="162,184,199"
 # What the screenshots must show.
-online_menu() { has_colour "$1" 290 275 380 36 "$ACCENT" 4000; }           # "Quick Match", primary
-join_enabled() { has_colour "$1" 565 378 120 36 "$ACCENT" 2500; }          # "Join" with six digits
+# primary SHOT CAPTION MIN: the button filled with the accent colour.
+primary() { has_colour "$1" $(caption_box "$2") "$ACCENT" "$3"; }
+online_menu() { screen_is Online && primary "$1" "Quick Match" 4000; }
+join_enabled() { caption_shown "Join" && primary "$1" "Join" 2500; }   # with six digits
 lobby_shown() { has_colour "$1" 330 96 300 34 "$ACCENT" 150; }            # "Room NNNNNN"
 own_planet() { has_colour "$1" 280 301 40 40 "$ACCENT" 100; }              # the game's planet, Last
 interrupted() { has_colour "$1" 282 102 300 14 "$DIM" 120; }               # the room message line
 not_interrupted() { ! interrupted "$1"; }
 fleet_panel() { [ "$(near_colour "$1" 0 102 960 362 "$ACCENT")" -ge "$((PLANET_ACCENT + 400))" ]; }
-rematch_offered() { has_colour "$1" 495 378 190 36 "$ACCENT" 3000; }       # "Rematch", primary
+rematch_offered() { caption_shown "Rematch" && primary "$1" "Rematch" 3000; }
 galaxy_with_own_planet() { has_colour "$1" 0 102 960 362 "$ACCENT" 100; }
-main_menu() { has_colour "$1" 320 158 320 38 "$ACCENT" 4000; }               # "Custom Game", primary
-play_screen_back() { own_planet "$1" && ! has_colour "$1" 495 378 190 36 "$ACCENT" 3000; }
-finished_view() { has_colour "$1" 495 378 190 36 "$ACCENT" 3000 || has_colour "$1" 275 378 190 36 "$DIM" 30; }
+main_menu() { screen_is MainMenu && primary "$1" "Custom Game" 4000; }
+play_screen_back() { ! caption_listed "Rematch" && own_planet "$1"; }
+# The finished view: "Rematch", or the line under it while the other player is gone.
+finished_view() { rematch_offered "$1" || has_colour "$1" 275 378 190 36 "$DIM" 30; }
 
 # planet_centre SHOT R,G,B: the canvas point at the middle of the largest patch of that colour
 # in the galaxy: the ring of the only planet of that seat at the start of a match.
@@ -56,12 +59,6 @@ planet_centre() {
     -define connected-components:verbose=true -connected-components 8 null: |
     awk '/srgb\(255,255,255\)/ && $4 > best { best = $4; box = $2 }
          END { split(box, p, /[x+]/); printf "%d %d", (p[3] + p[1] / 2) * 3 / 4, (176 + p[4] + p[2] / 2 - 40) * 3 / 4 }'
-}
-
-# The digit keys of the keypad: "1" to "9", then "0".
-key_centre() {
-  local i=$((($1 + 9) % 10))
-  echo "$((280 + 82 * (i % 5) + 36)) $((234 + 54 * (i / 5) + 22))"
 }
 
 # A port below the ephemeral range: the server comes back on it in the middle of the match, and
@@ -78,27 +75,32 @@ if [ "$SCENARIO" = private-room ]; then
   start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
   wait_for_log "First game frame displayed." 30
   focus_game
-  tap 480 293  # "Online"
+  wait_screen MainMenu
+  tap_caption "Online"
   shot_until 10 "$WORK/online-menu.png" online_menu || fail "no online menu"
-  tap 480 234  # "Join with code"
+  tap_caption "Join with code"
   # Four digits on the keypad, the rest from the keyboard, where letters are ignored and
   # Backspace takes back the last digit.
-  for (( d = 0; d < 4; d++ )); do
-    # shellcheck disable=SC2046
-    tap $(key_centre "${ROOM:d:1}")
-  done
+  tap_caption "${ROOM:0:1}"
+  wait_caption "Delete"  # enabled by the first digit
+  for (( d = 1; d < 4; d++ )); do tap_caption "${ROOM:d:1}"; done
   code_changed() { ! same_region "$WORK/code-before.png" "$1" 330 160 300 44; }
+  # The four digits are in once the code line stops changing.
   screenshot "$WORK/code-before.png"
+  code_settled() { local ok=1; same_region "$WORK/code-before.png" "$1" 330 160 300 44 && ok=0; cp "$1" "$WORK/code-before.png"; return $ok; }
+  shot_until 5 "$WORK/code-settled.png" code_settled || fail "the code line does not settle after four digits"
   xdotool type --delay 60 "7x"
   shot_until 10 "$WORK/code-typed.png" code_changed || fail "typed digits do not reach the code line"
   cp "$WORK/code-typed.png" "$WORK/code-before.png"
   xdotool key BackSpace
   shot_until 10 "$WORK/code-erased.png" code_changed || fail "Backspace does not reach the code line"
   xdotool type --delay 60 "${ROOM:4:2}"
-  tap "$(key_centre 9 | cut -d' ' -f1)" 288  # a seventh digit is ignored
+  wait_caption "Join"  # once the six digits are in
+  tap_caption "9"  # a seventh digit is ignored
   shot_until 10 "$WORK/room-code.png" join_enabled || fail "Join is not enabled after six digits"
-  tap 625 396  # "Join"
+  tap_caption "Join"
   wait_driver 20 "match 1 playing"
+  wait_screen PlayScreen 20
   shot_until 20 "$WORK/playing.png" own_planet || report "the online match is not shown"
   PLANET_ACCENT="$(near_colour "$WORK/playing.png" 0 102 960 362 "$ACCENT")"
 
@@ -115,28 +117,35 @@ if [ "$SCENARIO" = private-room ]; then
   shot_until 20 "$WORK/reconnected.png" not_interrupted || report "the message stays after the server is back"
 
   # Both commit their turns until the match is over.
+  over() { grep -qxF "match 1 finished" "$WORK/driver.log"; }
+  committable() { over || caption_shown "Commit turn"; }
+  committed() { over || ! caption_shown "Commit turn"; }
   for _ in $(seq 60); do
-    grep -qxF "match 1 finished" "$WORK/driver.log" && break
-    tap 735 32  # "Commit turn" (nothing while waiting or resolving)
+    wait_until 30 committable || report "no \"Commit turn\" to press"
+    over && break
+    tap_caption "Commit turn"
+    wait_until 10 committed || report "\"Commit turn\" did not commit the turn"
   done
   wait_driver 20 "match 1 finished"
   shot_until 20 "$WORK/finished.png" finished_view || report "no finished view"
   shot_until 20 "$WORK/finished.png" rematch_offered || report "no Rematch offered"
-  tap 590 396  # "Rematch"
+  tap_caption "Rematch"
   wait_driver 30 "match 2 playing"
   shot_until 20 "$WORK/rematch.png" play_screen_back || report "the rematch is not shown"
-  tap 874 32  # "Leave room"
+  tap_caption "Leave room"
   shot_until 10 "$WORK/left.png" main_menu || fail "no main menu after leaving"
 else
   start_driver quick-live
   start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
   wait_for_log "First game frame displayed." 30
   focus_game
-  tap 480 293  # "Online"
+  wait_screen MainMenu
+  tap_caption "Online"
   shot_until 10 "$WORK/online-menu.png" online_menu || fail "no online menu"
-  tap 480 293  # "Quick Match"
-  tap 480 234  # "Real time"
+  tap_caption "Quick Match"
+  tap_caption "Real time"
   wait_driver 20 "match 1 playing"
+  wait_screen PlayScreen 20
   shot_until 20 "$WORK/quick-playing.png" galaxy_with_own_planet || report "the match is not shown"
   # The game sends ships from its home to the rival's: the driver sees them on its board.
   # shellcheck disable=SC2046

@@ -47,7 +47,7 @@ fi
 # ink_width SHOT X Y W H R,G,B: width in window pixels of what is drawn near that colour.
 ink_width() {
   crop "$1" "$2" "$3" "$4" "$5" "$WORK/ink.png"
-  convert "$WORK/ink.png" -fuzz 12% -fill white -opaque "rgb($6)" -fill black +opaque white -trim \
+  convert "$WORK/ink.png" -alpha set -fuzz 12% -transparent "rgb($6)" -alpha extract -negate -trim \
     -format '%w' info: 2>/dev/null
 }
 # inked SHOT X Y W H R,G,B MIN: that colour drawn at least MIN pixels wide.
@@ -61,28 +61,33 @@ pilot() {
   mkdir -p "$WORK_DATA"
   LOG="$WORK_DATA/Vandrel/startup.log"
   mkdir -p "$WORK/home"
-  rm -f "$LOG"
-  env VANDREL_TEST_AUTOPLAY="$2" VANDREL_TEST_WORKSHOP_PORT="$PORT" VANDREL_LOCAL_WORKSHOP=1 \
+  rm -f "$LOG" "$CAPTIONS"
+  env VANDREL_TEST_AUTOPLAY="$2" VANDREL_TEST_WORKSHOP_PORT="$PORT" VANDREL_LOCAL_WORKSHOP=1 VANDREL_TEST_CAPTIONS="$CAPTIONS" \
     LOCALAPPDATA="$WORK_DATA" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_DATA_HOME="$WORK/home/.local/share" "$GAME" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   wait_for_log "First game frame displayed." 30
   focus_game
-  shot_until 5 "$WORK/menu.png" main_menu_shown || fail "the game does not open on the main menu"
-  tap 480 235  # Campaign
-  shot_until 5 "$WORK/difficulty.png" difficulty_step_shown || fail "Campaign did not open the difficulty step"
-  tap 480 257  # Medium
-  home_shown() { primary_at "$1" 240 151 && primary_at "$1" 315 307; }  # "Universe 1", "Play level"
+  wait_screen MainMenu
+  tap_caption "Campaign"
+  tap_caption "Medium"
+  wait_caption "Leaderboard"
+  home_shown() { primary "$1" "Universe 1" && primary "$1" "$(play_caption)"; }
   shot_until 5 "$WORK/$1-home.png" home_shown || fail "no universe 1 home"
 }
+# play_caption: the universe home's play button, "Play level N".
+play_caption() { sed -n 's/^button [^ ]* [^ ]* [^ ]* [^ ]* 1 \(Play level [0-9]*\)$/\1/p' "$CAPTIONS" | head -n 1; }
 
-# clear_level NAME X Y: plays the level of the play button at (X, Y) to its result panel.
+# clear_level NAME CAPTION: plays the level of that play button to its result panel.
 clear_level() {
-  tap "$2" "$3"
-  celebrating() { has_colour "$1" 395 438 170 40 "$ACCENT" 5000; }
-  shot_until 60 "$WORK/$1-victory.png" celebrating || fail "$1 did not win level 1"
-  tap 480 458  # Yay!
-  cleared() { title_in "$1" "$ACCENT_EXACT" 400 && primary_at "$1" 270 390; }
+  tap_caption "$2"
+  wait_screen Celebration 60
+  celebrating() { has_colour "$1" $(caption_box "Yay!") "$ACCENT" 5000; }
+  shot_until 10 "$WORK/$1-victory.png" celebrating || fail "$1 did not win the level"
+  tap_caption "Yay!"
+  wait_screen Campaign
+  wait_caption "Levels"
+  cleared() { title_in "$1" "$ACCENT_EXACT" 400 && primary "$1" "$(play_caption)"; }
   shot_until 5 "$WORK/$1-cleared.png" cleared || fail "no \"Level cleared!\" for $1"
 }
 result_line() { inked "$1" 0 251 960 20 "$TEXT_RGB" "$2"; }
@@ -92,7 +97,7 @@ no_record_line() { [ "$(near_colour "$1" 0 276 960 20 "$ACCENT")" -lt 20 ]; }
 # --- The first pilot clears the level with no server to answer.
 start_canvas_display
 pilot first Hard
-clear_level first 480 327  # Play level 1
+clear_level first "Play level 1"
 result_line "$WORK/first-cleared.png" 200 || fail "no result line on the first pilot's panel"
 no_record_line "$WORK/first-cleared.png" || fail "a record line with no server"
 compgen -G "$WORK/first/Vandrel/pending-scores/1 1 1 *.score" >/dev/null || fail "no pending score for the first pilot"
@@ -109,14 +114,14 @@ compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null && fail "the 
 
 # --- The server goes away again; level 2 is cleared and the game is killed before any answer.
 stop_server
-clear_level first-2 369 409  # Play level 2
+clear_level first-2 "Play level 2"
 compgen -G "$WORK/first/Vandrel/pending-scores/1 1 2 *.score" >/dev/null || fail "no pending score for level 2"
 stop_game
 start_server "127.0.0.1:$PORT"
 
 # --- The second pilot clears it in fewer turns and takes the record.
 pilot second VeryHard
-clear_level second 480 327
+clear_level second "Play level 1"
 second_record() { ! no_record_line "$1"; }
 shot_until 20 "$WORK/second-record.png" second_record || fail "no level-record line for the second pilot"
 SECOND_WIDTH="$(record_line_width "$WORK/second-record.png")"
@@ -132,23 +137,29 @@ stop_game
 pilot first Hard
 for _ in $(seq 100); do compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null || break; sleep 0.1; done
 compgen -G "$WORK/first/Vandrel/pending-scores/*.score" >/dev/null && fail "the score of level 2 was not sent at the next start"
-tap 375 384  # Replay cleared levels
-list_shown() { primary_at "$1" 200 116 && border_at "$1" 195 196; }
+tap_caption "Replay cleared levels"
+wait_caption "Level 1"
+list_shown() { primary "$1" "Level order" && bordered "$1" "Level 1"; }
 shot_until 5 "$WORK/first-list.png" list_shown || fail "no level list for the first pilot"
-tap 480 211  # the row of level 1
+tap_caption "Level 1"  # its row
+wait_caption "Play level 1"
 detail_shown() { inked "$1" 0 207 960 20 "$TEXT_RGB" 150 && inked "$1" 0 235 960 18 "$DIM_RGB" 100; }
 shot_until 10 "$WORK/first-detail.png" detail_shown || fail "no level record on the first pilot's level detail"
 HOLDER_WIDTH="$(ink_width "$WORK/first-detail.png" 0 207 960 20 "$TEXT_RGB")"
-tap 480 460  # Back to the list
-tap 480 460  # Back to the universe home
-tap 613 384  # Leaderboard
+tap_caption "Back"  # to the list
+wait_caption "Level order"
+tap_caption "Back"  # to the universe home
+tap_caption "Leaderboard"
+wait_until 10 caption_listed "Your rank / Nearby" || fail "the leaderboard shows no bar with the first pilot's rank"
 # Top 100: the first pilot, with two levels' points, first and in accent (its own row); the
 # second pilot next in the text colour; the first's own rank on the bar.
 ranked() { inked "$1" 160 170 640 17 "$ACCENT" 300 && inked "$1" 160 200 640 17 "$TEXT_RGB" 300 && inked "$1" 160 389 640 17 "$ACCENT" 300; }
 shot_until 10 "$WORK/top.png" ranked || fail "the leaderboard does not rank the first pilot's two levels above the second's one"
-top_disabled() { [ "$(near_colour "$1" 330 450 120 20 "$TEXT_RGB")" -lt 10 ]; }
-top_disabled "$WORK/top.png" || fail "\"Top 100\" is enabled on the top of the board"
-tap 480 400  # the player's bar: Near you
+caption_disabled "Top 100" || fail "\"Top 100\" is enabled on the top of the board"
+top_disabled() { [ "$(near_colour "$1" $(caption_box "Top 100") "$TEXT_RGB")" -lt 10 ]; }
+top_disabled "$WORK/top.png" || fail "\"Top 100\" is drawn enabled on the top of the board"
+tap_caption "Your rank / Nearby"  # the player's bar: Near you
+wait_caption "Top 100"
 near_shown() { ranked "$1" && ! top_disabled "$1"; }
 shot_until 10 "$WORK/near.png" near_shown || fail "\"Near you\" does not show both pilots with Top 100 enabled"
 stop_game

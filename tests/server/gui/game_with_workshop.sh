@@ -14,7 +14,7 @@ trap 'stop_server; cleanup' EXIT
 start_workshop "$WORKSHOP" --client-version 0.31.0
 
 start_canvas_display
-dialog_shown() { has_colour "$1" 285 310 30 8 "$ACCENT" 200; }
+dialog_shown() { overlay_shown UpdateDialog && has_colour "$1" $(caption_box "Download") "$ACCENT" 200; }
 start_game VANDREL_TEST_WORKSHOP_PORT="$PORT"
 wait_for_log "First game frame displayed." 30
 focus_game
