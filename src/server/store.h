@@ -72,7 +72,10 @@ std::optional<RoomCensus> roomCensus(Store& store);
 // Transactions: on SQLite begin takes the write lock at once, so two server processes on one
 // file serialise their requests; on PostgreSQL the loads of a room lock its row until the end
 // of the transaction, so requests for one room serialise and others run side by side. A begin
-// on a PostgreSQL connection that was lost first connects again.
+// on a PostgreSQL connection that was lost first connects again. On PostgreSQL the BEGIN and
+// the writes whose results nothing reads at once (a room's update, a HELLO, the clock's beat)
+// travel with the next statement or the COMMIT, so their failures show there; the request
+// fails all the same.
 bool beginRequest(Store& store);
 bool commitRequest(Store& store);
 void rollbackRequest(Store& store);
