@@ -334,7 +334,7 @@ Outcome apply(Service& service, const ServerRequest& r, std::string_view address
 void sweep(Service& service, int64_t nowMs) {
     if (nowMs - service.lastSweepMs < 10000) return;
     service.lastSweepMs = nowMs;
-    for (int64_t id : untouchedRooms(service.store, nowMs - kEmptyRoomCloseMs - kTicketTimeoutMs))
+    for (int64_t id : untouchedRooms(service.store, nowMs - kEmptyRoomCloseMs - kTicketTimeoutMs - kRoomTouchGrainMs))
         deleteRoom(service.store, id);
     forgetHellos(service.store, nowMs - kForgetHelloMs);
     forgetAttempts(service.store, nowMs - kLongestRateWindowMs);

@@ -64,7 +64,11 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT id, body FROM rooms WHERE code = ?1",
     "SELECT id, body FROM rooms WHERE quick_live = ?1 AND status = 0 AND id > ?2 ORDER BY id LIMIT 1",
     "INSERT INTO rooms(code, quick_live, status, touched_ms, body) VALUES (?1, ?2, ?3, ?4, ?5)",
-    "UPDATE rooms SET code = ?1, quick_live = ?2, status = ?3, touched_ms = ?4, body = ?5 WHERE id = ?6",
+    // touched_ms moves only when it is kRoomTouchGrainMs old (?7 is now less that), so that
+    // most updates leave every indexed column as it was and the database can rewrite the row
+    // in place of its page (no new index entries).
+    "UPDATE rooms SET code = ?1, quick_live = ?2, status = ?3, "
+    "touched_ms = CASE WHEN touched_ms < ?7 THEN ?4 ELSE touched_ms END, body = ?5 WHERE id = ?6",
     "DELETE FROM rooms WHERE id = ?1",
     "DELETE FROM tickets WHERE room_id = ?1",
     "SELECT ticket FROM tickets WHERE room_id = ?1 ORDER BY ticket",
@@ -764,7 +768,7 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::st
         room.id = insertedId(store);
     } else {
         Use update(store, UpdateRoom);
-        if (!bindRow(update).bind(6, room.id).later()) return false;
+        if (!bindRow(update).bind(6, room.id).bind(7, nowMs - kRoomTouchGrainMs).later()) return false;
     }
     const std::vector<std::string> wanted = roomTickets(room);
     std::vector<std::string> stored;

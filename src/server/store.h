@@ -108,7 +108,9 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::st
 bool deleteRoom(Store& store, int64_t id);
 bool roomCodeInUse(Store& store, std::string_view code);
 bool ticketInUse(Store& store, std::string_view ticket);
-// Rooms no request has touched since beforeMs.
+// Rooms no request has touched since beforeMs. A room's touch time is kept only to this grain:
+// it may be up to this much older than its last save.
+inline constexpr int64_t kRoomTouchGrainMs = 10000;
 std::vector<int64_t> untouchedRooms(Store& store, int64_t beforeMs);
 
 // Uses counted per counter (what is counted and for whom, as one text) over a window. A
