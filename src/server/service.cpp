@@ -213,10 +213,13 @@ std::optional<Outcome> quietPoll(Service& service, const ServerRequest& r, const
 
 // A request in a room the ticket holds a seat in.
 Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time) {
-    if (r.verb == RequestVerb::Poll && service.store.kind == StoreKind::PostgreSQL)
+    const bool poll = r.verb == RequestVerb::Poll && service.store.kind == StoreKind::PostgreSQL;
+    if (poll && !(service.liveTickets && service.liveTickets->has(r.ticket)))
         if (auto answered = quietPoll(service, r, time)) return std::move(*answered);
     const int64_t nowMs = time.nowMs;
     auto loaded = loadRoomByTicket(service.store, r.ticket);
+    if (poll && service.liveTickets)
+        service.liveTickets->note(r.ticket, loaded && loaded->live && loaded->status == RoomStatus::Playing);
     if (!loaded) return refuse("expired");
     Room& room = *loaded;
     const std::string storedText = r.verb == RequestVerb::Poll ? writeRoom(room) : std::string();
