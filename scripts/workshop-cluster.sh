@@ -165,9 +165,11 @@ defaults
     # a request that could not reach a server goes to another one
     retries 2
     option redispatch
-    # a fresh server connection for each request, so that a server being stopped or restarted
-    # never holds a client's next request
-    option http-server-close
+    # server connections are kept and shared between clients' requests (a new one for each
+    # request cost the balancer and the servers more than the request itself); a client's
+    # first request never goes over a kept one, so that a server closing a kept connection
+    # at that moment can only fail a request of a kept-alive client, which tries again
+    http-reuse safe
     # the servers count room requests by the caller's address, not the balancer's
     option forwardfor
 frontend workshop
