@@ -442,10 +442,10 @@ private:
     // A reply: counted, then acted on as the game would.
     void answered(Pilot& p, const Request& request, int status, const std::string& body, Clock::time_point now) {
         if (status != 200) return finish(request, "HTTP error", now, true);
-        const bool hello = std::strcmp(request.verb, "HELLO") == 0;
-        if (hello) return finish(request, body.rfind("VERSION ", 0) == 0 ? "" : "unexpected reply", now, true);
         if (body.rfind("ERR ", 0) == 0)
             return finish(request, "refused: " + body.substr(4, body.find_first_of(" \n", 4) - 4), now, true);
+        if (std::strcmp(request.verb, "HELLO") == 0)
+            return finish(request, body.rfind("VERSION ", 0) == 0 ? "" : "unexpected reply", now, true);
         const auto first = readFirstLine(body);
         if (!first) return finish(request, body.rfind("OK", 0) == 0 ? "" : "unexpected reply", now, true);
         finish(request, "", now, true);

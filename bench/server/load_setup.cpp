@@ -93,7 +93,8 @@ std::string ServerSide::start(const ServerSideSettings& settings) {
     const std::filesystem::path folder = settings.folder / "cluster";
     const std::string started = cluster("start --processes " + std::to_string(settings.processes) + " --port " +
                                         std::to_string(port_) + " --folder " + folder.string() + " --workshop " +
-                                        settings.workshop);
+                                        settings.workshop +
+                                        (settings.threads > 0 ? " --threads " + std::to_string(settings.threads) : ""));
     if (started.find("address ") == std::string::npos) return "the cluster did not start";
     for (int n = 1; n <= settings.processes; ++n) {
         const std::string pid = firstLine(folder / ("workshop-" + std::to_string(n) + ".pid"));

@@ -18,6 +18,7 @@ struct ServerSideSettings {
     std::string workshop;  // the server program
     std::string clusterScript;
     std::filesystem::path folder;  // a fresh folder of the run's own
+    int threads = 0;               // on PostgreSQL each server's workers; 0: the cluster script's default
 };
 
 // CPU seconds so far of each part's processes (every process below them included).

@@ -14,6 +14,8 @@
 // --turn-share F, --lobby-share F   the pilots in turn-based matches and in private rooms'
 //                    lobbies (defaults 0.05 each; the rest play real-time matches)
 // --client-threads T the client's epoll threads (default 4)
+// --threads T        on PostgreSQL each server's worker threads and database connections
+//                    (default: the cluster script's)
 // --workshop PROGRAM, --cluster-script SCRIPT   another server build and its cluster script
 //                    (for example an older one, to compare)
 // --idle I           with --rate on SQLite: I more connections held besides, idle but for a
@@ -49,7 +51,7 @@ struct Options {
     std::vector<int> setups{0};
     double rate = 0;  // 0: search
     double from = 4000;
-    int seconds = 10, warmUp = 2, clientThreads = 4, idle = 0;
+    int seconds = 10, warmUp = 2, clientThreads = 4, idle = 0, threads = 0;
     double p99Ms = 50, turnShare = 0.05, lobbyShare = 0.05;
     std::string workshop = VANDREL_WORKSHOP_BINARY;
     std::string clusterScript = std::string(VANDREL_SCRIPTS_DIR) + "/workshop-cluster.sh";
@@ -115,6 +117,7 @@ public:
         s.processes = processes;
         s.workshop = options_.workshop;
         s.clusterScript = options_.clusterScript;
+        s.threads = options_.threads;
         s.folder = std::filesystem::temp_directory_path() / ("vandrel-load-" + std::to_string(getpid()));
         std::filesystem::remove_all(s.folder);
         server_ = std::make_unique<ServerSide>();
@@ -260,6 +263,7 @@ std::optional<Options> parse(int argc, char** argv) {
         else if (flag == "--turn-share") o.turnShare = std::clamp(std::atof(value.c_str()), 0.0, 1.0);
         else if (flag == "--lobby-share") o.lobbyShare = std::clamp(std::atof(value.c_str()), 0.0, 1.0);
         else if (flag == "--client-threads") o.clientThreads = std::max(1, std::atoi(value.c_str()));
+        else if (flag == "--threads") o.threads = std::max(0, std::atoi(value.c_str()));
         else if (flag == "--workshop") o.workshop = value;
         else if (flag == "--cluster-script") o.clusterScript = value;
         else if (flag == "--idle") o.idle = std::max(0, std::atoi(value.c_str()));
