@@ -140,6 +140,9 @@ start_cluster() {  # DIR, with the settings loaded
   cat > "$folder/haproxy.cfg" <<CFG
 global
     maxconn $maxconn
+    # a few threads carry tens of thousands of requests a second; one per core (the default)
+    # spends more on handing work between them, on a machine the servers and the database share
+    nbthread 4
     # the log goes to haproxy.log (the balancer runs in the foreground of its own process)
     log stdout format raw local0
     stats socket $folder/haproxy.sock mode 600 level admin
