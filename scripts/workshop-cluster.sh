@@ -154,6 +154,9 @@ start_cluster() {  # DIR, with the settings loaded
   cat > "$folder/haproxy.cfg" <<CFG
 global
     maxconn $maxconn
+    # a few threads carry tens of thousands of requests a second; one per core (the default)
+    # spends more on handing work between them, on a machine the servers and the database share
+    nbthread 4
     # the log goes to haproxy.log (the balancer runs in the foreground of its own process)
     log stdout format raw local0
     stats socket $folder/haproxy.sock mode 600 level admin
@@ -181,9 +184,11 @@ defaults
     # a request that could not reach a server goes to another one
     retries 2
     option redispatch
-    # a fresh server connection for each request, so that a server being stopped or restarted
-    # never holds a client's next request
-    option http-server-close
+    # a kept-alive client keeps its server connection between requests (a new one for each
+    # request cost the balancer and the servers more than the request itself), but kept
+    # connections are not shared between clients: shared ones went on carrying requests to a
+    # server being drained, for as long as the load lasted
+    http-reuse never
     # the servers count room requests by the caller's address, not the balancer's
     option forwardfor
 frontend workshop

@@ -1,120 +1,95 @@
-// Load on the real workshop server: simulated clients polling once a second in two-player
-// real-time rooms (launching now and then), plus turn-based rooms committing every turn.
-// The rooms are made before the clock starts; what is measured is the steady polling.
-//   bench-workshop-load [--clients N] [--seconds S] [--turn-rooms R] [--processes P] [--idle I]
-//                       [benchmark flags]
-// Without --processes one server runs on its SQLite file; with it, P servers run on a throwaway
-// PostgreSQL behind haproxy (scripts/workshop-cluster.sh), and the clients talk to the balancer.
-// --idle I holds I more connections to the one server besides, kept alive and idle but for a
-// HELLO every 45 s, and reports how many are still open at the end and the server's memory
-// (the server's descriptor limit bounds them).
-#include <benchmark/benchmark.h>
-#include <httplib.h>
-#include <poll.h>
+// The workshop server under the game's own load, open loop: simulated pilots send what the game
+// sends on its schedule (load_pilots.h), and latency counts from when a request was due.
+//   bench-workshop-load [--processes LIST] [--rate R | --search] [options]
+// --processes LIST   setups to measure, comma-separated: 0 is one server on its SQLite file,
+//                    P > 0 is P servers on a throwaway PostgreSQL behind haproxy (default 0)
+// --rate R           one run offering R requests a second; prints its figures
+// --search           (the default) the capacity of each setup: the highest offered rate at
+//                    which POLL p99 stays under --p99-ms with no failed request, found by
+//                    raising the rate by half while runs pass and then halving the gap between
+//                    the last pass and the first failure; ends with the capacity table
+// --from R           the first rate of a search (default 4000)
+// --seconds S        the measured window of a run (default 10), after --warm-up S (default 2)
+// --p99-ms M         the search's POLL p99 limit (default 50)
+// --turn-share F, --lobby-share F   the pilots in turn-based matches and in private rooms'
+//                    lobbies (defaults 0.05 each; the rest play real-time matches)
+// --client-threads T the client's epoll threads (default 4)
+// --threads T        on PostgreSQL each server's worker threads and database connections
+//                    (default: the cluster script's)
+// --workshop PROGRAM, --cluster-script SCRIPT   another server build and its cluster script
+//                    (for example an older one, to compare)
+// --idle I           with --rate on SQLite: I more connections held besides, idle but for a
+//                    HELLO every 45 s; reports how many are open at the end and the server's memory
+// --label TEXT       names the run in the table
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
-#include <map>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "../../tests/server/raw_connection.h"
-#include "../../tests/server/workshop_process.h"
 #include "bench_support.h"
-#include "protocol/online_messages.h"
-#include "server/service.h"
+#include "idle_connections.h"
+#include "load_pilots.h"
+#include "load_setup.h"
 
 namespace {
 
 using namespace vandrel;
-using Clock = std::chrono::steady_clock;
+using namespace vandrel::bench;
 
-int gClients = 1000;
-int gSeconds = 60;
-int gTurnRooms = 50;
-int gProcesses = 0;
-int gIdle = 0;
-
-int64_t wallMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string ticketOf(int n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%032x", unsigned(n) + 1);
-    return text;
-}
-
-struct SimClient {
-    std::string ticket;
-    bool live = false;
-    int32_t launchSeq = 0;
-    Clock::time_point due;
+struct Options {
+    std::vector<int> setups{0};
+    double rate = 0;  // 0: search
+    double from = 4000;
+    int seconds = 10, warmUp = 2, clientThreads = 4, idle = 0, threads = 0;
+    double p99Ms = 50, turnShare = 0.05, lobbyShare = 0.05;
+    std::string workshop = VANDREL_WORKSHOP_BINARY;
+    std::string clusterScript = std::string(VANDREL_SCRIPTS_DIR) + "/workshop-cluster.sh";
+    std::string label = "this build";
 };
 
-struct Samples {
-    std::mutex lock;
-    std::map<std::string, std::vector<double>> latencyMs;
-    std::atomic<int64_t> errors{0};
-    void add(const std::string& verb, double ms) {
-        std::lock_guard<std::mutex> hold(lock);
-        latencyMs[verb].push_back(ms);
+// One run's figures, with the server side's CPU over its window.
+struct RunFigures {
+    double offeredRate = 0;
+    LoadFigures load;
+    ServerCpu cpu;
+    double machineBusy = 0;  // share of every core of the machine, all processes
+    std::string loadAverage;
+    int pilots = 0;
+    bool passed(double p99Ms) const {
+        const auto poll = load.verbs.find("POLL");
+        return load.failed == 0 && load.connectFailures == 0 && poll != load.verbs.end() && poll->second.p99Ms < p99Ms;
     }
+    double pollP99() const {
+        const auto poll = load.verbs.find("POLL");
+        return poll == load.verbs.end() ? 0 : poll->second.p99Ms;
+    }
+    // CPU seconds per 1,000 answered requests.
+    double per1000(double seconds) const { return seconds * 1000.0 / double(std::max<int64_t>(1, load.succeeded)); }
 };
 
-// Quick Match pairs, made straight on the database before the clients start, by eight
-// connections at once (on PostgreSQL one connection would take longer than a ticket lives).
-std::vector<SimClient> makeRooms(const std::string& database, int liveClients, int turnRooms) {
-    std::vector<SimClient> clients;
-    for (int n = 0; n < liveClients + turnRooms * 2; ++n) {
-        SimClient c;
-        c.ticket = ticketOf(n);
-        c.live = n < liveClients;
-        clients.push_back(c);
-    }
-    const int64_t now = wallMs();
-    constexpr int kMakers = 8;
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> makers;
-    for (int m = 0; m < kMakers; ++m)
-        makers.emplace_back([&, m] {
-            Service service;
-            if (!openStore(service.store, database).empty()) {
-                failed = true;
-                return;
-            }
-            // Each maker joins its share two by two, so its own pairs meet.
-            for (size_t n = size_t(m) * 2; n < clients.size(); n += kMakers * 2)
-                for (size_t k = n; k < std::min(n + 2, clients.size()); ++k)
-                    handleRequest(service, "QUICK " + clients[k].ticket + (clients[k].live ? " live" : ""),
-                                  "10." + std::to_string(k / 10) + ".0.1", now);
-            closeStore(service.store);
-        });
-    for (std::thread& t : makers) t.join();
-    return failed ? std::vector<SimClient>() : clients;
+std::string setupName(int processes) {
+    return processes == 0 ? "SQLite x1" : "PostgreSQL x" + std::to_string(processes);
 }
 
-std::string runCluster(const std::string& arguments) { return bench::runScript("workshop-cluster.sh " + arguments); }
-
-std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
-// Busy and total jiffies of the whole machine (every process: servers, database, balancer, clients).
+// Busy and total jiffies of the whole machine.
 std::pair<double, double> machineJiffies() {
     std::ifstream in("/proc/stat");
     std::string cpu;
@@ -127,282 +102,223 @@ std::pair<double, double> machineJiffies() {
     return {total - idle, total};
 }
 
-// A line of /proc/PID/status in KiB (VmRSS: now, VmHWM: the most so far).
-double statusKib(int pid, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1);
-    return 0;
+double averageRate(const Options& o) {
+    const double lobby = o.lobbyShare, turn = o.turnShare, live = std::max(0.0, 1.0 - lobby - turn);
+    return live * offeredRateOf(PilotRole::LiveMatch) + turn * offeredRateOf(PilotRole::TurnMatch) +
+           lobby * offeredRateOf(PilotRole::Lobby);
 }
 
-// Connections kept alive to the server, each idle but for a HELLO now and then. They are held
-// by child processes of a few thousand each, so that the descriptors of this process stay free
-// for the polling clients.
-class IdleConnections {
+class Bench {
 public:
-    IdleConnections(int port, int count) {
-        constexpr int kPerHolder = 4000;
-        for (int first = 0; first < count; first += kPerHolder) {
-            int ask[2], tell[2];
-            if (pipe(ask) != 0 || pipe(tell) != 0) break;
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(ask[1]);
-                close(tell[0]);
-                // The earlier holders' pipes stay the parent's alone, so that each sees its end.
-                for (const Holder& h : holders_) {
-                    close(h.ask);
-                    close(h.tell);
-                }
-                hold(port, first, std::min(count, first + kPerHolder), ask[0], tell[1]);
-                _exit(0);
-            }
-            close(ask[0]);
-            close(tell[1]);
-            holders_.push_back({pid, ask[1], tell[0]});
-        }
-        for (const Holder& h : holders_) failed_ += readCount(h);
+    explicit Bench(const Options& options) : options_(options) {}
+
+    std::string start(int processes) {
+        ServerSideSettings s;
+        s.processes = processes;
+        s.workshop = options_.workshop;
+        s.clusterScript = options_.clusterScript;
+        s.threads = options_.threads;
+        s.folder = std::filesystem::temp_directory_path() / ("vandrel-load-" + std::to_string(getpid()));
+        std::filesystem::remove_all(s.folder);
+        server_ = std::make_unique<ServerSide>();
+        return server_->start(s);
     }
-    ~IdleConnections() {
-        for (const Holder& h : holders_) {
-            close(h.ask);
-            close(h.tell);
-            int status = 0;
-            waitpid(h.pid, &status, 0);
-        }
+    void stop() { server_.reset(); }
+    ServerSide& server() { return *server_; }
+
+    // One run at the offered rate, on fresh pilots in fresh rooms.
+    std::optional<RunFigures> run(double rate) {
+        RunFigures f;
+        f.offeredRate = rate;
+        f.pilots = std::max(2, int(std::ceil(rate / averageRate(options_))));
+        LoadSettings load;
+        load.port = server_->port();
+        load.pilots = seatPilots(*server_, f.pilots, options_.turnShare, options_.lobbyShare, nextNumber_);
+        nextNumber_ += f.pilots + 2;
+        if (load.pilots.empty()) return std::nullopt;
+        load.warmUp = std::chrono::seconds(options_.warmUp);
+        load.measured = std::chrono::seconds(options_.seconds);
+        load.threads = options_.clientThreads;
+        load.seed = uint32_t(nextNumber_);
+        ServerCpu before;
+        std::pair<double, double> machineBefore;
+        load.windowOpens = [&] {
+            before = server_->cpu();
+            machineBefore = machineJiffies();
+            f.loadAverage = loadAverage();
+        };
+        load.windowCloses = [&] {
+            const ServerCpu after = server_->cpu();
+            const auto machineAfter = machineJiffies();
+            f.cpu = {after.workshops - before.workshops, after.database - before.database,
+                     after.balancer - before.balancer};
+            f.machineBusy = (machineAfter.first - machineBefore.first) /
+                            std::max(1.0, machineAfter.second - machineBefore.second);
+        };
+        f.load = runLoad(load);
+        return f;
     }
-    // One HELLO on each connection still open; how many were answered.
-    int renew() {
-        int answered = 0;
-        for (const Holder& h : holders_) {
-            if (write(h.ask, "r", 1) != 1) continue;
-            answered += readCount(h);
-        }
-        return answered;
-    }
-    int failedAtStart() const { return failed_; }
 
 private:
-    struct Holder {
-        pid_t pid;
-        int ask, tell;
-    };
-    static int readCount(const Holder& h) {
-        std::string text;
-        char c = 0;
-        while (read(h.tell, &c, 1) == 1 && c != '\n') text += c;
-        return std::atoi(text.c_str());
-    }
-    // In the child: opens the connections, tells how many failed, then renews them in turn and
-    // all at once whenever asked (telling how many answered), until the parent closes the pipe.
-    static void hold(int port, int first, int last, int ask, int tell) {
-        std::vector<std::unique_ptr<test::RawConnection>> connections;
-        const auto hello = [&](size_t i) {
-            test::RawConnection& c = *connections[i];
-            const size_t before = test::completeResponses(c.received()).size();
-            if (!c.connected() ||
-                !c.send(test::postText("HELLO " + ticketOf(int(2000000 + size_t(first) + i)) + " 0.30.0")))
-                return false;
-            const auto got = c.responses(before + 1, std::chrono::seconds(10));
-            return got.size() == before + 1 && got.back().body == "VERSION 0.30.0\n";
-        };
-        const auto renewAll = [&] {
-            int answered = 0;
-            for (size_t i = 0; i < connections.size(); ++i) answered += hello(i) ? 1 : 0;
-            return answered;
-        };
-        for (int n = first; n < last; ++n) connections.push_back(std::make_unique<test::RawConnection>(port));
-        const std::string failed = std::to_string(int(connections.size()) - renewAll()) + "\n";
-        if (write(tell, failed.data(), failed.size()) < 0 || connections.empty()) return;
-        // One connection after the other, evenly spread, so that each sends a HELLO every 45 s
-        // (within the server's idle limit) without bursts.
-        const int spacingMs = std::max(1, int(45000 / connections.size()));
-        for (size_t next = 0;; next = (next + 1) % connections.size()) {
-            pollfd wait{ask, POLLIN, 0};
-            if (poll(&wait, 1, spacingMs) > 0) {
-                char c = 0;
-                if (read(ask, &c, 1) != 1) return;
-                const std::string answered = std::to_string(renewAll()) + "\n";
-                if (write(tell, answered.data(), answered.size()) < 0) return;
-                continue;
-            }
-            hello(next);
-        }
-    }
-
-    std::vector<Holder> holders_;
-    int failed_ = 0;
+    const Options& options_;
+    std::unique_ptr<ServerSide> server_;
+    int64_t nextNumber_ = 0;
 };
 
-// One client's turn: a POLL, then for a turn-based player with its turn open a TURN, for a
-// real-time player now and then a LAUNCH from its strongest planet.
-void act(SimClient& c, int port, Samples& samples) {
-    httplib::Client http("127.0.0.1", port);
-    http.set_connection_timeout(5);
-    http.set_read_timeout(10);
-    const auto post = [&](const std::string& verb, const std::string& body) -> std::optional<OnlineReply> {
-        const auto start = Clock::now();
-        const auto result = http.Post("/vandrel/v1", body, "text/plain");
-        samples.add(verb, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!result || result->status != 200) {
-            ++samples.errors;
-            return std::nullopt;
-        }
-        auto reply = readOnlineReply(result->body, false);
-        if (!reply || !reply.value->errorCode.empty()) {
-            ++samples.errors;
-            return std::nullopt;
-        }
-        return *reply.value;
-    };
-    const auto poll = post("POLL", pollRequest(c.ticket));
-    if (!poll || poll->status != RoomStatus::Playing || !poll->board || !poll->roster.active) return;
-    const GameState& board = *poll->board;
-    std::vector<TurnOrder> orders;
-    for (size_t i = 0; i < board.planets.size(); ++i)
-        if (board.planets[i].owner == 1 && board.planets[i].ships >= 4)
-            orders.push_back({int32_t(i), int32_t((i + 1) % board.planets.size()), board.planets[i].ships / 2});
-    if (!c.live && !poll->ownFlag) {
-        post("TURN", turnRequest(c.ticket, poll->matchNumber, poll->turnNumber, orders));
-    } else if (c.live && !orders.empty() && std::rand() % 5 == 0) {
-        c.launchSeq = std::max(c.launchSeq, poll->ackSequence) + 1;
-        post("LAUNCH", launchRequest(c.ticket, poll->matchNumber, c.launchSeq, orders.front()));
-    }
+void printRun(const std::string& setup, const RunFigures& f, double p99Ms) {
+    const LoadFigures& l = f.load;
+    std::printf("%-15s offered %7.0f/s (%5d pilots)  answered %7.0f/s  failed %lld  POLL p50 %.1f p99 %.1f ms  %s\n",
+                setup.c_str(), double(l.offered) / l.seconds, f.pilots, double(l.succeeded) / l.seconds,
+                static_cast<long long>(l.failed), l.verbs.count("POLL") ? l.verbs.at("POLL").p50Ms : 0.0, f.pollP99(),
+                f.passed(p99Ms) ? "pass" : "FAIL");
+    std::printf("                CPU s/1000 req: workshop %.3f database %.3f haproxy %.3f; machine busy %.0f%%; "
+                "client %.2f cores (busiest thread %.0f%%), lag p99 %.2f ms max %.1f ms; load average %s\n",
+                f.per1000(f.cpu.workshops), f.per1000(f.cpu.database), f.per1000(f.cpu.balancer), f.machineBusy * 100,
+                l.clientCores, l.busiestThreadCore * 100, l.lagP99Ms, l.lagMaxMs, f.loadAverage.c_str());
+    for (const auto& [verb, v] : l.verbs)
+        std::printf("                %-6s %7lld  p50 %7.1f  p99 %7.1f  max %7.1f ms\n", verb.c_str(),
+                    static_cast<long long>(v.count), v.p50Ms, v.p99Ms, v.maxMs);
+    for (const auto& [kind, count] : l.failures)
+        std::printf("                failed: %s x%lld\n", kind.c_str(), static_cast<long long>(count));
+    if (l.connectFailures) std::printf("                connections that failed to open: %d\n", l.connectFailures);
+    std::fflush(stdout);
 }
 
-void BM_WorkshopLoad(benchmark::State& state) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vandrel-load-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "data");
-    test::WorkshopProcess server(folder / "data");
-    std::vector<int> serverPids;
-    int port = 0;
-    std::vector<SimClient> clients;
-    if (gProcesses == 0) {
-        clients = makeRooms((folder / "data" / "workshop.sqlite3").string(), gClients, gTurnRooms);
-        if (server.start()) {
-            serverPids.push_back(server.pid());
-            port = server.port();
+// The highest passing rate: up by half while runs pass, then halving the gap to the first failure.
+std::optional<RunFigures> searchCapacity(Bench& bench, const Options& o, const std::string& setup) {
+    std::optional<RunFigures> best;
+    double low = 0, high = 0, rate = o.from;
+    for (int runs = 0; runs < 20; ++runs) {
+        const auto f = bench.run(rate);
+        if (!f) {
+            std::printf("%s: the pilots could not be seated\n", setup.c_str());
+            return best;
         }
-    } else {
-        port = test::freeLoopbackPort();
-        const std::string started = runCluster("start --processes " + std::to_string(gProcesses) + " --port " +
-                                               std::to_string(port) + " --folder " + (folder / "cluster").string() +
-                                               " --workshop " + VANDREL_WORKSHOP_BINARY);
-        if (started.empty()) port = 0;
-        const std::string pg = (folder / "cluster" / "pg").string();
-        if (port) clients = makeRooms("postgresql://postgres@/vandrel?host=" + pg + "&port=" + firstLine(pg + "/port"),
-                                      gClients, gTurnRooms);
-        for (int n = 1; n <= gProcesses; ++n) {
-            const std::string pid = firstLine(folder / "cluster" / ("workshop-" + std::to_string(n) + ".pid"));
-            if (!pid.empty()) serverPids.push_back(std::stoi(pid));
+        printRun(setup, *f, o.p99Ms);
+        if (f->passed(o.p99Ms)) {
+            low = rate;
+            best = f;
+        } else {
+            high = rate;
+            // let the servers work off what was left queued
+            std::this_thread::sleep_for(std::chrono::seconds(3));
         }
+        if (high == 0) rate *= 1.5;
+        else if (low == 0) rate /= 2;
+        else rate = (low + high) / 2;
+        if (high > 0 && low > 0 && high / low < 1.06) break;
+        if (rate < 100) break;
     }
-    if (clients.empty() || port == 0) {
-        state.SkipWithError("the server did not start");
-        if (gProcesses) runCluster("stop " + (folder / "cluster").string());
-        std::filesystem::remove_all(folder);
-        return;
-    }
-    const auto serversCpu = [&] {
-        double sum = 0;
-        for (int pid : serverPids) sum += bench::cpuSecondsOf(pid);
-        return sum;
-    };
-    Samples samples;
-    std::unique_ptr<IdleConnections> idle;
-    if (gIdle > 0 && gProcesses == 0) idle = std::make_unique<IdleConnections>(port, gIdle);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpuBefore = serversCpu();
-        const auto machineBefore = machineJiffies();
-        for (size_t i = 0; i < clients.size(); ++i)
-            clients[i].due = start + std::chrono::milliseconds(int64_t(i) * 1000 / int64_t(clients.size()));
-        const auto end = start + std::chrono::seconds(gSeconds);
-        const unsigned threads = std::max(8u, std::thread::hardware_concurrency() * 4);
-        std::vector<std::thread> workers;
-        for (unsigned t = 0; t < threads; ++t) {
-            workers.emplace_back([&, t] {
-                for (;;) {
-                    SimClient* next = nullptr;
-                    for (size_t i = t; i < clients.size(); i += threads)
-                        if (!next || clients[i].due < next->due) next = &clients[i];
-                    if (!next || next->due >= end) return;
-                    std::this_thread::sleep_until(next->due);
-                    next->due += std::chrono::seconds(1);
-                    act(*next, port, samples);
-                }
-            });
-        }
-        for (std::thread& w : workers) w.join();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = serversCpu() - cpuBefore;
-        const auto machineAfter = machineJiffies();
-        state.SetIterationTime(seconds);
-        int64_t total = 0;
-        for (auto& [verb, list] : samples.latencyMs) {
-            std::sort(list.begin(), list.end());
-            total += int64_t(list.size());
-            state.counters[verb + "_p50_ms"] = list[list.size() / 2];
-            state.counters[verb + "_p99_ms"] = list[std::min(list.size() - 1, list.size() * 99 / 100)];
-            state.counters[verb + "_count"] = double(list.size());
-        }
-        state.counters["requests_per_s"] = double(total) / seconds;
-        state.counters["errors"] = double(samples.errors.load());
-        state.counters["server_cpu_share_of_one_core"] = cpu / seconds;
-        state.counters["machine_busy_share"] =
-            (machineAfter.first - machineBefore.first) / std::max(1.0, machineAfter.second - machineBefore.second);
-        state.counters["processes"] = double(gProcesses);
-        state.counters["clients"] = double(clients.size());
-        if (idle) {
-            state.counters["idle_connections"] = double(gIdle);
-            state.counters["idle_failed_at_start"] = double(idle->failedAtStart());
-            state.counters["idle_open_at_end"] = double(idle->renew());
-            state.counters["server_rss_mib"] = statusKib(serverPids.front(), "VmRSS") / 1024;
-            state.counters["server_peak_rss_mib"] = statusKib(serverPids.front(), "VmHWM") / 1024;
-        }
-    }
-    idle.reset();
-    if (gProcesses == 0) server.stop(SIGTERM);
-    else runCluster("stop " + (folder / "cluster").string());
-    std::filesystem::remove_all(folder);
+    return best;
 }
-BENCHMARK(BM_WorkshopLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+std::string figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+void printTable(const Options& o, const std::vector<std::pair<std::string, std::optional<RunFigures>>>& rows) {
+    std::printf("\nCapacity (%s): the highest offered rate with POLL p99 < %.0f ms and no failed request, %d s runs\n",
+                o.label.c_str(), o.p99Ms, o.seconds);
+    std::printf("| setup | req/s | POLL p99 ms | CPU s per 1,000 requests: workshop | database | haproxy | all | "
+                "database CPU ms per request | client cores | load average |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const auto& [setup, f] : rows) {
+        if (!f) {
+            std::printf("| %s | none passed | | | | | | | | |\n", setup.c_str());
+            continue;
+        }
+        const double rate = double(f->load.succeeded) / f->load.seconds;
+        // on SQLite the database works inside the server's process, and nothing balances
+        const bool sqlite = f->cpu.database == 0 && f->cpu.balancer == 0;
+        const std::string database = sqlite ? "(in workshop)" : figure(f->per1000(f->cpu.database));
+        std::printf("| %s | %.0f | %.1f | %.3f | %s | %s | %.3f | %s | %.2f | %s |\n", setup.c_str(), rate, f->pollP99(),
+                    f->per1000(f->cpu.workshops), database.c_str(),
+                    sqlite ? "-" : figure(f->per1000(f->cpu.balancer)).c_str(), f->per1000(f->cpu.total()),
+                    database.c_str(), f->load.clientCores, f->loadAverage.c_str());
+    }
+    std::fflush(stdout);
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--search") {
+            o.rate = 0;
+            continue;
+        }
+        if (i + 1 >= argc) return std::nullopt;
+        const std::string value = argv[++i];
+        if (flag == "--processes") {
+            o.setups.clear();
+            std::stringstream list(value);
+            for (std::string item; std::getline(list, item, ',');) o.setups.push_back(std::max(0, std::atoi(item.c_str())));
+        } else if (flag == "--rate") o.rate = std::atof(value.c_str());
+        else if (flag == "--from") o.from = std::max(100.0, std::atof(value.c_str()));
+        else if (flag == "--seconds") o.seconds = std::max(1, std::atoi(value.c_str()));
+        else if (flag == "--warm-up") o.warmUp = std::max(0, std::atoi(value.c_str()));
+        else if (flag == "--p99-ms") o.p99Ms = std::atof(value.c_str());
+        else if (flag == "--turn-share") o.turnShare = std::clamp(std::atof(value.c_str()), 0.0, 1.0);
+        else if (flag == "--lobby-share") o.lobbyShare = std::clamp(std::atof(value.c_str()), 0.0, 1.0);
+        else if (flag == "--client-threads") o.clientThreads = std::max(1, std::atoi(value.c_str()));
+        else if (flag == "--threads") o.threads = std::max(0, std::atoi(value.c_str()));
+        else if (flag == "--workshop") o.workshop = value;
+        else if (flag == "--cluster-script") o.clusterScript = value;
+        else if (flag == "--idle") o.idle = std::max(0, std::atoi(value.c_str()));
+        else if (flag == "--label") o.label = value;
+        else return std::nullopt;
+    }
+    if (o.setups.empty()) o.setups = {0};
+    return o;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (i + 1 < argc &&
-            (flag == "--clients" || flag == "--seconds" || flag == "--turn-rooms" || flag == "--processes" ||
-             flag == "--idle")) {
-            const int value = std::max(flag == "--processes" || flag == "--idle" ? 0 : 1, std::atoi(argv[++i]));
-            (flag == "--clients"      ? gClients
-             : flag == "--seconds"    ? gSeconds
-             : flag == "--turn-rooms" ? gTurnRooms
-             : flag == "--idle"       ? gIdle
-                                      : gProcesses) = value;
-        } else {
-            rest.push_back(argv[i]);
-        }
+    const auto options = parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "bench-workshop-load: unknown or incomplete option (see the top of workshop_load.cpp)\n");
+        return 2;
     }
-    gClients -= gClients % 2;
-    // Every connection is a descriptor here and in the server, which inherits the limit.
+    const Options& o = *options;
+    // Every connection is a descriptor here and in the servers, which inherit the limit.
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t wanted = rlim_t(gIdle + gClients) + 4096;
-    if (limit.rlim_max < wanted) {
-        const rlimit raised{wanted, wanted};
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
-    }
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
-    int count = int(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::printf("%s: %s, %d s runs after %d s of warm-up; load average %s; %u cores\n", o.label.c_str(),
+                o.rate > 0 ? "one rate" : "capacity search", o.seconds, o.warmUp, loadAverage().c_str(),
+                std::thread::hardware_concurrency());
+    std::vector<std::pair<std::string, std::optional<RunFigures>>> rows;
+    for (int processes : o.setups) {
+        const std::string setup = setupName(processes);
+        Bench bench(o);
+        if (const std::string failed = bench.start(processes); !failed.empty()) {
+            std::printf("%s: %s\n", setup.c_str(), failed.c_str());
+            rows.emplace_back(setup, std::nullopt);
+            continue;
+        }
+        if (o.rate > 0) {
+            std::unique_ptr<IdleConnections> idle;
+            if (o.idle > 0 && processes == 0) idle = std::make_unique<IdleConnections>(bench.server().port(), o.idle);
+            const auto f = bench.run(o.rate);
+            if (f) printRun(setup, *f, o.p99Ms);
+            else std::printf("%s: the pilots could not be seated\n", setup.c_str());
+            if (idle) {
+                const int pid = bench.server().workshopPids().front();
+                std::printf("idle connections %d: failed at start %d, open at the end %d; server memory %.0f MiB "
+                            "(peak %.0f MiB)\n",
+                            o.idle, idle->failedAtStart(), idle->renew(), statusKib(pid, "VmRSS") / 1024,
+                            statusKib(pid, "VmHWM") / 1024);
+            }
+            rows.emplace_back(setup, f);
+        } else {
+            rows.emplace_back(setup, searchCapacity(bench, o, setup));
+        }
+        bench.stop();
+    }
+    if (o.rate == 0) printTable(o, rows);
     return 0;
 }

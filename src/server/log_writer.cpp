@@ -9,6 +9,13 @@
 
 namespace vandrel {
 
+namespace {
+
+constexpr std::chrono::milliseconds kGathering{20};
+constexpr size_t kLinesPerWrite = 4096;
+
+}  // namespace
+
 LogWriter::LogWriter(size_t queueLimit) : queueLimit_(queueLimit) {
     thread_ = std::thread([this] { run(); });
 }
@@ -22,6 +29,8 @@ void LogWriter::write(std::string line) {
         }
         line += '\n';
         queue_.push_back(std::move(line));
+        // the writer sleeps only on an empty queue
+        if (queue_.size() > 1) return;
     }
     wake_.notify_one();
 }
@@ -43,8 +52,11 @@ void LogWriter::run() {
         {
             std::unique_lock<std::mutex> hold(lock_);
             wake_.wait(hold, [&] { return stopping_ || !queue_.empty(); });
+            // Lines gather for a moment and go out together: under load a write per line
+            // would cost more than the requests they tell of.
+            wake_.wait_for(hold, kGathering, [&] { return stopping_; });
             if (queue_.empty()) return;
-            for (size_t lines = 0; !queue_.empty() && lines < 256; ++lines) {
+            for (size_t lines = 0; !queue_.empty() && lines < kLinesPerWrite; ++lines) {
                 batch += queue_.front();
                 queue_.pop_front();
             }

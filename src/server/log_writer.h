@@ -1,6 +1,7 @@
 // The program's log on standard output: lines are queued by any thread without waiting and
-// written by a thread of their own, so a slow reader of the log never holds up a request.
-// When the queue is full a line is dropped and counted.
+// written by a thread of their own, so a slow reader of the log never holds up a request; they
+// gather for up to 20 ms and go out together. When the queue is full a line is dropped and
+// counted.
 #pragma once
 
 #include <atomic>

@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options.dataFolder, ec);
     }
     std::vector<std::unique_ptr<Service>> services;
+    LiveTickets liveTickets;
     const auto closeServices = [&] {
         for (auto& service : services) closeStore(service->store);
     };
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
         auto service = std::make_unique<Service>();
         service->config.clientVersion = options.clientVersion;
         service->config.clockFromDatabase = shared;
+        service->liveTickets = &liveTickets;
         if (const std::string error = openStore(service->store, target); !error.empty()) {
             std::fprintf(stderr, "vandrel-workshop: cannot open the database%s%s: %s\n", shared ? "" : " in ",
                          shared ? "" : options.dataFolder.c_str(), error.c_str());

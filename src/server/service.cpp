@@ -213,10 +213,13 @@ std::optional<Outcome> quietPoll(Service& service, const ServerRequest& r, const
 
 // A request in a room the ticket holds a seat in.
 Outcome inRoom(Service& service, const ServerRequest& r, const ServiceTime& time) {
-    if (r.verb == RequestVerb::Poll && service.store.kind == StoreKind::PostgreSQL)
+    const bool poll = r.verb == RequestVerb::Poll && service.store.kind == StoreKind::PostgreSQL;
+    if (poll && !(service.liveTickets && service.liveTickets->has(r.ticket)))
         if (auto answered = quietPoll(service, r, time)) return std::move(*answered);
     const int64_t nowMs = time.nowMs;
     auto loaded = loadRoomByTicket(service.store, r.ticket);
+    if (poll && service.liveTickets)
+        service.liveTickets->note(r.ticket, loaded && loaded->live && loaded->status == RoomStatus::Playing);
     if (!loaded) return refuse("expired");
     Room& room = *loaded;
     const std::string storedText = r.verb == RequestVerb::Poll ? writeRoom(room) : std::string();
@@ -334,7 +337,7 @@ Outcome apply(Service& service, const ServerRequest& r, std::string_view address
 void sweep(Service& service, int64_t nowMs) {
     if (nowMs - service.lastSweepMs < 10000) return;
     service.lastSweepMs = nowMs;
-    for (int64_t id : untouchedRooms(service.store, nowMs - kEmptyRoomCloseMs - kTicketTimeoutMs))
+    for (int64_t id : untouchedRooms(service.store, nowMs - kEmptyRoomCloseMs - kTicketTimeoutMs - kRoomTouchGrainMs))
         deleteRoom(service.store, id);
     forgetHellos(service.store, nowMs - kForgetHelloMs);
     forgetAttempts(service.store, nowMs - kLongestRateWindowMs);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/live_tickets.h"
 #include "server/rate_limits.h"
 #include "server/store.h"
 #include "vandrel_version.h"
@@ -23,6 +24,8 @@ struct Service {
     Store store;
     ServiceConfig config;
     int64_t lastSweepMs = 0;
+    // Shared by the process's services; none: every POLL on PostgreSQL reads its room unlocked first.
+    LiveTickets* liveTickets = nullptr;
 };
 
 // Room entries (QUICK, JOIN, CREATE) one address may make in a window.

@@ -64,7 +64,11 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT id, body FROM rooms WHERE code = ?1",
     "SELECT id, body FROM rooms WHERE quick_live = ?1 AND status = 0 AND id > ?2 ORDER BY id LIMIT 1",
     "INSERT INTO rooms(code, quick_live, status, touched_ms, body) VALUES (?1, ?2, ?3, ?4, ?5)",
-    "UPDATE rooms SET code = ?1, quick_live = ?2, status = ?3, touched_ms = ?4, body = ?5 WHERE id = ?6",
+    // touched_ms moves only when it is kRoomTouchGrainMs old (?7 is now less that), so that
+    // most updates leave every indexed column as it was and the database can rewrite the row
+    // in place of its page (no new index entries).
+    "UPDATE rooms SET code = ?1, quick_live = ?2, status = ?3, "
+    "touched_ms = CASE WHEN touched_ms < ?7 THEN ?4 ELSE touched_ms END, body = ?5 WHERE id = ?6",
     "DELETE FROM rooms WHERE id = ?1",
     "DELETE FROM tickets WHERE room_id = ?1",
     "SELECT ticket FROM tickets WHERE room_id = ?1 ORDER BY ticket",
@@ -158,10 +162,22 @@ constexpr PostgresText kPostgresTexts[] = {
 
 }  // namespace
 
+// A PostgreSQL statement whose result nothing waits for: it goes to the database with the next
+// statement that is waited for, in one round trip (libpq's pipeline mode), and its outcome
+// counts at that statement or at the commit.
+struct DeferredStatement {
+    int statement = 0;
+    std::vector<std::string> values;
+    std::vector<bool> isNull;
+};
+
 struct StoreStatements {
     sqlite3_stmt* s[StatementCount] = {};
     int parameterCount[StatementCount] = {};  // PostgreSQL: how many values each statement takes
     std::string target;                       // PostgreSQL: the connection URL, to connect again
+    std::vector<DeferredStatement> deferred;
+    // The transaction's BEGIN is among the deferred: nothing of it has reached the database yet.
+    bool beginDeferred = false;
 };
 
 namespace {
@@ -190,6 +206,84 @@ std::string postgresSchema(const char* step) {
     replaceAll("INTEGER PRIMARY KEY", "BIGSERIAL PRIMARY KEY");
     replaceAll("INTEGER", "BIGINT");
     return text;
+}
+
+std::string statementName(int statement) { return "s" + std::to_string(statement); }
+
+PGresult* runPrepared(PGconn* pg, const DeferredStatement& d) {
+    std::vector<const char*> pointers;
+    for (size_t i = 0; i < d.values.size(); ++i) pointers.push_back(d.isNull[i] ? nullptr : d.values[i].c_str());
+    return PQexecPrepared(pg, statementName(d.statement).c_str(), int(pointers.size()), pointers.data(), nullptr,
+                          nullptr, 0);
+}
+
+bool succeeded(const PGresult* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+std::string connectPostgres(Store& store);
+
+// The deferred statements and then `last` in one pipeline; last's result (a failed one when a
+// deferred statement failed, which aborts the rest). Without deferred statements, last alone.
+PGresult* pipelined(Store& store, std::vector<DeferredStatement>& deferred, const DeferredStatement& last) {
+    PGconn* pg = store.pg;
+    if (deferred.empty()) return runPrepared(pg, last);
+    const size_t count = deferred.size() + 1;
+    bool sent = PQenterPipelineMode(pg) == 1;
+    for (size_t i = 0; sent && i < count; ++i) {
+        const DeferredStatement& d = i < deferred.size() ? deferred[i] : last;
+        std::vector<const char*> pointers;
+        for (size_t v = 0; v < d.values.size(); ++v) pointers.push_back(d.isNull[v] ? nullptr : d.values[v].c_str());
+        sent = PQsendQueryPrepared(pg, statementName(d.statement).c_str(), int(pointers.size()), pointers.data(),
+                                   nullptr, nullptr, 0) == 1;
+    }
+    deferred.clear();
+    PGresult* result = nullptr;
+    if (sent && PQpipelineSync(pg) == 1) {
+        bool allDone = true;
+        // each statement's result is followed by a null one; the sync's ends the pipeline
+        for (size_t i = 0; i < count; ++i) {
+            PGresult* r = PQgetResult(pg);
+            if (!r) {
+                allDone = false;
+                break;
+            }
+            while (PGresult* more = PQgetResult(pg)) PQclear(more);
+            if (i + 1 < count && !succeeded(r) && allDone) allDone = false;
+            if (i + 1 < count) PQclear(r);
+            else result = r;
+        }
+        if (PGresult* sync = PQgetResult(pg)) PQclear(sync);
+        if (result && !allDone && succeeded(result)) {
+            // cannot happen (a failure aborts what follows); kept safe all the same
+            PQclear(result);
+            result = nullptr;
+        }
+    }
+    if (PQexitPipelineMode(pg) != 1) {
+        // a pipeline left half read: the connection starts again at the next request
+        if (result) PQclear(result);
+        PQfinish(store.pg);
+        store.pg = nullptr;
+        return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+    }
+    return result ? result : PQmakeEmptyPGresult(pg, PGRES_FATAL_ERROR);
+}
+
+// A statement and the deferred ones before it. When the deferred ones begin the transaction
+// and the connection turns out lost (the database restarted), one new connection then, so
+// that the first request after a restart does not fail too.
+PGresult* runWithDeferred(Store& store, const DeferredStatement& last) {
+    StoreStatements& st = *store.statements;
+    const bool fresh = st.beginDeferred;
+    std::vector<DeferredStatement> saved = fresh ? st.deferred : std::vector<DeferredStatement>();
+    st.beginDeferred = false;
+    PGresult* result = pipelined(store, st.deferred, last);
+    if (succeeded(result) || !fresh || (store.pg && PQstatus(store.pg) == CONNECTION_OK)) return result;
+    PQclear(result);
+    if (!connectPostgres(store).empty()) return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+    return pipelined(store, saved, last);
 }
 
 // One use of a prepared statement: binds, runs, and resets it when done. On SQLite it steps
@@ -240,6 +334,13 @@ public:
         }
         return send();
     }
+    // A statement whose result is not needed now: on PostgreSQL it travels with the next one
+    // (see DeferredStatement); on SQLite it runs at once. False only when it failed at once.
+    bool later() {
+        if (st_) return run();
+        store_.statements->deferred.push_back({int(which_), std::move(values_), std::move(isNull_)});
+        return true;
+    }
     int64_t integer(int column) {
         if (st_) return sqlite3_column_int64(st_, column);
         const char* v = PQgetvalue(result_, row_, column);
@@ -262,10 +363,7 @@ private:
     }
     bool send() {
         if (result_) return ok_;
-        std::vector<const char*> pointers;
-        for (size_t i = 0; i < values_.size(); ++i) pointers.push_back(isNull_[i] ? nullptr : values_[i].c_str());
-        const std::string name = "s" + std::to_string(int(which_));
-        result_ = PQexecPrepared(store_.pg, name.c_str(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+        result_ = runWithDeferred(store_, {int(which_), values_, isNull_});
         const ExecStatusType status = PQresultStatus(result_);
         ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         return ok_;
@@ -576,18 +674,25 @@ bool beginRequest(Store& store) {
         if (!store.statements) return false;
         if ((!store.pg || PQstatus(store.pg) != CONNECTION_OK) && !connectPostgres(store).empty()) return false;
     }
-    if (Use(store, Begin).run()) return true;
-    // A connection the database dropped (it restarted) shows only at its next statement: one
-    // new connection then, so that the first request after a restart does not fail too.
-    if (store.kind != StoreKind::PostgreSQL || !store.pg || PQstatus(store.pg) == CONNECTION_OK) return false;
-    return connectPostgres(store).empty() && Use(store, Begin).run();
+    if (store.kind == StoreKind::SQLite) return Use(store, Begin).run();
+    // The BEGIN goes with the transaction's first statement, a round trip less.
+    store.statements->deferred.clear();
+    store.statements->deferred.push_back({int(Begin), {}, {}});
+    store.statements->beginDeferred = true;
+    return true;
 }
 
 bool commitRequest(Store& store) {
     if (store.kind == StoreKind::SQLite) return Use(store, Commit).run();
+    StoreStatements& st = *store.statements;
+    // A transaction that never reached the database has nothing to commit.
+    if (st.beginDeferred && st.deferred.size() == 1) {
+        st.deferred.clear();
+        st.beginDeferred = false;
+        return true;
+    }
     // A transaction a failed statement aborted ends with a ROLLBACK even when asked to commit.
-    PGresult* result = PQexecPrepared(store.pg, ("s" + std::to_string(int(Commit))).c_str(), 0, nullptr, nullptr,
-                                      nullptr, 0);
+    PGresult* result = runWithDeferred(store, {int(Commit), {}, {}});
     const bool committed = PQresultStatus(result) == PGRES_COMMAND_OK && std::string_view(PQcmdStatus(result)) == "COMMIT";
     PQclear(result);
     return committed;
@@ -595,6 +700,10 @@ bool commitRequest(Store& store) {
 
 void rollbackRequest(Store& store) {
     if (store.kind == StoreKind::PostgreSQL) {
+        if (store.statements) {
+            store.statements->deferred.clear();
+            store.statements->beginDeferred = false;
+        }
         if (store.pg && PQtransactionStatus(store.pg) != PQTRANS_IDLE) Use(store, Rollback).run();
         return;
     }
@@ -620,7 +729,7 @@ std::optional<ServiceClockRow> loadServiceClock(Store& store) {
 }
 
 bool beatServiceClock(Store& store, int64_t wallMs, int64_t outageAfterMs) {
-    return Use(store, BeatClock).bind(1, wallMs).bind(2, outageAfterMs).run();
+    return Use(store, BeatClock).bind(1, wallMs).bind(2, outageAfterMs).later();
 }
 
 std::optional<Room> loadRoomByCode(Store& store, std::string_view code) {
@@ -659,7 +768,7 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::st
         room.id = insertedId(store);
     } else {
         Use update(store, UpdateRoom);
-        if (!bindRow(update).bind(6, room.id).run()) return false;
+        if (!bindRow(update).bind(6, room.id).bind(7, nowMs - kRoomTouchGrainMs).later()) return false;
     }
     const std::vector<std::string> wanted = roomTickets(room);
     std::vector<std::string> stored;
@@ -714,7 +823,7 @@ bool recordHello(Store& store, std::string_view runId, std::string_view pilotKey
         use.bindNull(2);
     else
         use.bind(2, pilotKey);
-    return use.run();
+    return use.later();
 }
 
 bool recordBye(Store& store, std::string_view runId) { return Use(store, Bye).bind(1, runId).run(); }

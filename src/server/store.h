@@ -72,7 +72,10 @@ std::optional<RoomCensus> roomCensus(Store& store);
 // Transactions: on SQLite begin takes the write lock at once, so two server processes on one
 // file serialise their requests; on PostgreSQL the loads of a room lock its row until the end
 // of the transaction, so requests for one room serialise and others run side by side. A begin
-// on a PostgreSQL connection that was lost first connects again.
+// on a PostgreSQL connection that was lost first connects again. On PostgreSQL the BEGIN and
+// the writes whose results nothing reads at once (a room's update, a HELLO, the clock's beat)
+// travel with the next statement or the COMMIT, so their failures show there; the request
+// fails all the same.
 bool beginRequest(Store& store);
 bool commitRequest(Store& store);
 void rollbackRequest(Store& store);
@@ -105,7 +108,9 @@ bool saveRoom(Store& store, Room& room, int64_t nowMs, const std::vector<std::st
 bool deleteRoom(Store& store, int64_t id);
 bool roomCodeInUse(Store& store, std::string_view code);
 bool ticketInUse(Store& store, std::string_view ticket);
-// Rooms no request has touched since beforeMs.
+// Rooms no request has touched since beforeMs. A room's touch time is kept only to this grain:
+// it may be up to this much older than its last save.
+inline constexpr int64_t kRoomTouchGrainMs = 10000;
 std::vector<int64_t> untouchedRooms(Store& store, int64_t beforeMs);
 
 // Uses counted per counter (what is counted and for whom, as one text) over a window. A

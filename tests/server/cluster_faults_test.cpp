@@ -222,6 +222,10 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     EXPECT_EQ(state, "UP");
     const size_t postsBack = postsLogged(older.output());
     for (int n = 0; n < 6; ++n) EXPECT_EQ(post("HELLO " + hexId(400000 + n) + " 0.30.0"), "VERSION 0.30.0\n");
+    // The server writes its request lines in batches: wait for them, within a bound.
+    const auto logDeadline = Clock::now() + std::chrono::seconds(5);
+    while (postsLogged(older.output()) <= postsBack && Clock::now() < logDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GT(postsLogged(older.output()), postsBack) << "back in the rotation, it gets requests again";
 }
 

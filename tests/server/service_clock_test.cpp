@@ -142,7 +142,7 @@ TEST_F(OutageTest, APollThatChangesNothingLeavesTheRoomRowAlone) {
     const std::string lobby = startRoom(3, false, false);
     const std::string liveRoom = startRoom(5, true);
     const auto touched = [&](const std::string& code) {
-        return firstValueOnTestDatabase(database, "SELECT touched_ms FROM rooms WHERE code = '" + code + "'");
+        return firstValueOnTestDatabase(database, "SELECT body FROM rooms WHERE code = '" + code + "'");
     };
     const std::string turnTouched = touched(turnRoom), lobbyTouched = touched(lobby);
     for (int second = 1; second < int(kSeenRefreshMs / 1000); ++second) {

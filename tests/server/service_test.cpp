@@ -380,7 +380,7 @@ TEST_F(ServiceTest, ARoomWithoutHumansCloses) {
     const ReplyView created = ask("CREATE " + hexId(1) + " random 12 0 50 0 1 lobby");
     now += 31000;
     EXPECT_EQ(ask("JOIN " + hexId(2) + " " + created.code() + " lobby").error(), "room_unavailable");
-    now += kEmptyRoomCloseMs + kTicketTimeoutMs + 1;
+    now += kEmptyRoomCloseMs + kTicketTimeoutMs + kRoomTouchGrainMs + 1;
     send("HELLO " + hexId(3) + " 0.30.0");  // any request clears rooms left alone
     EXPECT_FALSE(roomCodeInUse(service.store, created.code()));
 }

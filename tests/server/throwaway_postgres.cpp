@@ -1,5 +1,7 @@
 #include "throwaway_postgres.h"
 
+#include "command_output.h"
+
 #include "../platform/test_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +14,8 @@
 namespace vandrel::test {
 
 std::string runScript(const std::string& commandLine) {
-    FILE* pipe = popen((std::string(VANDREL_SCRIPTS_DIR) + "/" + commandLine).c_str(), "r");
-    if (!pipe) return {};
     std::string out;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
+    const int status = commandOutput(std::string(VANDREL_SCRIPTS_DIR) + "/" + commandLine, out);
     if (status != 0) ADD_FAILURE() << commandLine << " failed (" << status << "):\n" << out;
     return status == 0 ? out : std::string();
 }

@@ -1,5 +1,7 @@
 #include "workshop_process.h"
 
+#include "command_output.h"
+
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -64,14 +66,10 @@ int runWorkshop(const std::vector<std::string>& args, std::string* output) {
         for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
         command += "'";
     }
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
     std::string out;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = commandOutput(command + " 2>&1", out);
     if (output) *output = out;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 WorkshopProcess::~WorkshopProcess() {
