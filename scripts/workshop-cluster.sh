@@ -184,11 +184,11 @@ defaults
     # a request that could not reach a server goes to another one
     retries 2
     option redispatch
-    # a kept-alive client keeps its server connection between requests (a new one for each
-    # request cost the balancer and the servers more than the request itself), but kept
-    # connections are not shared between clients: shared ones went on carrying requests to a
-    # server being drained, for as long as the load lasted
-    http-reuse never
+    # server connections are kept and shared between clients' requests (a new one for each
+    # request cost the balancer and the servers more than the request itself); a client's
+    # first request never goes over a kept one, so that a server closing a kept connection
+    # at that moment can only fail a request of a kept-alive client, which tries again
+    http-reuse safe
     # the servers count room requests by the caller's address, not the balancer's
     option forwardfor
 frontend workshop

@@ -4,6 +4,8 @@
 // counted.
 #pragma once
 
+#include "server/log_time.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -41,8 +43,6 @@ private:
     std::thread thread_;
 };
 
-// "2027-01-02T06:30:00.123Z" for the wall clock's now.
-std::string logTime();
 // text as the inside of a JSON string.
 std::string jsonEscaped(const std::string& text);
 

@@ -13,6 +13,7 @@
 
 #include "../platform/test_folder.h"
 #include "cluster_fixture.h"
+#include "server/log_time.h"
 #include "server/service.h"
 #include "server/store.h"
 #include "server/stored_id.h"
@@ -185,6 +186,11 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     std::string state;
     awaitServerState("workshop-2", "UP", std::chrono::seconds(10), state);
     ASSERT_EQ(state, "UP") << askBalancer("show stat");
+    // The server writes its log in batches: what a check looks for there may come a little later.
+    const auto awaitLog = [](const auto& shown) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!shown() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
 
     constexpr int kClients = 8;
     HelloLoad load([this](const std::string& body) { return post(body); }, kClients, 300000);
@@ -196,10 +202,14 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
                                      "::BIGINT AS version");
     const auto leftAfter = awaitServerState("workshop-2", "NOLB", std::chrono::seconds(5), state);
     const auto leftAt = Clock::now();
-    const size_t postsWhenLeft = postsLogged(older.output());
+    const std::string leftTime = logTime();
     const bool carriedOn = load.waitForAnswers(500, leftAt);
     const auto health = older.get("/health");
     load.stop();
+    // The log is written in order: once a request made after the load stopped shows, every
+    // POST answered before does too.
+    older.get("/metrics");
+    awaitLog([&] { return older.output().find("\"path\":\"/metrics\"") != std::string::npos; });
     const auto failures = load.failures();
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(load.longestSilenceSince(upgradedAt));
     std::printf("the older server left the rotation %lld ms after the upgrade; %zu requests failed, "
@@ -214,7 +224,9 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     EXPECT_TRUE(carriedOn) << load.answersSince(leftAt) << " answered after it left";
     // Drained, not cut off: the requests it had finish, no client sees an error.
     EXPECT_TRUE(failures.empty()) << failures.size() << " requests failed";
-    EXPECT_LE(postsLogged(older.output()) - postsWhenLeft, size_t(kClients)) << "the balancer still sends it requests";
+    // From when it left: those then in flight, and one more over each connection the balancer
+    // kept to it, which it then closes.
+    EXPECT_LE(postsLogged(older.output(), leftTime), size_t(2 * kClients)) << "the balancer still sends it requests";
     EXPECT_LT(gap, std::chrono::seconds(2)) << "the other server stopped serving";
 
     runOnPostgres(databaseUrl(), "DROP SCHEMA upgraded CASCADE");
@@ -222,10 +234,7 @@ TEST_F(ClusterTest, AServerOlderThanTheSchemaLeavesTheRotationWhileTheOtherServe
     EXPECT_EQ(state, "UP");
     const size_t postsBack = postsLogged(older.output());
     for (int n = 0; n < 6; ++n) EXPECT_EQ(post("HELLO " + hexId(400000 + n) + " 0.30.0"), "VERSION 0.30.0\n");
-    // The server writes its request lines in batches: wait for them, within a bound.
-    const auto logDeadline = Clock::now() + std::chrono::seconds(5);
-    while (postsLogged(older.output()) <= postsBack && Clock::now() < logDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    awaitLog([&] { return postsLogged(older.output()) > postsBack; });
     EXPECT_GT(postsLogged(older.output()), postsBack) << "back in the rotation, it gets requests again";
 }
 

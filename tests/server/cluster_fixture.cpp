@@ -14,9 +14,17 @@
 
 namespace vandrel::test {
 
-size_t postsLogged(const std::string& log) {
+size_t postsLogged(const std::string& log, const std::string& fromTime) {
+    const std::string timeField = "{\"time\":\"";
     size_t count = 0;
-    for (size_t at = 0; (at = log.find("\"method\":\"POST\"", at)) != std::string::npos; ++at) ++count;
+    for (size_t at = 0; (at = log.find("\"method\":\"POST\"", at)) != std::string::npos; ++at) {
+        const size_t lineStart = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+        const bool timed = log.compare(lineStart, timeField.size(), timeField) == 0;
+        // The log's times are of one fixed width, so they compare as text.
+        if (!fromTime.empty() && (!timed || log.compare(lineStart + timeField.size(), fromTime.size(), fromTime) < 0))
+            continue;
+        ++count;
+    }
     return count;
 }
 

@@ -19,8 +19,9 @@
 
 namespace vandrel::test {
 
-// How many POST requests a workshop's log shows.
-size_t postsLogged(const std::string& log);
+// How many POST requests a workshop's log shows (those answered at fromTime or later, a
+// time as the log writes it).
+size_t postsLogged(const std::string& log, const std::string& fromTime = "");
 
 // Clients that greet the cluster as fast as it answers, each HELLO with a run id of its own
 // (so that no two wait for one row), until stopped; what each request came to is kept.
