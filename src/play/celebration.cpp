@@ -10,9 +10,9 @@
 
 namespace vandrel {
 
-bool celebrationDue(const Match& match) {
+bool celebrationDue(const Match& match, AppScreen screen) {
     const GameState& state = match.state;
-    return match.canResume && match.appScreen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
+    return match.canResume && screen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
            state.resolveTicksLeft == 0 && match.notices.empty() && !match.victoryAcknowledged &&
            (!match.online.present || match.online.status == RoomStatus::Finished);
 }

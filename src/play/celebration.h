@@ -11,7 +11,7 @@
 
 namespace vandrel {
 
-bool celebrationDue(const Match& match);
+bool celebrationDue(const Match& match, AppScreen screen);
 
 // Runs the celebration's clock by a frame; it stops at 5 seconds.
 void advanceCelebration(Match& match, int64_t elapsedMs);
