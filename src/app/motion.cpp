@@ -26,7 +26,7 @@ bool somethingMoves(const Game& game, bool focused) {
     clock.focusedBefore = focused;  // the next frame's view of this one
     const bool matchRuns = matchClockRuns(clock) && matchIsMoving(game.match, clock.screen);
     const bool celebrating =
-        frameTimeCounts(clock) && celebrationDue(game.match, clock.screen) && game.match.victoryTime < kVictorySeconds;
+        frameTimeCounts(clock) && celebrationDue(game.match, clock.screen) && game.match.celebration.time < kVictorySeconds;
     const SetupUi& setup = game.menus.setupUi;
     return matchRuns || celebrating || game.pointer.active() || setup.hold.holding || setup.densityDragging ||
            (focused && replaysMoving(game.replays));

@@ -230,7 +230,7 @@ void advanceVictoryCelebration(Game& game, const FrameTime& time) {
         game.victoryPicture = loadPicture("victory-homecoming.png");
         game.victoryPictureLoaded = true;
     }
-    if (frameTimeCounts(clockConditions(game, time))) advanceCelebration(game.match, time.elapsedMs);
+    if (frameTimeCounts(clockConditions(game, time))) advanceCelebration(game.match.celebration, time.elapsedMs);
 }
 
 void rememberFocus(Game& game, const FrameTime& time) { game.focusedBefore = time.focused; }

@@ -91,7 +91,7 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         }
         break;
     }
-    case Screen::Celebration: pressCelebration(match, point); break;
+    case Screen::Celebration: pressCelebration(match.celebration, point); break;
     case Screen::Replays: {
         PanelPass pass = PanelPass::pressing(point);
         replaysPanel(pass, game.replays, match, runningOnlineMatch(game));
@@ -194,7 +194,7 @@ void drawCurrentScreen(Game& game) {
         break;
     case Screen::Celebration:
         game.frame.clear();
-        buildCelebration(game.frame, game.match, game.victoryPicture, pointer);
+        buildCelebration(game.frame, game.match.celebration, game.victoryPicture, pointer);
         submitDrawList(game.frame, game.letterbox);
         break;
     case Screen::MainMenu: {

@@ -9,6 +9,7 @@
 
 #include "mapgen/map_spec.h"
 #include "play/app_screen.h"
+#include "play/celebration_state.h"
 #include "play/online_link.h"
 #include "replay/replay_recorder.h"
 #include "sim/game_state.h"
@@ -46,8 +47,7 @@ struct Match {
     int32_t campaignLevel = 0;
     bool isCampaign = false;
     bool campaignReported = false;  // the won level has been recorded
-    bool victoryAcknowledged = false;
-    float victoryTime = 0;
+    Celebration celebration;
     bool viewResetPending = true;  // a new match: the camera and the play view start afresh
     std::vector<ImpactNotice> notices;
     std::optional<GameState> pendingState;  // present exactly while a server drives the match

@@ -108,7 +108,7 @@ void winCampaignLevel(Screens& s, LevelKey key, Difficulty difficulty) {
     s.game.match = startLevel(key, difficulty, s.game.navigation.appScreen);
     s.game.match.state.gameOver = true;
     s.game.match.state.winner = 1;
-    s.game.match.victoryAcknowledged = true;
+    s.game.match.celebration.acknowledged = true;
     reportWonLevel(s.game.campaign, s.game.records, s.game.match);
 }
 

@@ -198,7 +198,7 @@ TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     s.game.navigation.optionsOpen = true;  // on under the Options panel
     EXPECT_TRUE(somethingMoves(s.game, true));
     s.game.navigation.optionsOpen = false;
-    s.game.match.victoryTime = 5;
+    s.game.match.celebration.time = 5;
     EXPECT_FALSE(somethingMoves(s.game, true));
 
     Screens menu;  // the menus wait for events
