@@ -307,7 +307,7 @@ void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match&
             break;
         case CampaignAction::Leaderboard:
             screen.page = CampaignPage::Leaderboard;
-            records.requestBoard(screen.universe, int32_t(screen.difficulty), false);
+            openLeaderboard(screen.leaderboard, records, screen.universe, int32_t(screen.difficulty));
             break;
         case CampaignAction::BackToDifficulty: screen.page = CampaignPage::Difficulty; break;
         case CampaignAction::LevelOrder:
@@ -347,10 +347,10 @@ void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& reco
                    AppScreen& appScreen) {
     if (!campaignScreenShown(screen, match, appScreen)) return;
     if (screen.page == CampaignPage::Leaderboard) {
-        const LeaderboardAction action = leaderboardPanel(pass, records);
+        const LeaderboardAction action = leaderboardPanel(pass, screen.leaderboard, records);
         if (pass.isDrawing()) return;
         if (action == LeaderboardAction::Back) screen.page = CampaignPage::UniverseHome;
-        else dragLeaderboard(records, screen.leaderboardDrag, {PointerEventType::Press, pass.point, 0});
+        else dragLeaderboard(screen.leaderboard, records, {PointerEventType::Press, pass.point, 0});
         return;
     }
     pass.dim(0.87f);
@@ -407,7 +407,7 @@ bool reportWonLevel(CampaignScreen& screen, RecordsService& records, Match& matc
 
 void dragCampaign(CampaignScreen& screen, RecordsService& records, const PointerEvent& event) {
     if (screen.page == CampaignPage::Leaderboard && event.type != PointerEventType::Press)
-        dragLeaderboard(records, screen.leaderboardDrag, event);
+        dragLeaderboard(screen.leaderboard, records, event);
 }
 
 bool recordsScreensOpen(const CampaignScreen& screen) { 

@@ -31,7 +31,7 @@ struct CampaignScreen {
     bool bestOpportunities = false;
     int32_t selectedLevel = 0;
     bool scoreSaveFailed = false;
-    LeaderboardDrag leaderboardDrag;
+    LeaderboardUi leaderboard;
 };
 
 enum class CampaignAction : int32_t {
