@@ -54,7 +54,6 @@ Match heavyMatch(PlayView& playView) {
     settings.seed = 1;
     Match match(MapSpec::fromSettings(settings));
     match.state = thousandFleets();
-    match.appScreen = AppScreen::Playing;
     match.canResume = true;
     match.notices.clear();
     const std::vector<Fleet>& fleets = match.state.fleets;

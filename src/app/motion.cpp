@@ -9,7 +9,7 @@ ClockConditions clockConditions(const Game& game, const FrameTime& time) {
     ClockConditions clock;
     clock.focused = time.focused;
     clock.focusedBefore = game.focusedBefore;
-    clock.screen = game.match.appScreen;
+    clock.screen = game.navigation.appScreen;
     clock.paused = game.match.paused;
     clock.elapsedMs = time.elapsedMs;
     clock.optionsOpen = game.navigation.optionsOpen;
@@ -24,9 +24,9 @@ bool somethingMoves(const Game& game, bool focused) {
     next.focused = focused;
     ClockConditions clock = clockConditions(game, next);
     clock.focusedBefore = focused;  // the next frame's view of this one
-    const bool matchRuns = matchClockRuns(clock) && matchIsMoving(game.match);
+    const bool matchRuns = matchClockRuns(clock) && matchIsMoving(game.match, clock.screen);
     const bool celebrating =
-        frameTimeCounts(clock) && celebrationDue(game.match) && game.match.victoryTime < kVictorySeconds;
+        frameTimeCounts(clock) && celebrationDue(game.match, clock.screen) && game.match.celebration.time < kVictorySeconds;
     const SetupUi& setup = game.menus.setupUi;
     return matchRuns || celebrating || game.pointer.active() || setup.hold.holding || setup.densityDragging ||
            (focused && replaysMoving(game.replays));

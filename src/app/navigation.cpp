@@ -36,12 +36,12 @@ bool onlineScreenShown(const Game& game) {
 
 Screen currentScreen(const Game& game) {
     const Match& match = game.match;
-    if (celebrationDue(match)) return Screen::Celebration;
+    if (celebrationDue(match, game.navigation.appScreen)) return Screen::Celebration;
     if (replaysOpen(game)) return Screen::Replays;
     if (game.onlineUi.page == OnlinePage::RoomSetup) return Screen::CustomSetup;
     if (onlineScreenShown(game)) return Screen::Online;
-    if (campaignScreenShown(game.campaign, match)) return Screen::Campaign;
-    switch (match.appScreen) {
+    if (campaignScreenShown(game.campaign, match, game.navigation.appScreen)) return Screen::Campaign;
+    switch (game.navigation.appScreen) {
     case AppScreen::MainMenu: return Screen::MainMenu;
     case AppScreen::GameSetup: return Screen::CustomSetup;
     case AppScreen::Playing: break;
@@ -108,9 +108,10 @@ bool setupOnScreen(const Game& game) {
 
 bool cornerButtonsShown(const Game& game) {
     const Match& match = game.match;
-    if (celebrationDue(match) || game.navigation.optionsOpen || replaysOpen(game)) return false;
+    const AppScreen appScreen = game.navigation.appScreen;
+    if (celebrationDue(match, appScreen) || game.navigation.optionsOpen || replaysOpen(game)) return false;
     if (game.onlineUi.page != OnlinePage::None) return false;
-    return match.appScreen != AppScreen::Playing || game.campaign.page != CampaignPage::None || matchSettled(match);
+    return appScreen != AppScreen::Playing || game.campaign.page != CampaignPage::None || matchSettled(match);
 }
 
 std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
@@ -127,7 +128,7 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
     view.overlayOpen = game.navigation.optionsOpen || menus.setupUi.myMapsOpen || menus.setupUi.difficultyListOpen ||
                        game.campaign.page != CampaignPage::None;
     view.canResume = match.canResume;
-    view.playing = match.appScreen == AppScreen::Playing;
+    view.playing = game.navigation.appScreen == AppScreen::Playing;
     view.noticesLeft = !match.notices.empty();
     view.online = match.serverDriven();
     view.onlineFinished = finishedRoom;
@@ -138,11 +139,11 @@ std::optional<Rectangle> endOfMatchButtonNow(const Game& game) {
 }
 
 bool matchRunning(const Game& game) {
-    return game.match.appScreen == AppScreen::Playing && !matchSettled(game.match);
+    return game.navigation.appScreen == AppScreen::Playing && !matchSettled(game.match);
 }
 
 bool friendsWouldCover(const Game& game) {
-    return celebrationDue(game.match) || replaysOpen(game) || game.navigation.optionsOpen ||
+    return celebrationDue(game.match, game.navigation.appScreen) || replaysOpen(game) || game.navigation.optionsOpen ||
            game.onlineUi.page == OnlinePage::Room;
 }
 

@@ -1,7 +1,8 @@
 // Which screen is up, what lies over it, and the questions that follow from both. Each feature
 // keeps the page it is on (the campaign, replays, online and friends pages, named in their
-// screens); the run loop's own choices, Options and quitting, are kept here. Presses and
-// drawing walk the same overlay stack: presses front to back, drawing back to front.
+// screens); the run loop's own choices, the menu or match under them, Options and quitting,
+// are kept here. Presses and drawing walk the same overlay stack: presses front to back,
+// drawing back to front.
 #pragma once
 
 #include <raylib.h>
@@ -10,12 +11,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "play/app_screen.h"
+
 namespace vandrel {
 
 struct Game;
 
 // The run loop's own navigation state.
 struct Navigation {
+    AppScreen appScreen = AppScreen::MainMenu;  // the menu, the set-up or the match under the rest
     bool optionsOpen = false;    // the Options panel lies over the current screen
     bool quitRequested = false;  // the run loop ends after this frame
 };

@@ -81,7 +81,7 @@ void takeUpdate(Game& game, MatchUpdate& update) {
             launchAgain(match.state, launch.source, launch.target, launch.ships);
         for (const Impact& impact : update.impacts) match.notices.push_back({impact, 0});
     }
-    match.appScreen = AppScreen::Playing;
+    game.navigation.appScreen = AppScreen::Playing;
     match.canResume = true;
     match.paused = false;
 }

@@ -92,7 +92,7 @@ void installWindowHooks() {
 void playMap(Game& game, const MapSpec& map) {
     game.match = Match(map);
     game.playView = {};
-    game.match.appScreen = AppScreen::Playing;
+    game.navigation.appScreen = AppScreen::Playing;
     game.match.canResume = true;
     chooseMap(game.menus.menuSetup, map);
     game.menus.replaySetup = game.menus.menuSetup;
@@ -211,25 +211,26 @@ void advanceMatchClock(Game& game, const FrameTime& time) {
 
 void runAutomaticOrdersStep(Game& game) {
     const Match& match = game.match;
-    if (match.canResume && match.appScreen == AppScreen::Playing && !match.onlineCommitted())
+    if (match.canResume && game.navigation.appScreen == AppScreen::Playing && !match.onlineCommitted())
         runAutomaticOrders(game.match);
     exchangeOnlineLink(game);
 }
 
 // A test may let the AI play seat 1 (VANDREL_TEST_AUTOPLAY).
 void autoplayStep(Game& game) {
-    if (const std::optional<Difficulty> level = autoplayLevel()) autoplaySeatOne(game.match, *level);
+    if (const std::optional<Difficulty> level = autoplayLevel())
+        autoplaySeatOne(game.match, game.navigation.appScreen, *level);
 }
 
 void reportWonCampaignLevel(Game& game) { reportWonLevel(game.campaign, game.records, game.match); }
 
 void advanceVictoryCelebration(Game& game, const FrameTime& time) {
-    if (!celebrationDue(game.match)) return;
+    if (!celebrationDue(game.match, game.navigation.appScreen)) return;
     if (!game.victoryPictureLoaded) {
         game.victoryPicture = loadPicture("victory-homecoming.png");
         game.victoryPictureLoaded = true;
     }
-    if (frameTimeCounts(clockConditions(game, time))) advanceCelebration(game.match, time.elapsedMs);
+    if (frameTimeCounts(clockConditions(game, time))) advanceCelebration(game.match.celebration, time.elapsedMs);
 }
 
 void rememberFocus(Game& game, const FrameTime& time) { game.focusedBefore = time.focused; }

@@ -25,20 +25,20 @@ std::string pilotName(const Game& game) { return game.friends.pilotName; }
 
 void startMatch(Game& game, const CustomSetup& setup) {
     const CustomSetup chosen = setup;  // the set-up may be the replay set-up it overwrites
-    game.match = startCustomMatch(chosen, game.menus.replaySetup);
+    game.match = startCustomMatch(chosen, game.menus.replaySetup, game.navigation.appScreen);
     game.playView = {};
     endPointerDrags(game.pointer);
 }
 
 void applyMainMenuChoice(Game& game, MainMenuChoice choice) {
-    Match& match = game.match;
+    AppScreen& appScreen = game.navigation.appScreen;
     switch (choice) {
-    case MainMenuChoice::CustomGame: match.appScreen = AppScreen::GameSetup; break;
+    case MainMenuChoice::CustomGame: appScreen = AppScreen::GameSetup; break;
     case MainMenuChoice::Campaign: game.campaign.page = CampaignPage::Difficulty; break;
     case MainMenuChoice::Online: game.onlineUi.page = OnlinePage::Menu; break;
     case MainMenuChoice::Replays: openReplayList(game.replays); break;
     case MainMenuChoice::Options: game.navigation.optionsOpen = true; break;
-    case MainMenuChoice::BackToGame: match.appScreen = AppScreen::Playing; break;
+    case MainMenuChoice::BackToGame: appScreen = AppScreen::Playing; break;
     case MainMenuChoice::Exit: game.navigation.quitRequested = true; break;
     case MainMenuChoice::None: break;
     }
@@ -48,9 +48,9 @@ void applySetupClick(Game& game, const SetupClick& click) {
     Match& match = game.match;
     switch (click.action) {
     case SetupAction::StartMatch: startMatch(game, shownSetup(game)); break;
-    case SetupAction::Back: match.appScreen = AppScreen::MainMenu; break;
+    case SetupAction::Back: game.navigation.appScreen = AppScreen::MainMenu; break;
     case SetupAction::Quit:  // "No" in "Play again?" ends the program
-        match.appScreen = AppScreen::MainMenu;
+        game.navigation.appScreen = AppScreen::MainMenu;
         game.navigation.quitRequested = true;
         break;
     case SetupAction::CreateRoom: createRoom(game.onlineUi, game.online, game.menus.roomSetup, pilotName(game)); break;
@@ -85,27 +85,32 @@ void pressScreen(Game& game, Vector2 point, int64_t nowMs) {
         if (onlinePanel(pass, game.onlineUi, game.online, pilotName(game), onlineVictory(match)) == OnlineAction::Left &&
             match.serverDriven()) {
             match = makeBackgroundMatch();
+            game.navigation.appScreen = AppScreen::MainMenu;
             game.playView = {};
             endPointerDrags(game.pointer);
         }
         break;
     }
-    case Screen::Celebration: pressCelebration(match, point); break;
+    case Screen::Celebration: pressCelebration(match.celebration, point); break;
     case Screen::Replays: {
         PanelPass pass = PanelPass::pressing(point);
         replaysPanel(pass, game.replays, match, runningOnlineMatch(game));
         break;
     }
     case Screen::MainMenu: applyMainMenuChoice(game, clickMainMenu(point, match.canResume)); break;
-    case Screen::Campaign: clickCampaign(game.campaign, game.records, match, point); break;
+    case Screen::Campaign: clickCampaign(game.campaign, game.records, match, game.navigation.appScreen, point); break;
     case Screen::CustomSetup:
     case Screen::MatchEnd:
         applySetupClick(game, clickSetup(shownSetup(game), game.menus.setupUi, setupContext(game), point, nowMs));
         break;
     case Screen::PlayScreen:
-        if (routePointerEvent(match, game.playView, game.view, game.pointer, game.settings,
-                              {PointerEventType::Press, point, 0}))
-            game.navigation.optionsOpen = true;
+        switch (routePointerEvent(match, game.playView, game.view, game.pointer, game.settings,
+                                  {PointerEventType::Press, point, 0})) {
+        case HudPressResult::OpenOptions: game.navigation.optionsOpen = true; break;
+        case HudPressResult::OpenMainMenu: openMainMenu(game.navigation.appScreen); break;
+        case HudPressResult::NotTaken:
+        case HudPressResult::Taken: break;
+        }
         exchangeOnlineLink(game);
         followClient(game.onlineUi, game.online);  // "Leave room"
         break;
@@ -143,7 +148,7 @@ bool overlayPanel(Game& game, Overlay overlay, PanelPass& pass, int64_t nowMs) {
         return true;
     }
     case Overlay::Options:
-        if (optionsPanel(pass, {game.settings, game.match, game.playView, game.view, menus}))
+        if (optionsPanel(pass, {game.settings, game.match, game.playView, game.view, menus, game.navigation.appScreen}))
             game.navigation.optionsOpen = false;
         if (std::optional<MapSpec> share = std::move(menus.mapToShare)) {
             menus.mapToShare.reset();
@@ -189,7 +194,7 @@ void drawCurrentScreen(Game& game) {
         break;
     case Screen::Celebration:
         game.frame.clear();
-        buildCelebration(game.frame, game.match, game.victoryPicture, pointer);
+        buildCelebration(game.frame, game.match.celebration, game.victoryPicture, pointer);
         submitDrawList(game.frame, game.letterbox);
         break;
     case Screen::MainMenu: {
@@ -204,7 +209,7 @@ void drawCurrentScreen(Game& game) {
         drawPlayScreen(game);
         game.frame.clear();
         PanelPass pass = PanelPass::drawing(game.frame, pointer);
-        campaignPanel(pass, game.campaign, game.records, game.match);
+        campaignPanel(pass, game.campaign, game.records, game.match, game.navigation.appScreen);
         submitDrawList(game.frame, game.letterbox);
         break;
     }
@@ -230,7 +235,7 @@ void drawCurrentScreen(Game& game) {
 
 CustomSetup& shownSetup(Game& game) {
     if (game.onlineUi.page == OnlinePage::RoomSetup) return game.menus.roomSetup;
-    return game.match.appScreen == AppScreen::Playing ? game.menus.replaySetup : game.menus.menuSetup;
+    return game.navigation.appScreen == AppScreen::Playing ? game.menus.replaySetup : game.menus.menuSetup;
 }
 
 SetupContext setupContext(const Game& game) {

@@ -24,9 +24,9 @@ std::optional<Difficulty> autoplayLevel() {
     return level;
 }
 
-void autoplaySeatOne(Match& match, Difficulty level) {
+void autoplaySeatOne(Match& match, AppScreen appScreen, Difficulty level) {
     GameState& state = match.state;
-    if (match.appScreen != AppScreen::Playing || !match.canResume || match.serverDriven() ||
+    if (appScreen != AppScreen::Playing || !match.canResume || match.serverDriven() ||
         state.mode != MatchMode::TurnBased || !isPlanning(state))
         return;
     for (const Fleet& f : rivalTurnOrders(state, 1, level, {})) state.launch(f.seat, f.source, f.target, f.ships);

@@ -13,6 +13,6 @@ namespace vandrel {
 std::optional<Difficulty> autoplayLevel();
 
 // Plans seat 1's orders and commits the turn when the match waits for the player.
-void autoplaySeatOne(Match& match, Difficulty level);
+void autoplaySeatOne(Match& match, AppScreen appScreen, Difficulty level);
 
 }  // namespace vandrel

@@ -32,8 +32,8 @@ void drawHidePathRow(DrawList& list, bool on, Vector2 pointer) {
 
 }  // namespace
 
-bool mapCanBeSaved(const Match& match) {
-    return match.appScreen == AppScreen::Playing && !match.serverDriven() && match.canResume &&
+bool mapCanBeSaved(const Match& match, AppScreen screen) {
+    return screen == AppScreen::Playing && !match.serverDriven() && match.canResume &&
            match.map.has_value() && !match.isCampaign;
 }
 
@@ -42,7 +42,7 @@ bool optionsPanel(PanelPass& pass, const OptionsTarget& target) {
     PlaySettings& settings = target.settings;
     Match& match = target.match;
     MenusUi& menus = target.menus;
-    const bool saveRow = mapCanBeSaved(match);
+    const bool saveRow = mapCanBeSaved(match, target.appScreen);
     pass.dim(0.91f);
     pass.panel(box);
     pass.text("Options", 480, 89, 32, palette::text, true);

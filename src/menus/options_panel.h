@@ -27,7 +27,7 @@ inline constexpr Rectangle doneAlone{390, 388, 180, 46};
 
 // The running match may be saved and shared: one played from the menus on a map, not a
 // campaign level and not an online match.
-bool mapCanBeSaved(const Match& match);
+bool mapCanBeSaved(const Match& match, AppScreen screen);
 
 // Everything a click on the panel may change.
 struct OptionsTarget {
@@ -36,6 +36,7 @@ struct OptionsTarget {
     PlayView& playView;
     GalaxyView& view;
     MenusUi& menus;
+    AppScreen appScreen;  // what lies under the panel
 };
 // The panel, drawn or answering a press; true when the press closes the panel ("Done", or
 // "Share map", which hands the map on).

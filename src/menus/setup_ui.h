@@ -71,7 +71,8 @@ void dragSetup(CustomSetup& setup, SetupUi& ui, const PointerEvent& event);
 // screen, an overlay open, focus lost, a slow frame, the pointer released).
 void holdStep(CustomSetup& setup, SetupUi& ui, int64_t nowMs, bool holdMayGoOn);
 
-// Builds the match the set-up describes and copies the set-up into `replaySetup`.
-Match startCustomMatch(const CustomSetup& setup, CustomSetup& replaySetup);
+// Builds the match the set-up describes, copies the set-up into `replaySetup` and sets the
+// screen to the match.
+Match startCustomMatch(const CustomSetup& setup, CustomSetup& replaySetup, AppScreen& screen);
 
 }  // namespace vandrel

@@ -4,7 +4,7 @@
 
 namespace vandrel {
 
-Match startCustomMatch(const CustomSetup& setup, CustomSetup& replaySetup) {
+Match startCustomMatch(const CustomSetup& setup, CustomSetup& replaySetup, AppScreen& screen) {
     replaySetup = setup;
     const Difficulty matchDifficulty = effectiveDifficulty(setup);
     // Map codes carry no Very Hard: the map itself says Hard.
@@ -19,7 +19,7 @@ Match startCustomMatch(const CustomSetup& setup, CustomSetup& replaySetup) {
     }
     Match match(map, matchDifficulty);
     if (setup.chosenMap && map.code() == setup.chosenMap->code()) match.mapSaveState = 1;
-    match.appScreen = AppScreen::Playing;
+    screen = AppScreen::Playing;
     match.canResume = true;
     return match;
 }

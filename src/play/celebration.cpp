@@ -10,26 +10,26 @@
 
 namespace vandrel {
 
-bool celebrationDue(const Match& match) {
+bool celebrationDue(const Match& match, AppScreen screen) {
     const GameState& state = match.state;
-    return match.canResume && match.appScreen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
-           state.resolveTicksLeft == 0 && match.notices.empty() && !match.victoryAcknowledged &&
+    return match.canResume && screen == AppScreen::Playing && state.gameOver && state.winner == 1 &&
+           state.resolveTicksLeft == 0 && match.notices.empty() && !match.celebration.acknowledged &&
            (!match.online.present || match.online.status == RoomStatus::Finished);
 }
 
-void advanceCelebration(Match& match, int64_t elapsedMs) {
-    match.victoryTime = std::min(kVictorySeconds, match.victoryTime + float(elapsedMs) / 1000);
+void advanceCelebration(Celebration& celebration, int64_t elapsedMs) {
+    celebration.time = std::min(kVictorySeconds, celebration.time + float(elapsedMs) / 1000);
 }
 
-void buildCelebration(DrawList& list, const Match& match, const Texture2D& picture, Vector2 pointer) {
-    victoryCelebration(list, match.victoryTime, picture);
+void buildCelebration(DrawList& list, const Celebration& celebration, const Texture2D& picture, Vector2 pointer) {
+    victoryCelebration(list, celebration.time, picture);
     list.rect(hud::yayBackdrop, palette::background);
     listButton(list, hud::yayButton, "Yay!", {true, hit(pointer, hud::yayButton), true});
 }
 
-bool pressCelebration(Match& match, Vector2 point) {
+bool pressCelebration(Celebration& celebration, Vector2 point) {
     if (!hit(point, hud::yayButton)) return false;
-    match.victoryAcknowledged = true;
+    celebration.acknowledged = true;
     return true;
 }
 

@@ -11,14 +11,14 @@
 
 namespace vandrel {
 
-bool celebrationDue(const Match& match);
+bool celebrationDue(const Match& match, AppScreen screen);
 
 // Runs the celebration's clock by a frame; it stops at 5 seconds.
-void advanceCelebration(Match& match, int64_t elapsedMs);
+void advanceCelebration(Celebration& celebration, int64_t elapsedMs);
 
-void buildCelebration(DrawList& list, const Match& match, const Texture2D& picture, Vector2 pointer);
+void buildCelebration(DrawList& list, const Celebration& celebration, const Texture2D& picture, Vector2 pointer);
 
 // "Yay!" acknowledges the victory. True when the press was on it.
-bool pressCelebration(Match& match, Vector2 point);
+bool pressCelebration(Celebration& celebration, Vector2 point);
 
 }  // namespace vandrel

@@ -494,7 +494,7 @@ HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, Poin
     if (hit(point, hud::optionsButton)) return HudPressResult::OpenOptions;
     if (match.online.present && hit(point, hud::mainMenuButton)) {
         leaveOnlineMatch(match, playView);
-        return HudPressResult::Taken;
+        return HudPressResult::OpenMainMenu;
     }
     if (match.online.present && turnBased(match) && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) endTurn(match, playView, settings.fleetFloating);
@@ -505,8 +505,7 @@ HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, Poin
         return HudPressResult::Taken;
     }
     if (hit(point, hud::mainMenuButton)) {
-        if (!matchFinished(match)) openMainMenu(match);
-        return HudPressResult::Taken;
+        return matchFinished(match) ? HudPressResult::Taken : HudPressResult::OpenMainMenu;
     }
     if (!match.online.present && hit(point, hud::actionButton)) {
         if (actionEnabled(match)) {

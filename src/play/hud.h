@@ -28,8 +28,6 @@ std::string clockText(const Match& match);
 void buildHud(DrawList& list, Match& match, const PlayView& playView, const GalaxyView& view,
               const PlaySettings& settings, const PointerState& pointer, Vector2 pointerPosition);
 
-enum class HudPressResult { NotTaken, Taken, OpenOptions };
-
 // A press outside the galaxy (or on the floating fleet panel).
 HudPressResult pressHud(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
                         const PlaySettings& settings, Vector2 point);

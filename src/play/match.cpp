@@ -15,8 +15,8 @@ Match::Match(GameState start) : state(std::move(start)) { recordFrame(recorder, 
 
 Match makeBackgroundMatch() { return Match(MapSpec::fromSettings(defaultMapSettings())); }
 
-bool matchIsMoving(const Match& match) {
-    if (match.appScreen != AppScreen::Playing) return false;
+bool matchIsMoving(const Match& match, AppScreen screen) {
+    if (screen != AppScreen::Playing) return false;
     const GameState& state = match.state;
     bool clockRuns = state.mode == MatchMode::RealTime && !match.paused && !state.gameOver;
     return clockRuns || state.resolveTicksLeft > 0 || !match.notices.empty();

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "mapgen/map_spec.h"
+#include "play/app_screen.h"
+#include "play/celebration_state.h"
 #include "play/online_link.h"
 #include "replay/replay_recorder.h"
 #include "sim/game_state.h"
 
 namespace vandrel {
-
-enum class AppScreen : int32_t { MainMenu = 0, GameSetup = 1, Playing = 2 };
 
 // An automatic order: the source keeps `keep` ships and sends its surplus to the targets.
 struct AutoOrder {
@@ -41,15 +41,13 @@ struct Match {
     std::optional<MapSpec> map;
     int32_t mapSaveState = 0;  // 0 not saved yet, 1 saved, 2 the last save failed
     OrderBook orderBook;
-    AppScreen appScreen = AppScreen::MainMenu;
     bool canResume = false;
     bool paused = false;
     int32_t campaignUniverse = 0;
     int32_t campaignLevel = 0;
     bool isCampaign = false;
     bool campaignReported = false;  // the won level has been recorded
-    bool victoryAcknowledged = false;
-    float victoryTime = 0;
+    Celebration celebration;
     bool viewResetPending = true;  // a new match: the camera and the play view start afresh
     std::vector<ImpactNotice> notices;
     std::optional<GameState> pendingState;  // present exactly while a server drives the match
@@ -74,8 +72,8 @@ struct Match {
 // The match behind the menus: a freshly generated galaxy of the default settings.
 Match makeBackgroundMatch();
 
-// Whether the match on screen changes from frame to frame by itself (its clock runs, a turn
-// resolves or landing notices are fading), so the run loop must not sleep.
-bool matchIsMoving(const Match& match);
+// Whether the match on the play screen changes from frame to frame by itself (its clock runs, a
+// turn resolves or landing notices are fading), so the run loop must not sleep.
+bool matchIsMoving(const Match& match, AppScreen screen);
 
 }  // namespace vandrel

@@ -144,18 +144,18 @@ void endPointerDrags(PointerState& pointer) {
     pointer.panelDragging = false;
 }
 
-bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
-                       const PlaySettings& settings, const PointerEvent& event) {
+HudPressResult routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                                  const PlaySettings& settings, const PointerEvent& event) {
     switch (event.type) {
     case PointerEventType::Cancel:
         endPointerDrags(pointer);
-        return false;
+        return HudPressResult::NotTaken;
     case PointerEventType::PinchBegin:
         if (pointer.galaxyPress) {
             pointer.pinchScale = std::max(1.0f, event.value);
             pointer.dragging = true;
         }
-        return false;
+        return HudPressResult::NotTaken;
     case PointerEventType::PinchChange:
         if (pointer.pinchScale > 0) {
             const float scale = std::max(1.0f, event.value);
@@ -163,23 +163,23 @@ bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, Point
             pointer.pinchScale = scale;
             viewChanged(match, playView, view);
         }
-        return false;
+        return HudPressResult::NotTaken;
     case PointerEventType::PinchEnd:
         pointer.pinchScale = 0;
-        return false;
+        return HudPressResult::NotTaken;
     case PointerEventType::Wheel:
         if (inGalaxyRegion(event.position, view) && !pointer.sliderDragging && !pointer.galaxyPress) {
             view.zoomAbout(event.position, event.position, std::pow(kWheelZoomBase, event.value));
             viewChanged(match, playView, view);
         }
-        return false;
+        return HudPressResult::NotTaken;
     default:
         break;
     }
-    if (pointer.pinchScale > 0) return false;  // the pinch owns the pointer until it ends
+    if (pointer.pinchScale > 0) return HudPressResult::NotTaken;  // the pinch owns the pointer until it ends
 
     if (event.type == PointerEventType::Press) {
-        return press(match, playView, view, pointer, settings, event.position) == HudPressResult::OpenOptions;
+        return press(match, playView, view, pointer, settings, event.position);
     } else if (pointer.panelDragging) {
         movePanel(playView, view, pointer, event);
     } else if (pointer.galaxyPress) {
@@ -187,7 +187,7 @@ bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, Point
     } else if (pointer.sliderDragging) {
         moveSlider(match, playView, pointer, event);
     }
-    return false;
+    return HudPressResult::NotTaken;
 }
 
 std::vector<PointerEvent> frameBasedEvents(const PointerState& pointer, const FrameMouse& mouse) {
@@ -347,7 +347,7 @@ void resetSelection(Match& match, PlayView& playView) {
     playView.selection.clear();
 }
 
-void openMainMenu(Match& match) { match.appScreen = AppScreen::MainMenu; }
+void openMainMenu(AppScreen& screen) { screen = AppScreen::MainMenu; }
 
 void leaveOnlineMatch(Match& match, PlayView& playView) {
     const bool inRoom = match.online.present;

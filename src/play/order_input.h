@@ -38,10 +38,14 @@ struct PointerState {
 // Ends every press, drag and pinch (focus lost, a new view).
 void endPointerDrags(PointerState& pointer);
 
-// Routes one event of the play screen showing its match with no overlay open. True when it
-// was a press on "Options", which opens the Options panel over the play screen.
-bool routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
-                       const PlaySettings& settings, const PointerEvent& event);
+// What a press on the play screen did; OpenOptions and OpenMainMenu ask the run loop to show
+// that screen.
+enum class HudPressResult { NotTaken, Taken, OpenOptions, OpenMainMenu };
+
+// Routes one event of the play screen showing its match with no overlay open. A press on
+// "Options" or "Main menu" answers OpenOptions or OpenMainMenu: the run loop shows that screen.
+HudPressResult routePointerEvent(Match& match, PlayView& playView, GalaxyView& view, PointerState& pointer,
+                                 const PlaySettings& settings, const PointerEvent& event);
 
 // The events the frame-based fallback makes from the mouse state of this frame.
 struct FrameMouse {
@@ -71,9 +75,10 @@ bool endTurn(Match& match, PlayView& playView, bool floating);
 // "Reset": the selected planets lose their automatic orders and planned fleets.
 void resetSelection(Match& match, PlayView& playView);
 // "Main menu": back to the main menu, the match kept behind it to be resumed.
-void openMainMenu(Match& match);
+void openMainMenu(AppScreen& screen);
 
-// "Leave room": leaves the online room; a fresh background match replaces the online one.
+// "Leave room": leaves the online room; a fresh background match replaces the online one, and
+// the caller goes back to the main menu.
 void leaveOnlineMatch(Match& match, PlayView& playView);
 // "Clear orders": back to the server's board with no orders planned this turn.
 void clearOnlineOrders(Match& match, PlayView& playView);

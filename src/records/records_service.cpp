@@ -22,10 +22,6 @@ PendingScore bestAsScore(const PendingScore& of, LevelResult result) {
 
 }  // namespace
 
-int32_t boardPageOf(size_t index) { return int32_t(index / size_t(kBoardRowsPerPage)); }
-
-int32_t lastBoardPage(const Board& board) { return board.rows.empty() ? 0 : boardPageOf(board.rows.size() - 1); }
-
 RecordsService RecordsService::create() {
     RecordsService service;
     service.queue = loadPendingScores();
@@ -55,7 +51,6 @@ void RecordsService::requestLevelRows(int32_t universe, int32_t difficulty) {
     rowsLoaded = false;
     board.reset();
     errorText.clear();
-    boardPage = 0;
     const std::vector<LevelResult> bests = loadDeviceBests(universe, difficulty);
     levelRows.assign(bests.size(), LevelRow{});
     for (size_t level = 1; level < bests.size(); ++level) {
@@ -73,7 +68,6 @@ void RecordsService::requestBoard(int32_t universe, int32_t difficulty, bool nea
     ++generation;
     board.reset();
     errorText.clear();
-    boardPage = 0;
 }
 
 void RecordsService::takeSubmissionReply(const std::string& reply, int64_t nowMs, bool screensOpen) {
@@ -154,11 +148,7 @@ void RecordsService::takeQueryReply(const std::string& reply) {
     }
     errorText.clear();
     board = std::move(read);
-    if (nearMe) {
-        const auto mine = std::find_if(board->rows.begin(), board->rows.end(), [](const BoardRow& r) { return r.isMe; });
-        if (mine != board->rows.end()) boardPage = boardPageOf(size_t(mine - board->rows.begin()));
-    }
-    if (!board->rows.empty()) boardPage = std::clamp(boardPage, 0, lastBoardPage(*board));
+    ++boardsTaken;
 }
 
 bool RecordsService::pollRecords(int64_t nowMs, bool screensOpen) {

@@ -27,8 +27,6 @@ struct LevelRow {
     bool operator==(const LevelRow&) const = default;
 };
 
-inline constexpr int32_t kBoardRowsPerPage = 6;
-
 class RecordsService {
 public:
     // The queue from the pending files; nothing else is read.
@@ -62,7 +60,7 @@ public:
     std::vector<LevelRow> levelRows;  // index = level; index 0 stays empty
     bool rowsLoaded = false;
     std::optional<Board> board;
-    int32_t boardPage = 0;
+    int32_t boardsTaken = 0;  // boards read from replies so far: a screen can tell a new one
     std::string errorText;
     // Where the requests go; none means the server of the current mode.
     OptionalTarget target;
@@ -72,9 +70,5 @@ private:
     void takeQueryReply(const std::string& reply);
     bool readRecordsRows(const std::string& reply);
 };
-
-// The page of a board holding row `index`, and the pages a board's rows fill (at least one).
-int32_t boardPageOf(size_t index);
-int32_t lastBoardPage(const Board& board);
 
 }  // namespace vandrel

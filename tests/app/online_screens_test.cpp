@@ -190,7 +190,7 @@ TEST_F(OnlineScreens, TheFirstBoardBecomesTheMatchOnThePlayScreen) {
     EXPECT_EQ(currentScreen(s.game), Screen::PlayScreen);
     EXPECT_TRUE(match.serverDriven());
     EXPECT_TRUE(match.online.present);
-    EXPECT_EQ(match.appScreen, AppScreen::Playing);
+    EXPECT_EQ(s.game.navigation.appScreen, AppScreen::Playing);
     EXPECT_TRUE(match.canResume);
     EXPECT_EQ(match.ownServerSeat, 0);  // two participants, own seat 1
     EXPECT_TRUE(match.state.remote);

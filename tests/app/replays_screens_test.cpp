@@ -29,7 +29,7 @@ protected:
 
     // A custom match just lost, as if started from the menus, with its landings faded.
     static void finishMatch(Screens& s) {
-        s.game.match.appScreen = AppScreen::Playing;
+        s.game.navigation.appScreen = AppScreen::Playing;
         s.game.match.canResume = true;
         s.game.match.state.localDefeated = true;
     }
@@ -105,10 +105,10 @@ TEST_F(ReplaysScreens, AFailedSaveKeepsTheDialog) {
 // A campaign level won as the run loop leaves it: over, reported, its landings faded and the
 // celebration closed, so the result panel is up.
 void winCampaignLevel(Screens& s, LevelKey key, Difficulty difficulty) {
-    s.game.match = startLevel(key, difficulty);
+    s.game.match = startLevel(key, difficulty, s.game.navigation.appScreen);
     s.game.match.state.gameOver = true;
     s.game.match.state.winner = 1;
-    s.game.match.victoryAcknowledged = true;
+    s.game.match.celebration.acknowledged = true;
     reportWonLevel(s.game.campaign, s.game.records, s.game.match);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ReplaysScreens, TheCampaignButtonKeepsItsPlaceInTheClickOrder) {
 
 TEST_F(ReplaysScreens, TheReplaysScreenStopsTheMatchClockAndOnlyAPlayingReplayMoves) {
     Screens s;
-    s.game.match.appScreen = AppScreen::Playing;
+    s.game.navigation.appScreen = AppScreen::Playing;
     s.game.match.canResume = true;
     s.game.match.state.mode = MatchMode::RealTime;
     EXPECT_TRUE(somethingMoves(s.game, true));

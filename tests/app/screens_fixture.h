@@ -24,7 +24,7 @@ struct Screens {
     // A match being played, as if started from the menus.
     void play(MatchMode mode = MatchMode::TurnBased) {
         game.match.state.mode = mode;
-        game.match.appScreen = AppScreen::Playing;
+        game.navigation.appScreen = AppScreen::Playing;
         game.match.canResume = true;
     }
 };

@@ -21,6 +21,7 @@ using test::Screens;
 TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     Screens s;
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
+    EXPECT_EQ(s.game.navigation.appScreen, AppScreen::MainMenu);
     s.click(main_menu::backToGame);  // not offered yet
     EXPECT_EQ(currentScreen(s.game), Screen::MainMenu);
     s.click(main_menu::campaign);
@@ -41,7 +42,7 @@ TEST(Screens, TheGameOpensOnTheMainMenuAndItsButtonsAct) {
     EXPECT_FALSE(s.game.navigation.optionsOpen);
     s.click(main_menu::customGame);
     EXPECT_EQ(currentScreen(s.game), Screen::CustomSetup);
-    s.game.match.appScreen = AppScreen::MainMenu;
+    s.game.navigation.appScreen = AppScreen::MainMenu;
     s.click(main_menu::options);
     EXPECT_TRUE(s.game.navigation.optionsOpen);
     s.click(options_panel::doneAlone);
@@ -96,7 +97,7 @@ TEST(Screens, TheOptionsPanelKeepsClicksFromTheScreenBelow) {
 TEST(Screens, CornerButtonsOnTheMenusAndOverASettledMatchOnly) {
     Screens s;
     EXPECT_TRUE(cornerButtonsShown(s.game));
-    s.game.match.appScreen = AppScreen::GameSetup;
+    s.game.navigation.appScreen = AppScreen::GameSetup;
     EXPECT_TRUE(cornerButtonsShown(s.game));
     s.play();
     EXPECT_FALSE(cornerButtonsShown(s.game));
@@ -155,11 +156,11 @@ TEST(Screens, AHeldPlanetButtonStepsUntilReleasedOrTheFocusGoes) {
         {"focus lost", [](Screens&, FrameTime& t) { t.focused = false; }},
         {"a slow frame", [](Screens&, FrameTime& t) { t.elapsedMs = 1000; }},
         {"Options open", [](Screens& s, FrameTime&) { s.game.navigation.optionsOpen = true; }},
-        {"main menu", [](Screens& s, FrameTime&) { s.game.match.appScreen = AppScreen::MainMenu; }},
+        {"main menu", [](Screens& s, FrameTime&) { s.game.navigation.appScreen = AppScreen::MainMenu; }},
     };
     for (const Case& c : cases) {
         Screens s;
-        s.game.match.appScreen = AppScreen::GameSetup;
+        s.game.navigation.appScreen = AppScreen::GameSetup;
         const Vector2 plus{669, 282};
         routeEvent(s.game, {PointerEventType::Press, plus, 0}, 1000);
         EXPECT_EQ(s.game.menus.menuSetup.planetCount, 8) << c.what;
@@ -170,7 +171,7 @@ TEST(Screens, AHeldPlanetButtonStepsUntilReleasedOrTheFocusGoes) {
         c.interrupt(s, t);
         stepScreens(s.game, t);
         s.game.menus.pointerDown = true;
-        s.game.match.appScreen = AppScreen::GameSetup;
+        s.game.navigation.appScreen = AppScreen::GameSetup;
         s.game.navigation.optionsOpen = false;
         stepScreens(s.game, {3000, 16, true});
         EXPECT_EQ(s.game.menus.menuSetup.planetCount, 9) << c.what;
@@ -197,7 +198,7 @@ TEST(Motion, ANotFocusedMatchOrCelebrationIsStill) {
     s.game.navigation.optionsOpen = true;  // on under the Options panel
     EXPECT_TRUE(somethingMoves(s.game, true));
     s.game.navigation.optionsOpen = false;
-    s.game.match.victoryTime = 5;
+    s.game.match.celebration.time = 5;
     EXPECT_FALSE(somethingMoves(s.game, true));
 
     Screens menu;  // the menus wait for events
@@ -244,7 +245,7 @@ TEST(Screens, TheCornerButtonsOpenTheFriendsScreenWhichTakesTheClicks) {
     screens.click(corner_buttons::pilot);
     EXPECT_EQ(game.friendsUi.state, FriendsPanel::Pilot);
     screens.click(main_menu::customGame);  // under the panel: nothing happens there
-    EXPECT_EQ(game.match.appScreen, AppScreen::MainMenu);
+    EXPECT_EQ(game.navigation.appScreen, AppScreen::MainMenu);
     screens.click(Rectangle{611, 440, 183, 48});  // Done
     EXPECT_EQ(game.friendsUi.state, FriendsPanel::None);
     screens.click(corner_buttons::friends);

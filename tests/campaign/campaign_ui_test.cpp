@@ -32,7 +32,7 @@ protected:
     }
     // The campaign match of the level, ended: won by seat 1 or lost.
     void finish(LevelKey key, bool won) {
-        match_ = startLevel(key, Difficulty::Hard);
+        match_ = startLevel(key, Difficulty::Hard, appScreen_);
         match_.state.gameOver = won;
         match_.state.winner = won ? 1 : 0;
         match_.state.localDefeated = !won;
@@ -40,11 +40,11 @@ protected:
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const CampaignButton& b : campaignButtons(screen_, records_, match_)) out.push_back(b.text);
+        for (const CampaignButton& b : campaignButtons(screen_, records_, match_, appScreen_)) out.push_back(b.text);
         return out;
     }
     const CampaignButton* find(const std::string& text) const {
-        buttons_ = campaignButtons(screen_, records_, match_);
+        buttons_ = campaignButtons(screen_, records_, match_, appScreen_);
         const auto found =
             std::find_if(buttons_.begin(), buttons_.end(), [&](const CampaignButton& b) { return b.text == text; });
         return found == buttons_.end() ? nullptr : &*found;
@@ -52,7 +52,7 @@ protected:
     void click(const std::string& text) {
         const CampaignButton* b = find(text);
         ASSERT_NE(b, nullptr) << text;
-        clickCampaign(screen_, records_, match_, {b->rect.x + 2, b->rect.y + 2});
+        clickCampaign(screen_, records_, match_, appScreen_, {b->rect.x + 2, b->rect.y + 2});
     }
 
     std::filesystem::path root_;
@@ -60,21 +60,22 @@ protected:
     CampaignScreen screen_;
     RecordsService records_;
     Match match_ = makeBackgroundMatch();
+    AppScreen appScreen_ = AppScreen::MainMenu;  // the run loop's, beside the match
     mutable std::vector<CampaignButton> buttons_;
 };
 
 TEST_F(CampaignUi, StartingALevelPlaysItsPlanetsAsACampaignMatch) {
-    match_ = startLevel({2, 1}, Difficulty::Hard);
+    match_ = startLevel({2, 1}, Difficulty::Hard, appScreen_);
     EXPECT_TRUE(match_.isCampaign);
     EXPECT_EQ(match_.campaignUniverse, 2);
     EXPECT_EQ(match_.campaignLevel, 1);
     EXPECT_FALSE(match_.map.has_value());
-    EXPECT_EQ(match_.appScreen, AppScreen::Playing);
+    EXPECT_EQ(appScreen_, AppScreen::Playing);
     EXPECT_TRUE(match_.canResume);
     EXPECT_EQ(match_.state.difficulty, Difficulty::Hard);
     EXPECT_EQ(match_.state.mode, MatchMode::TurnBased);
     EXPECT_EQ(match_.state.planets, levelPlanets({2, 1}));
-    EXPECT_FALSE(campaignScreenShown(screen_, match_));
+    EXPECT_FALSE(campaignScreenShown(screen_, match_, appScreen_));
 }
 
 TEST_F(CampaignUi, DifficultyStepOpensTheUniverseHome) {
@@ -92,7 +93,7 @@ TEST_F(CampaignUi, DifficultyStepOpensTheUniverseHome) {
     EXPECT_EQ(screen_.page, CampaignPage::Difficulty);
     click("Back");
     EXPECT_EQ(screen_.page, CampaignPage::None);
-    EXPECT_FALSE(campaignScreenShown(screen_, match_));
+    EXPECT_FALSE(campaignScreenShown(screen_, match_, appScreen_));
 }
 
 TEST_F(CampaignUi, UniverseHomeButtons) {
@@ -142,7 +143,7 @@ TEST_F(CampaignUi, TheListAndTheLeaderboardAskTheRecordsServiceForTheirUniverse)
     EXPECT_FALSE(records_.wantRows);
     EXPECT_FALSE(records_.nearMe);
     EXPECT_TRUE(records_.requestWanted);
-    clickCampaign(screen_, records_, match_, {481 + 5, 438 + 5});  // Back
+    clickCampaign(screen_, records_, match_, appScreen_, {481 + 5, 438 + 5});  // Back
     EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
 }
 
@@ -153,7 +154,7 @@ TEST_F(CampaignUi, LevelListPagesAndOrders) {
     EXPECT_EQ(levelListOrder(screen_, records_), (std::vector<int32_t>{1, 3, 4, 5, 6, 7, 8, 9}));
     const auto rows = [&] {
         std::vector<int32_t> levels;
-        for (const CampaignButton& b : campaignButtons(screen_, records_, match_))
+        for (const CampaignButton& b : campaignButtons(screen_, records_, match_, appScreen_))
             if (b.action == CampaignAction::OpenLevel) levels.push_back(b.value);
         return levels;
     };
@@ -177,7 +178,7 @@ TEST_F(CampaignUi, LevelListPagesAndOrders) {
     click("Level order");
     EXPECT_EQ(levelListOrder(screen_, records_).front(), 1);
 
-    clickCampaign(screen_, records_, match_, {300, 191 + 44 * 2 + 5});  // the third row
+    clickCampaign(screen_, records_, match_, appScreen_, {300, 191 + 44 * 2 + 5});  // the third row
     EXPECT_EQ(screen_.page, CampaignPage::LevelDetail);
     EXPECT_EQ(screen_.selectedLevel, 4);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Play level 4", "Back"}));
@@ -190,11 +191,11 @@ TEST_F(CampaignUi, LevelListPagesAndOrders) {
 TEST_F(CampaignUi, ResultPanelAfterALoss) {
     openWith(1, "ccc");
     finish({1, 4}, false);
-    EXPECT_TRUE(campaignScreenShown(screen_, match_));
+    EXPECT_TRUE(campaignScreenShown(screen_, match_, appScreen_));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Retry", "Levels", "Continue to next level"}));
     // Notices still fading keep the panel away.
     match_.notices.push_back({});
-    EXPECT_FALSE(campaignScreenShown(screen_, match_));
+    EXPECT_FALSE(campaignScreenShown(screen_, match_, appScreen_));
     match_.notices.clear();
 
     finish({1, 10}, false);
@@ -239,7 +240,7 @@ TEST_F(CampaignUi, WonLevelIsReportedOnceAndOffersTheNextOne) {
     click("Levels");
     EXPECT_EQ(screen_.page, CampaignPage::UniverseHome);
     EXPECT_EQ(screen_.progress.clearedCount(Difficulty::Hard, 1), 2);
-    EXPECT_EQ(match_.appScreen, AppScreen::MainMenu);
+    EXPECT_EQ(appScreen_, AppScreen::MainMenu);
     EXPECT_FALSE(match_.canResume);
     EXPECT_FALSE(match_.isCampaign);
     EXPECT_TRUE(match_.map.has_value());
@@ -277,8 +278,8 @@ TEST_F(CampaignUi, ClearingTheLastLevelCompletesTheUniverse) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"Choose a level", "Main menu"}));
     click("Main menu");
     EXPECT_EQ(screen_.page, CampaignPage::None);
-    EXPECT_EQ(match_.appScreen, AppScreen::MainMenu);
-    EXPECT_FALSE(campaignScreenShown(screen_, match_));
+    EXPECT_EQ(appScreen_, AppScreen::MainMenu);
+    EXPECT_FALSE(campaignScreenShown(screen_, match_, appScreen_));
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ TEST(VeryHard, SixteenPlanetsShowAndStartHard) {
     EXPECT_FALSE(testing::hasText(list, "Very Hard"));
 
     CustomSetup replay;
-    Match match = startCustomMatch(setup, replay);
+    AppScreen appScreen = AppScreen::MainMenu;
+    Match match = startCustomMatch(setup, replay, appScreen);
     EXPECT_EQ(match.state.difficulty, Difficulty::Hard);
 }
 
@@ -169,7 +170,8 @@ TEST(StartCustomMatch, VeryHardMatchOnAMapThatReadsHard) {
     CustomSetup setup = randomSetup(9);
     setup.difficulty = Difficulty::VeryHard;
     CustomSetup replay;
-    Match match = startCustomMatch(setup, replay);
+    AppScreen appScreen = AppScreen::MainMenu;
+    Match match = startCustomMatch(setup, replay, appScreen);
     EXPECT_EQ(match.state.difficulty, Difficulty::VeryHard);
     ASSERT_TRUE(match.map);
     EXPECT_EQ(match.map->difficulty, Difficulty::Hard);
@@ -184,8 +186,9 @@ TEST(StartCustomMatch, RandomMapIsGeneratedFromTheSetup) {
     setup.mode = MatchMode::RealTime;
     setup.savedAiPlayers = 4;
     CustomSetup replay = roomSetupDefaults();
-    Match first = startCustomMatch(setup, replay);
-    Match second = startCustomMatch(setup, replay);
+    AppScreen appScreen = AppScreen::MainMenu;
+    Match first = startCustomMatch(setup, replay, appScreen);
+    Match second = startCustomMatch(setup, replay, appScreen);
     ASSERT_TRUE(first.map && second.map);
     const MapSettings& s = first.map->settings;
     EXPECT_TRUE(first.map->generated);
@@ -199,7 +202,7 @@ TEST(StartCustomMatch, RandomMapIsGeneratedFromTheSetup) {
     EXPECT_EQ(first.state.mode, MatchMode::RealTime);
     EXPECT_EQ(first.state.rivalCount, 3);
     EXPECT_EQ(first.mapSaveState, 0);
-    EXPECT_EQ(first.appScreen, AppScreen::Playing);
+    EXPECT_EQ(appScreen, AppScreen::Playing);
     EXPECT_TRUE(first.canResume);
     EXPECT_FALSE(replay.roomMode);
     EXPECT_EQ(replay.planetCount, 12);
@@ -213,7 +216,8 @@ TEST(StartCustomMatch, ChosenMapKeepsItsCodeUnlessTheRivalsChange) {
     CustomSetup setup;
     chooseMap(setup, map);
     CustomSetup replay;
-    Match same = startCustomMatch(setup, replay);
+    AppScreen appScreen = AppScreen::MainMenu;
+    Match same = startCustomMatch(setup, replay, appScreen);
     ASSERT_TRUE(same.map);
     EXPECT_EQ(same.map->code(), map.code());
     EXPECT_EQ(same.mapSaveState, 1);
@@ -223,13 +227,13 @@ TEST(StartCustomMatch, ChosenMapKeepsItsCodeUnlessTheRivalsChange) {
     EXPECT_EQ(replay.previewPlanets, setup.previewPlanets);
 
     // "Play again?" starts from the replay set-up itself.
-    Match again = startCustomMatch(replay, replay);
+    Match again = startCustomMatch(replay, replay, appScreen);
     EXPECT_EQ(again.mapSaveState, 1);
     ASSERT_TRUE(replay.chosenMap);
     EXPECT_EQ(replay.chosenMap->code(), map.code());
 
     setup.aiPlayers = 3;
-    Match more = startCustomMatch(setup, replay);
+    Match more = startCustomMatch(setup, replay, appScreen);
     EXPECT_NE(more.map->code(), map.code());
     EXPECT_EQ(more.mapSaveState, 0);
     EXPECT_EQ(more.state.rivalCount, 3);

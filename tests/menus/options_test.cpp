@@ -29,16 +29,16 @@ struct OptionsScreen {
     PlayView playView;
     GalaxyView view;
     MenusUi menus;
+    AppScreen appScreen = AppScreen::Playing;
 
     OptionsScreen() {
-        match.appScreen = AppScreen::Playing;
         match.canResume = true;
         view.floating = settings.fleetFloating;
         view.reset(match.state.planets, match.state.fields);
     }
     bool open = true;  // the panel, until a click closes it
     void click(Rectangle r) {
-        if (clickOptions({settings, match, playView, view, menus}, centre(r))) open = false;
+        if (clickOptions({settings, match, playView, view, menus, appScreen}, centre(r))) open = false;
     }
 };
 
@@ -147,21 +147,21 @@ TEST(Options, ARetriedSaveThatWorksShowsSaved) {
 TEST(Options, TheSaveRowOnlyForAMatchFromAMap) {
     struct Case {
         const char* what;
-        void (*change)(Match&);
+        void (*change)(OptionsScreen&);
         bool saveRow;
     };
     const Case cases[] = {
-        {"a custom match", [](Match&) {}, true},
-        {"the background match", [](Match& m) { m.canResume = false; }, false},
-        {"on the main menu", [](Match& m) { m.appScreen = AppScreen::MainMenu; }, false},
-        {"a campaign level", [](Match& m) { m.isCampaign = true; }, false},
-        {"an online match", [](Match& m) { m.pendingState = m.state; }, false},
-        {"no map", [](Match& m) { m.map.reset(); }, false},
+        {"a custom match", [](OptionsScreen&) {}, true},
+        {"the background match", [](OptionsScreen& s) { s.match.canResume = false; }, false},
+        {"on the main menu", [](OptionsScreen& s) { s.appScreen = AppScreen::MainMenu; }, false},
+        {"a campaign level", [](OptionsScreen& s) { s.match.isCampaign = true; }, false},
+        {"an online match", [](OptionsScreen& s) { s.match.pendingState = s.match.state; }, false},
+        {"no map", [](OptionsScreen& s) { s.match.map.reset(); }, false},
     };
     for (const Case& c : cases) {
         OptionsScreen screen;
-        c.change(screen.match);
-        EXPECT_EQ(mapCanBeSaved(screen.match), c.saveRow) << c.what;
+        c.change(screen);
+        EXPECT_EQ(mapCanBeSaved(screen.match, screen.appScreen), c.saveRow) << c.what;
         // "Done" is where the row puts it; without the row the other rectangle does nothing.
         if (!c.saveRow) {
             screen.click(options_panel::doneBeside);

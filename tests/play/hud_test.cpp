@@ -146,14 +146,14 @@ TEST(Hud, YayOnlyAfterTheLastNoticeFaded) {
     match.state.gameOver = true;
     match.state.winner = 1;
     match.notices.push_back({});
-    EXPECT_FALSE(celebrationDue(match));
+    EXPECT_FALSE(celebrationDue(match, AppScreen::Playing));
     match.notices.clear();
-    EXPECT_TRUE(celebrationDue(match));
-    for (int i = 0; i < 400; ++i) advanceCelebration(match, 16);
-    EXPECT_FLOAT_EQ(match.victoryTime, 5);
-    EXPECT_FALSE(pressCelebration(match, {300, 300}));
-    EXPECT_TRUE(pressCelebration(match, {480, 450}));
-    EXPECT_FALSE(celebrationDue(match));
+    EXPECT_TRUE(celebrationDue(match, AppScreen::Playing));
+    for (int i = 0; i < 400; ++i) advanceCelebration(match.celebration, 16);
+    EXPECT_FLOAT_EQ(match.celebration.time, 5);
+    EXPECT_FALSE(pressCelebration(match.celebration, {300, 300}));
+    EXPECT_TRUE(pressCelebration(match.celebration, {480, 450}));
+    EXPECT_FALSE(celebrationDue(match, AppScreen::Playing));
     // Afterwards the play screen is dimmed with the final words.
     EXPECT_TRUE(matchSettled(match));
 }

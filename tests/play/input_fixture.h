@@ -29,7 +29,6 @@ inline Match matchOn(std::vector<Planet> planets, MatchMode mode = MatchMode::Tu
     settings.seed = 1;
     Match match(MapSpec::fromSettings(settings));
     match.state = GameState(mode, Difficulty::Medium, std::move(planets), std::move(fields));
-    match.appScreen = AppScreen::Playing;
     match.canResume = true;
     return match;
 }

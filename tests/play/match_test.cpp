@@ -19,7 +19,6 @@ TEST(Match, StartsAsANewMatchOnItsMap) {
     EXPECT_EQ(match.map->code(), sevenPlanets().code());
     EXPECT_EQ(playView.fleetPercent, 50);
     EXPECT_TRUE(match.viewResetPending);
-    EXPECT_EQ(match.appScreen, AppScreen::MainMenu);
     EXPECT_FALSE(match.canResume);
     EXPECT_FALSE(match.serverDriven());
     EXPECT_TRUE(playView.selection.empty());
@@ -70,19 +69,20 @@ TEST(Match, SettlingDropsLostPlanetsFromTheSelection) {
 
 TEST(Match, MovesOnlyWhilePlayedAndSomethingRuns) {
     Match match(sevenPlanets());
-    EXPECT_FALSE(matchIsMoving(match));  // turn-based, behind the menus
-    match.appScreen = AppScreen::Playing;
-    EXPECT_FALSE(matchIsMoving(match));  // planning
+    AppScreen screen = AppScreen::MainMenu;
+    EXPECT_FALSE(matchIsMoving(match, screen));  // turn-based, behind the menus
+    screen = AppScreen::Playing;
+    EXPECT_FALSE(matchIsMoving(match, screen));  // planning
     match.state.resolveTicksLeft = 5;
-    EXPECT_TRUE(matchIsMoving(match));
+    EXPECT_TRUE(matchIsMoving(match, screen));
     match.state.resolveTicksLeft = 0;
     match.notices.push_back({});
-    EXPECT_TRUE(matchIsMoving(match));
+    EXPECT_TRUE(matchIsMoving(match, screen));
     match.notices.clear();
     match.state.mode = MatchMode::RealTime;
-    EXPECT_TRUE(matchIsMoving(match));
+    EXPECT_TRUE(matchIsMoving(match, screen));
     match.paused = true;
-    EXPECT_FALSE(matchIsMoving(match));
+    EXPECT_FALSE(matchIsMoving(match, screen));
 }
 
 }  // namespace

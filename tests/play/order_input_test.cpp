@@ -345,13 +345,13 @@ TEST(OrderInput, PressesOutsideTheGalaxyGoToTheHud) {
 
 TEST(OrderInput, MainMenuKeepsTheMatchToBeResumed) {
     Screen screen;
-    screen.match.appScreen = AppScreen::Playing;
+    AppScreen appScreen = AppScreen::Playing;
     screen.match.canResume = true;
     screen.playView.selection = {0};
     screen.match.state.tick = 40;
     screen.match.viewResetPending = false;
-    openMainMenu(screen.match);
-    EXPECT_EQ(screen.match.appScreen, AppScreen::MainMenu);
+    openMainMenu(appScreen);
+    EXPECT_EQ(appScreen, AppScreen::MainMenu);
     EXPECT_EQ(screen.match.state.tick, 40);
     EXPECT_EQ(screen.playView.selection, std::vector<int32_t>{0});
     EXPECT_FALSE(screen.match.viewResetPending);

@@ -239,29 +239,31 @@ TEST_F(RecordsServiceTest, BoardReplies) {
         bool aroundOwnRow;  // "near" is a macro of the Windows headers
         std::string reply;
         bool ok;
-        int32_t page;
     };
     const std::string me = " ME 14 Me 3 900 40 1";
     std::string tooMany;
     for (int i = 1; i <= 102; ++i) tooMany += " ROW " + std::to_string(i) + " P 1 1 1 0";
     for (const Case& c : std::vector<Case>{
-             {true, "BOARD 20 0" + me + rows, true, 2},
-             {false, "BOARD 20 0" + me + rows, true, 0},
-             {false, "BOARD 0 0 ME 0", true, 0},
-             {true, "BOARD 20 0 ME 0 ROW 0 P 1 1 1 0", false, 0},
-             {true, "BOARD 20 0 ME 0 ROW 1 AnnAnnAnnAnnAnnAn 1 1 1 0", false, 0},
-             {true, "BOARD 200 0 ME 0" + tooMany, false, 0},
-             {true, "BOARD 20 0 ME 14 Me 3 900 40 0" + rows, false, 0},
-             {true, "BOARD 5 2 ME 0 ROW 1 A 1 1 1 0 ROW 2 A 1 1 1 0 ROW 3 A 1 1 1 0 ROW 4 A 1 1 1 0", false, 0},
-             {true, "", false, 0},
+             {true, "BOARD 20 0" + me + rows, true},
+             {false, "BOARD 20 0" + me + rows, true},
+             {false, "BOARD 0 0 ME 0", true},
+             {true, "BOARD 20 0 ME 0 ROW 0 P 1 1 1 0", false},
+             {true, "BOARD 20 0 ME 0 ROW 1 AnnAnnAnnAnnAnnAn 1 1 1 0", false},
+             {true, "BOARD 200 0 ME 0" + tooMany, false},
+             {true, "BOARD 20 0 ME 14 Me 3 900 40 0" + rows, false},
+             {true, "BOARD 5 2 ME 0 ROW 1 A 1 1 1 0 ROW 2 A 1 1 1 0 ROW 3 A 1 1 1 0 ROW 4 A 1 1 1 0", false},
+             {true, "", false},
          }) {
+        const int32_t taken = service_.boardsTaken;
         service_.requestBoard(4, 0, c.aroundOwnRow);
         server_.setReply(c.reply);
         settle(0);
         EXPECT_EQ(lastRequest(), "BOARD2 " + service_.pilotKey + " 4 0 " + (c.aroundOwnRow ? "NEAR" : "TOP"));
         EXPECT_EQ(service_.board.has_value(), c.ok) << c.reply;
         EXPECT_EQ(service_.errorText, c.ok ? "" : "Leaderboard unavailable. Try again when online.") << c.reply;
-        EXPECT_EQ(service_.boardPage, c.page) << c.reply;
+        EXPECT_EQ(service_.boardsTaken, taken + (c.ok ? 1 : 0)) << c.reply;
+        // The page the board opens on is the leaderboard screen's (its own tests).
+        if (c.ok && c.aroundOwnRow) EXPECT_TRUE(service_.board->rows[13].isMe);
     }
 }
 

@@ -26,8 +26,8 @@ bool menuPanelPage(CampaignPage page) {
 }
 
 // The result panel is up: no page open over a finished campaign match.
-bool resultShown(const CampaignScreen& screen, const Match& match) {
-    return screen.page == CampaignPage::None && match.isCampaign && match.appScreen == AppScreen::Playing &&
+bool resultShown(const CampaignScreen& screen, const Match& match, AppScreen appScreen) {
+    return screen.page == CampaignPage::None && match.isCampaign && appScreen == AppScreen::Playing &&
            (match.state.gameOver || match.state.localDefeated) && match.notices.empty();
 }
 
@@ -56,15 +56,15 @@ int64_t serverTargetOf(const CampaignScreen& screen, const RecordsService& recor
     return row ? row->target : 0;
 }
 
-void beginLevel(CampaignScreen& screen, Match& match, int32_t level) {
-    match = startLevel({screen.universe, level}, screen.difficulty);
+void beginLevel(CampaignScreen& screen, Match& match, AppScreen& appScreen, int32_t level) {
+    match = startLevel({screen.universe, level}, screen.difficulty, appScreen);
     screen.page = CampaignPage::None;
 }
 
 // Back to the main menu over a fresh background match.
-void leaveToMainMenu(Match& match) {
+void leaveToMainMenu(Match& match, AppScreen& appScreen) {
     match = makeBackgroundMatch();
-    match.appScreen = AppScreen::MainMenu;
+    appScreen = AppScreen::MainMenu;
     match.canResume = false;
 }
 
@@ -231,12 +231,12 @@ void drawResult(PanelPass& pass, const CampaignScreen& screen, const RecordsServ
 
 }  // namespace
 
-Match startLevel(LevelKey key, Difficulty difficulty) {
+Match startLevel(LevelKey key, Difficulty difficulty, AppScreen& appScreen) {
     Match match(levelState(key, difficulty));
     match.isCampaign = true;
     match.campaignUniverse = key.universe;
     match.campaignLevel = key.level;
-    match.appScreen = AppScreen::Playing;
+    appScreen = AppScreen::Playing;
     match.canResume = true;
     return match;
 }
@@ -249,8 +249,8 @@ void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t univers
     screen.page = CampaignPage::UniverseHome;
 }
 
-bool campaignScreenShown(const CampaignScreen& screen, const Match& match) {
-    return screen.page != CampaignPage::None || resultShown(screen, match);
+bool campaignScreenShown(const CampaignScreen& screen, const Match& match, AppScreen appScreen) {
+    return screen.page != CampaignPage::None || resultShown(screen, match, appScreen);
 }
 
 std::vector<int32_t> levelListOrder(const CampaignScreen& screen, const RecordsService& records) {
@@ -270,11 +270,12 @@ std::vector<int32_t> levelListOrder(const CampaignScreen& screen, const RecordsS
     return levels;
 }
 
-std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const RecordsService& records, const Match& match) {
+std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const RecordsService& records,
+                                            const Match& match, AppScreen appScreen) {
     std::vector<CampaignButton> buttons;
     switch (screen.page) {
         case CampaignPage::None:
-            if (resultShown(screen, match)) resultButtons(screen, match, buttons);
+            if (resultShown(screen, match, appScreen)) resultButtons(screen, match, buttons);
             break;
         case CampaignPage::Difficulty: difficultyButtons(screen, buttons); break;
         case CampaignPage::UniverseHome: homeButtons(screen, buttons); break;
@@ -288,7 +289,8 @@ std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const 
 namespace {
 
 // What a pressed button does.
-void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match& match, const CampaignButton& pressed) {
+void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match& match, AppScreen& appScreen,
+                         const CampaignButton& pressed) {
     const int32_t value = pressed.value;
     switch (pressed.action) {
         case CampaignAction::Difficulty: openUniverse(screen, Difficulty(value), screen.universe); break;
@@ -296,7 +298,7 @@ void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match&
         case CampaignAction::Universe: openUniverse(screen, screen.difficulty, value); break;
         case CampaignAction::PlayLevel:
             if (screen.page == CampaignPage::None) screen.universe = match.campaignUniverse;
-            beginLevel(screen, match, value);
+            beginLevel(screen, match, appScreen, value);
             break;
         case CampaignAction::ReplayCleared:
             screen.listPage = 0;
@@ -305,7 +307,7 @@ void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match&
             break;
         case CampaignAction::Leaderboard:
             screen.page = CampaignPage::Leaderboard;
-            records.requestBoard(screen.universe, int32_t(screen.difficulty), false);
+            openLeaderboard(screen.leaderboard, records, screen.universe, int32_t(screen.difficulty));
             break;
         case CampaignAction::BackToDifficulty: screen.page = CampaignPage::Difficulty; break;
         case CampaignAction::LevelOrder:
@@ -327,31 +329,33 @@ void pressCampaignButton(CampaignScreen& screen, RecordsService& records, Match&
         case CampaignAction::ContinueToNext: {
             const LevelKey key = playedKey(match);
             screen.universe = key.universe;
-            if (screen.progress.markSkipped(key, screen.difficulty)) beginLevel(screen, match, key.level + 1);
+            if (screen.progress.markSkipped(key, screen.difficulty))
+                beginLevel(screen, match, appScreen, key.level + 1);
             break;
         }
         case CampaignAction::Levels:
             openUniverse(screen, screen.difficulty, screen.page == CampaignPage::None ? match.campaignUniverse : screen.universe);
-            leaveToMainMenu(match);
+            leaveToMainMenu(match, appScreen);
             break;
-        case CampaignAction::MainMenu: leaveToMainMenu(match); break;
+        case CampaignAction::MainMenu: leaveToMainMenu(match, appScreen); break;
     }
 }
 
 }  // namespace
 
-void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& records, Match& match) {
-    if (!campaignScreenShown(screen, match)) return;
+void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& records, Match& match,
+                   AppScreen& appScreen) {
+    if (!campaignScreenShown(screen, match, appScreen)) return;
     if (screen.page == CampaignPage::Leaderboard) {
-        const LeaderboardAction action = leaderboardPanel(pass, records);
+        const LeaderboardAction action = leaderboardPanel(pass, screen.leaderboard, records);
         if (pass.isDrawing()) return;
         if (action == LeaderboardAction::Back) screen.page = CampaignPage::UniverseHome;
-        else dragLeaderboard(records, screen.leaderboardDrag, {PointerEventType::Press, pass.point, 0});
+        else dragLeaderboard(screen.leaderboard, records, {PointerEventType::Press, pass.point, 0});
         return;
     }
     pass.dim(0.87f);
     if (menuPanelPage(screen.page)) pass.panel(kMenuPanel);
-    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match);
+    const std::vector<CampaignButton> buttons = campaignButtons(screen, records, match, appScreen);
     switch (screen.page) {
         case CampaignPage::None: drawResult(pass, screen, records, match); break;
         case CampaignPage::Difficulty: pass.text("Campaign difficulty", 480, 96, 34, palette::text, true); break;
@@ -372,16 +376,16 @@ void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& reco
     }
     for (const CampaignButton& b : buttons) {
         if (pass.button(b.rect, b.text, b.primary, b.enabled)) {
-            pressCampaignButton(screen, records, match, b);
+            pressCampaignButton(screen, records, match, appScreen, b);
             return;
         }
     }
     if (screen.page == CampaignPage::LevelList) drawListRows(pass, screen, records, buttons);
 }
 
-void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point) {
+void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, AppScreen& appScreen, Vector2 point) {
     PanelPass pass = PanelPass::pressing(point);
-    campaignPanel(pass, screen, records, match);
+    campaignPanel(pass, screen, records, match, appScreen);
 }
 
 bool reportWonLevel(CampaignScreen& screen, RecordsService& records, Match& match) {
@@ -403,7 +407,7 @@ bool reportWonLevel(CampaignScreen& screen, RecordsService& records, Match& matc
 
 void dragCampaign(CampaignScreen& screen, RecordsService& records, const PointerEvent& event) {
     if (screen.page == CampaignPage::Leaderboard && event.type != PointerEventType::Press)
-        dragLeaderboard(records, screen.leaderboardDrag, event);
+        dragLeaderboard(screen.leaderboard, records, event);
 }
 
 bool recordsScreensOpen(const CampaignScreen& screen) { 

@@ -31,7 +31,7 @@ struct CampaignScreen {
     bool bestOpportunities = false;
     int32_t selectedLevel = 0;
     bool scoreSaveFailed = false;
-    LeaderboardDrag leaderboardDrag;
+    LeaderboardUi leaderboard;
 };
 
 enum class CampaignAction : int32_t {
@@ -63,24 +63,26 @@ struct CampaignButton {
     int32_t value = 0;
 };
 
-// A new turn-based match of the level at the difficulty, on the play screen.
-Match startLevel(LevelKey key, Difficulty difficulty);
+// A new turn-based match of the level at the difficulty; `appScreen` goes to the play screen.
+Match startLevel(LevelKey key, Difficulty difficulty, AppScreen& appScreen);
 
 void openUniverse(CampaignScreen& screen, Difficulty difficulty, int32_t universe);
 // The campaign screen shows: a step is open, or the campaign match on screen has ended for
 // the player and its notices have faded (the result panel).
-bool campaignScreenShown(const CampaignScreen& screen, const Match& match);
+bool campaignScreenShown(const CampaignScreen& screen, const Match& match, AppScreen appScreen);
 // The cleared levels in list order: level order, or with bestOpportunities those without a
 // best time first, then by gain from highest to lowest, ties in level order.
 std::vector<int32_t> levelListOrder(const CampaignScreen& screen, const RecordsService& records);
 std::vector<CampaignButton> campaignButtons(const CampaignScreen& screen, const RecordsService& records,
-                                            const Match& match);
+                                            const Match& match, AppScreen appScreen);
 
 // The screen, drawn or answering a press. `records`: the records service the run loop owns,
 // whose result lines, level rows and leaderboard the screens show; `match` is the run loop's
-// match, which a started level or a return to the main menu replaces.
-void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& records, Match& match);
-void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, Vector2 point);
+// match, which a started level or a return to the main menu replaces, and `appScreen` says
+// whether that match or the main menu is under the campaign screen.
+void campaignPanel(PanelPass& pass, CampaignScreen& screen, RecordsService& records, Match& match,
+                   AppScreen& appScreen);
+void clickCampaign(CampaignScreen& screen, RecordsService& records, Match& match, AppScreen& appScreen, Vector2 point);
 
 // Pointer events besides presses: the leaderboard's drags and wheel.
 void dragCampaign(CampaignScreen& screen, RecordsService& records, const PointerEvent& event);

@@ -40,7 +40,6 @@ bool openReplay(ReplayPlayer& player, const ReplayHeader& header) {
     opened.recording = {modeOf(opened), loaded->hasFields, std::move(loaded->frames), std::move(loaded->impacts)};
     opened.ships = std::move(loaded->ships);
     opened.display.state.mode = modeOf(opened);
-    opened.display.appScreen = AppScreen::Playing;
     opened.view.floating = player.view.floating;
     opened.cachedFrame = -1;
     opened.speed = 1;

@@ -74,7 +74,7 @@ struct ReplaysScreen {
 struct EndOfMatchView {
     bool overlayOpen = false;  // Options, My Maps, the difficulty list, a campaign step
     bool canResume = false;
-    bool playing = false;      // appScreen is Playing
+    bool playing = false;      // the match is on the play screen
     bool noticesLeft = false;
     bool online = false;
     bool onlineFinished = false;  // the room is finished and the match complete
