@@ -9,6 +9,8 @@
 WORKSHOP="$3"
 SCRIPTS="$(cd "$(dirname "$5")/../../.." && pwd)/scripts"
 source "$5" "$1" "$2"
+# A step that fails without a word of its own still says where.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 "$SCRIPTS/throwaway-postgres.sh" available || { echo "SKIPPED: PostgreSQL (initdb) is not installed"; exit 77; }
 CLUSTER="$WORK/cluster"
 source "$(dirname "$0")/../../online/gui/driver.sh" "$4" "$CLUSTER/workshop-1.log"
@@ -28,10 +30,12 @@ PORT="$("$SCRIPTS/ports.sh" free)"
 grep -qxF "tls on $WORK/tls/test.pem" "$WORK/cluster.out" || fail "the cluster does not end TLS: $(cat "$WORK/cluster.out")"
 WORKSHOP_CA="$WORK/tls/test-ca.pem"
 
-# A request in plain HTTP gets no HTTP answer from the TLS front.
-plain="$(exec 3<>"/dev/tcp/127.0.0.1/$PORT" &&
+# A request in plain HTTP gets no HTTP answer from the TLS front. The front may close the
+# connection before the request is written: that must fail the write, not kill the probe.
+plain="$( (trap '' PIPE
+  exec 3<>"/dev/tcp/127.0.0.1/$PORT" &&
   printf 'POST /vandrel/v1 HTTP/1.1\r\nHost: localhost\r\nContent-Length: 0\r\nConnection: close\r\n\r\n' >&3 &&
-  timeout 5 head -c 12 <&3 | tr -dc '[:print:]' || true)"
+  timeout 5 head -c 12 <&3 | tr -dc '[:print:]') 2>/dev/null || true)"
 [[ "$plain" != HTTP/* ]] || fail "the balancer answered plain HTTP: $plain"
 handshake_refused() { grep -q 'workshop/1: SSL handshake failure' "$CLUSTER/haproxy.log"; }
 wait_until 5 handshake_refused || fail "the balancer logged no refused handshake for the plain request"
