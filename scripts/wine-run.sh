@@ -7,7 +7,17 @@
 set -uo pipefail
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ -n "${WINEPREFIX:-}" ]; then
-  exec /usr/lib/wine/wine64 "$@"
+  # Wine programs started together in one prefix (CTest starts a dozen at once) race to start
+  # its server, and now and then one ends within a moment having run nothing: a program that
+  # fails that fast is run once more. One that really fails fails again.
+  started=${EPOCHREALTIME/./}
+  /usr/lib/wine/wine64 "$@"
+  status=$?
+  if [ "$status" -ne 0 ] && [ $((${EPOCHREALTIME/./} - started)) -lt 500000 ]; then
+    /usr/lib/wine/wine64 "$@"
+    status=$?
+  fi
+  exit "$status"
 fi
 folder="$(mktemp -d)"
 export WINEPREFIX="$folder/prefix"
