@@ -63,7 +63,7 @@ struct Request {
 enum class Link { Closed, Connecting, Open };
 
 struct Pilot {
-    const LoadPilot* spec = nullptr;
+    const LoadPilot* plan = nullptr;
     int fd = -1;
     Link link = Link::Closed;
     bool watchingWrites = false;
@@ -152,7 +152,7 @@ class Loop {
 public:
     Loop(const LoadSettings& settings, std::vector<const LoadPilot*> pilots, uint32_t seed)
         : settings_(settings), random_(seed) {
-        for (const LoadPilot* spec : pilots) pilots_.emplace_back().spec = spec;
+        for (const LoadPilot* plan : pilots) pilots_.emplace_back().plan = plan;
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         address_.sin_family = AF_INET;
         address_.sin_port = htons(uint16_t(settings.port));
@@ -197,8 +197,8 @@ public:
     void run(const Window& window) {
         window_ = window;
         for (uint32_t i = 0; i < pilots_.size(); ++i) {
-            const auto pace = pilots_[i].spec->role == PilotRole::LiveMatch ? kLivePoll : kOtherPoll;
-            pilots_[i].livePlaying = pilots_[i].spec->role == PilotRole::LiveMatch;
+            const auto pace = pilots_[i].plan->role == PilotRole::LiveMatch ? kLivePoll : kOtherPoll;
+            pilots_[i].livePlaying = pilots_[i].plan->role == PilotRole::LiveMatch;
             timers_.push({window.start + Clock::duration(random_() % uint64_t(pace.count() * 1000000)), i,
                           TimerKind::Poll});
             timers_.push({window.start + Clock::duration(random_() % uint64_t(kHelloEvery.count() * 1000000)), i,
@@ -295,11 +295,11 @@ private:
         const bool going = timer.at < window_.closes || pendingCounted_ > 0;
         switch (timer.kind) {
         case TimerKind::Poll:
-            enqueue(p, {timer.at, "POLL", pollRequest(p.spec->ticket)}, now);
+            enqueue(p, {timer.at, "POLL", pollRequest(p.plan->ticket)}, now);
             if (going) timers_.push({timer.at + (p.livePlaying ? kLivePoll : kOtherPoll), timer.pilot, TimerKind::Poll});
             break;
         case TimerKind::Hello:
-            enqueue(p, {timer.at, "HELLO", helloRequest(p.spec->runId, kGameVersion, "")}, now);
+            enqueue(p, {timer.at, "HELLO", helloRequest(p.plan->runId, kGameVersion, "")}, now);
             if (going) timers_.push({timer.at + kHelloEvery, timer.pilot, TimerKind::Hello});
             break;
         case TimerKind::Turn:
@@ -454,7 +454,7 @@ private:
         if (std::strcmp(request.verb, "POLL") != 0) return;
         if (first->status == "finished" && p.votedMatch != first->match) {
             p.votedMatch = first->match;
-            return enqueue(p, {now, "AGAIN", againRequest(p.spec->ticket, first->match)}, now);
+            return enqueue(p, {now, "AGAIN", againRequest(p.plan->ticket, first->match)}, now);
         }
         if (first->status != "playing") return;
         const int64_t turnKey = int64_t(first->match) * 1000000 + first->turn;
@@ -467,11 +467,11 @@ private:
             simpleOrders(*reply.value->board, launching ? 1 : size_t(std::max(0, reply.value->orderLimit)));
         if (launching && !orders.empty()) {
             p.launchSeq += 1;
-            enqueue(p, {now, "LAUNCH", launchRequest(p.spec->ticket, first->match, p.launchSeq, orders.front())}, now);
+            enqueue(p, {now, "LAUNCH", launchRequest(p.plan->ticket, first->match, p.launchSeq, orders.front())}, now);
         }
         if (planning) {
             p.plannedTurn = turnKey;
-            p.turnBody = turnRequest(p.spec->ticket, first->match, first->turn, orders);
+            p.turnBody = turnRequest(p.plan->ticket, first->match, first->turn, orders);
             timers_.push({now + kTurnThought, uint32_t(&p - pilots_.data()), TimerKind::Turn});
         }
     }
