@@ -123,37 +123,38 @@ void DrawList::poly(Vector2 centre, int32_t sides, float radius, float rotationD
     c.colour = colour;
 }
 
-void DrawList::rect(Rectangle rect, Color colour) {
+namespace {
+
+// A command over a rectangle: its corner in p, its size in q.
+DrawCommand& rectCommand(std::vector<DrawCommand>& commands, DrawOp op, Rectangle rect) {
     DrawCommand& c = commands.emplace_back();
-    c.op = DrawOp::Rect;
+    c.op = op;
     c.p = {rect.x, rect.y};
     c.q = {rect.width, rect.height};
+    return c;
+}
+
+}  // namespace
+
+void DrawList::rect(Rectangle rect, Color colour) {
+    DrawCommand& c = rectCommand(commands, DrawOp::Rect, rect);
     c.colour = colour;
 }
 
 void DrawList::rectLines(Rectangle rect, float thick, Color colour) {
-    DrawCommand& c = commands.emplace_back();
-    c.op = DrawOp::RectLines;
-    c.p = {rect.x, rect.y};
-    c.q = {rect.width, rect.height};
+    DrawCommand& c = rectCommand(commands, DrawOp::RectLines, rect);
     c.a = thick;
     c.colour = colour;
 }
 
 void DrawList::verticalGradient(Rectangle rect, Color top, Color bottom) {
-    DrawCommand& c = commands.emplace_back();
-    c.op = DrawOp::VGradient;
-    c.p = {rect.x, rect.y};
-    c.q = {rect.width, rect.height};
+    DrawCommand& c = rectCommand(commands, DrawOp::VGradient, rect);
     c.colour = top;
     c.colour2 = bottom;
 }
 
 void DrawList::horizontalGradient(Rectangle rect, Color left, Color right) {
-    DrawCommand& c = commands.emplace_back();
-    c.op = DrawOp::HGradient;
-    c.p = {rect.x, rect.y};
-    c.q = {rect.width, rect.height};
+    DrawCommand& c = rectCommand(commands, DrawOp::HGradient, rect);
     c.colour = left;
     c.colour2 = right;
 }
