@@ -4,8 +4,10 @@
 // refused before any request reaches a server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "../net/post_failure.h"
 #include "../platform/test_folder.h"
@@ -129,7 +131,14 @@ TEST_F(GameOverTlsTest, ACertificateOfAnotherAuthorityIsRefused) {
         << host.client.message;
     EXPECT_TRUE(host.client.roomCode.empty());
     EXPECT_EQ(postsLogged(workshopLog()), 0u) << workshopLog();
-    EXPECT_NE(readText(folder / "haproxy.log").find("SSL handshake failure"), std::string::npos);
+    // The balancer's log line for the refused handshake may come a moment after the refusal.
+    const auto handshakeLogged = [&] {
+        return readText(folder / "haproxy.log").find("SSL handshake failure") != std::string::npos;
+    };
+    const auto logDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!handshakeLogged() && std::chrono::steady_clock::now() < logDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(handshakeLogged()) << readText(folder / "haproxy.log");
 
     // Started again on the trusted certificate (the setting kept until changed), it answers.
     runScript("workshop-cluster.sh stop " + folder.string());
